@@ -1,0 +1,45 @@
+#include <filesystem>
+#include <iostream>
+
+#include "app/Options.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+#include "game/Game.h"
+
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.0f / 120.0f;
+
+int RunHeadless(const app::Options& options) {
+  engine::Engine& e = engine::Engine::Get();
+  engine::Time::SetTargetFrameRate(120);
+  e.LoadScene(content::kMenuScene);
+  const int frames = options.frames.value_or(10);
+  for (int i = 0; i < frames; ++i) e.RunFrame(kHeadlessFrameTime);
+  engine::Log("Headless run finished after " + std::to_string(frames) + " frames");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Options options;
+  std::string error;
+  if (!app::ParseOptions(argc, argv, options, error)) {
+    std::cerr << "flume: " << error << '\n';
+    return 2;
+  }
+  if (options.help) {
+    std::cout << app::HelpText();
+    return 0;
+  }
+  engine::SetLogFile((std::filesystem::path(engine::Paths::UserFolder()) / "flume.log").string());
+  engine::Log(game::GameTitle() + " " + game::GameVersion() + " starting");
+  content::RegisterScenes(engine::Engine::Get());
+  if (options.headless || options.frames) return RunHeadless(options);
+  std::cerr << "flume: the window is not built yet; run with --headless\n";
+  return 2;
+}

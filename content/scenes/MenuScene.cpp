@@ -1,0 +1,14 @@
+#include "content/scenes/MenuScene.h"
+
+#include "engine/core/Engine.h"
+
+namespace content {
+
+void BuildMenuScene() {
+  auto& e = engine::Engine::Get();
+  engine::GameObject* camera = e.CreateObject("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->transform()->SetPosition({0.0f, 2.0f, -8.0f});
+}
+
+}  // namespace content

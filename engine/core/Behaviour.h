@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Collider;
+struct Collision;
+
+// A component with an enabled flag and the lifecycle the frame loop drives.
+// Callback order for one behaviour: Awake, OnEnable, Start (before its first
+// FixedUpdate or Update), then FixedUpdate/Update/LateUpdate every frame, and
+// OnDisable, OnDestroy at the end.
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other);
+  ~Behaviour() override;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnAnimatorIK(int /*layerIndex*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Routines. The first leg runs at once; a routine stops when its behaviour is
+  // disabled, deactivated or destroyed.
+  RoutineHandle StartCoroutine(Routine routine);
+  RoutineHandle StartCoroutine(const std::string& name, Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopCoroutine(const std::string& name);
+  void StopAllCoroutines();
+
+  // Calls a method registered with Expose (or any callable) after a delay in game time.
+  void Invoke(const std::string& method, float delaySeconds);
+  void Invoke(std::function<void()> call, float delaySeconds);
+  bool IsInvoking(const std::string& method) const;
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  // Calls a registered method now (buttons and animation events bind by name).
+  bool SendMessage(const std::string& method);
+
+ protected:
+  // Registers a method by name for Invoke and SendMessage. Stores a member
+  // pointer, so clones call their own copy.
+  template <class T>
+  void Expose(const std::string& method, void (T::*fn)()) {
+    methods_[method] = [fn](Behaviour* self) { (static_cast<T*>(self)->*fn)(); };
+  }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool onEnableCalled_ = false;
+  std::size_t slot_ = static_cast<std::size_t>(-1);
+  std::map<std::string, std::function<void(Behaviour*)>> methods_;
+};
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Behaviour;
+
+// A piece of the engine that takes part in the frame (physics, tweens, animation,
+// audio, rendering). Systems are created on first use and live as long as the engine.
+class System {
+ public:
+  virtual ~System() = default;
+  // Lower runs first within a phase.
+  virtual int Priority() const { return 0; }
+  virtual void OnInput() {}
+  // After every behaviour's FixedUpdate: the physics step and its callbacks.
+  virtual void OnFixedStep(float /*dt*/) {}
+  // After LateUpdate: tweens, animators and the IK pass.
+  virtual void OnLateUpdate(float /*dt*/, float /*unscaledDt*/) {}
+  virtual void OnRender() {}
+  // The old scene's objects are gone; the new scene is not built yet.
+  virtual void OnSceneUnloaded() {}
+};
+
+// Progress of an asynchronous scene load.
+struct AsyncOperation {
+  int sceneIndex = -1;
+  bool isDone = false;
+  float progress = 0.0f;
+  bool allowSceneActivation = true;
+};
+
+using SceneBuilder = std::function<void()>;
+
+// Owns every object, runs the frame loop and the routines. One instance is
+// current at a time; tests make a fresh one with Engine::Reset().
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();
+  // Drops the current engine with all its objects, systems and scenes, and starts a fresh one.
+  static Engine& Reset();
+
+  // One frame of the loop, with the given unscaled frame time in seconds.
+  void RunFrame(float unscaledDt);
+  bool InFrame() const { return inFrame_; }
+
+  // Objects.
+  GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+  GameObject* CreateTemplate(const std::string& name);
+  GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                          bool keepWorld = false);
+  GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  void Destroy(GameObject* obj, float delaySeconds = 0.0f);
+  void Destroy(Component* component);
+  // Dead for everyone at once (handles, searches, callbacks); memory goes at the frame's end.
+  void DestroyImmediate(GameObject* obj);
+  void DontDestroyOnLoad(GameObject* obj);
+
+  // Scene-wide searches see active, non-template objects only, in creation order.
+  GameObject* Find(const std::string& name) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& obj : objects_) {
+      if (!Searchable(*obj)) continue;
+      if (auto* t = obj->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& obj : objects_) {
+      if (!Searchable(*obj)) continue;
+      for (T* t : obj->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  std::size_t ObjectCount() const;
+
+  // Scenes.
+  void RegisterScene(int buildIndex, const std::string& name, SceneBuilder build);
+  bool HasScene(int buildIndex) const;
+  // Outside a frame the load happens at once; inside one, at the end of the frame.
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+  int ActiveSceneIndex() const { return activeScene_; }
+  std::string ActiveSceneName() const;
+
+  // Routines (used through Behaviour).
+  RoutineHandle StartRoutine(Behaviour* owner, const std::string& name, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutines(Behaviour* owner, const std::string* name);
+  bool HasRoutine(Behaviour* owner, const std::string& name) const;
+  RoutineTask* CurrentTask() const { return currentTask_; }
+
+  // Systems.
+  template <class T>
+  T& GetSystem() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>();
+    T& ref = *sys;
+    AddSystem(std::type_index(typeid(T)), std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Application events.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+
+  // Clock state, read through engine::Time.
+  struct Clock {
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;
+    double accumulator = 0.0;
+    std::uint64_t frameCount = 0;
+    int targetFrameRate = -1;
+    bool inFixedStep = false;
+  };
+  Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
+
+  // Internal hooks used by GameObject and Behaviour.
+  void OnComponentAttached(GameObject& obj, Component& component);
+  void OnActiveChanged(GameObject& obj);
+  void OnBehaviourEnabledChanged(Behaviour& b);
+
+ private:
+  bool Searchable(const GameObject& obj) const {
+    return !obj.dead_ && obj.activeInHierarchy_ && !obj.isTemplate_;
+  }
+  void AddSystem(std::type_index type, std::unique_ptr<System> sys);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunRoutines(WaitKind kind);
+  bool RoutineReady(const RoutineTask& task, WaitKind phase) const;
+  void Resume(RoutineTask& task);
+  void ReapRoutines();
+  void RunPendingDestroys();
+  void RunPendingSceneLoad();
+  void PerformSceneLoad(int buildIndex);
+  void KillTree(GameObject& obj);
+  void KillComponent(GameObject& obj, Component& component);
+  void WakeBehaviour(Behaviour& b);
+  void EnableBehaviour(Behaviour& b);
+  void DisableBehaviour(Behaviour& b);
+  void RunDeferredAwakes(std::size_t from);
+  void FreeGraveyard();
+  GameObject* CloneTree(const GameObject& src, Transform* parent, struct CloneMaps& maps);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<Behaviour*> behaviours_;  // slots; nullptr once destroyed
+  std::vector<Behaviour*> deferredAwake_;
+  int building_ = 0;
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double atTime;
+  };
+  std::vector<PendingDestroy> pendingDestroys_;
+
+  std::vector<std::unique_ptr<RoutineTask>> routines_;
+  std::uint64_t nextRoutineId_ = 1;
+  RoutineTask* currentTask_ = nullptr;
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+  };
+  std::map<int, SceneEntry> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::uint64_t>> asyncLoads_;
+
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
+
+  Clock clock_;
+  bool inFrame_ = false;
+};
+
+// Shorthands for the current engine, as game code uses them.
+inline GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                               bool keepWorld = false) {
+  return Engine::Get().Instantiate(original, parent, keepWorld);
+}
+inline GameObject* Instantiate(const GameObject* original, const Vec3& position,
+                               const Quat& rotation, Transform* parent = nullptr) {
+  return Engine::Get().Instantiate(original, position, rotation, parent);
+}
+inline void Destroy(GameObject* obj, float delaySeconds = 0.0f) {
+  Engine::Get().Destroy(obj, delaySeconds);
+}
+inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
+inline void DestroyImmediate(GameObject* obj) { Engine::Get().DestroyImmediate(obj); }
+inline void DontDestroyOnLoad(GameObject* obj) { Engine::Get().DontDestroyOnLoad(obj); }
+template <class T>
+T* FindObjectOfType() {
+  return Engine::Get().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  return Engine::Get().FindObjectsOfType<T>();
+}
+
+}  // namespace engine

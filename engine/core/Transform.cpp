@@ -1,0 +1,202 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Quat EulerDegrees(float x, float y, float z) {
+  const Quat qx = glm::angleAxis(glm::radians(x), Vec3(1, 0, 0));
+  const Quat qy = glm::angleAxis(glm::radians(y), Vec3(0, 1, 0));
+  const Quat qz = glm::angleAxis(glm::radians(z), Vec3(0, 0, 1));
+  // Z is applied first, then X, then Y.
+  return glm::normalize(qy * qx * qz);
+}
+
+Quat EulerDegrees(const Vec3& d) { return EulerDegrees(d.x, d.y, d.z); }
+
+Vec3 ToEulerDegrees(const Quat& qIn) {
+  // Decomposes R = Ry * Rx * Rz; angles are returned in [0, 360).
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+  // Row 1, column 2 of R (m[col][row] in glm) is -sin(x).
+  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y, z;
+  if (std::abs(sx) < 0.99999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Gimbal lock: fold the whole yaw into y.
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.0f;
+  }
+  auto wrap = [](float rad) {
+    float deg = glm::degrees(rad);
+    deg = std::fmod(deg, 360.0f);
+    if (deg < 0) deg += 360.0f;
+    if (deg >= 359.9995f) deg = 0.0f;
+    return deg;
+  };
+  return {wrap(x), wrap(y), wrap(z)};
+}
+
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return parent_->TransformPoint(localPosition_);
+}
+
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  return glm::normalize(parent_->rotation() * localRotation_);
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  return parent_->lossyScale() * localScale_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(const Quat& q) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q)
+                           : glm::normalize(q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+
+void Transform::Translate(const Vec3& delta, bool worldSpace) {
+  SetPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
+  const Quat r = EulerDegrees(eulerDegrees);
+  if (worldSpace)
+    SetRotation(r * rotation());
+  else
+    SetLocalRotation(localRotation_ * r);
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+  const Vec3 dir = target - position();
+  if (glm::length(dir) < 1e-6f) return;
+  const Vec3 f = glm::normalize(dir);
+  Vec3 up = worldUp;
+  if (std::abs(glm::dot(f, glm::normalize(up))) > 0.9999f) up = Vec3(0, 0, 1);
+  // glm's quatLookAt looks down -Z; our forward is +Z.
+  SetRotation(glm::quatLookAtLH(f, up));
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+  if (newParent == parent_) return;
+  if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+    LogError("Transform.SetParent: cannot parent '" + gameObject()->name() +
+             "' under itself or one of its children");
+    return;
+  }
+  const Vec3 worldPos = position();
+  const Quat worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  DetachFromParent();
+  parent_ = newParent;
+  if (newParent) newParent->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+    localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+  }
+  GameObject* go = gameObject();
+  if (go) {
+    go->isTemplate_ = go->isTemplate_ || (newParent && newParent->gameObject()->isTemplate_);
+    go->RefreshActiveInHierarchy();
+  }
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) {
+    LogError("Transform.GetChild: index " + std::to_string(index) + " out of range on '" +
+             gameObject()->name() + "'");
+    return nullptr;
+  }
+  return children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const auto slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (Transform* c : children_) {
+    if (c->gameObject()->name() != head) continue;
+    if (slash == std::string::npos) return c;
+    if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+  }
+  return nullptr;
+}
+
+Transform* Transform::FindDeep(const std::string& name) const {
+  for (Transform* c : children_) {
+    if (c->gameObject()->name() == name) return c;
+    if (Transform* d = c->FindDeep(name)) return d;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+// Euler angles in degrees, applied Z first, then X, then Y.
+Quat EulerDegrees(const Vec3& degrees);
+Quat EulerDegrees(float x, float y, float z);
+Vec3 ToEulerDegrees(const Quat& q);
+
+// Placement of a GameObject in its parent's space. +Z is forward, +Y up, +X right.
+class Transform final : public Component {
+  FLUME_COMPONENT(Transform)
+ public:
+  Transform() = default;
+  // Copies the local placement only; the hierarchy is rebuilt by Instantiate.
+  Transform(const Transform& other);
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(rotation()) * world;
+  }
+
+  // Moves along an axis; in local space (the object's own frame) by default.
+  void Translate(const Vec3& delta, bool worldSpace = false);
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
+
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  // keepWorld keeps the world placement; otherwise the local values stay.
+  void SetParent(Transform* newParent, bool keepWorld = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  // A direct child by name, or a path such as "a/b/c".
+  Transform* Find(const std::string& nameOrPath) const;
+  // Depth-first search of the whole subtree by name.
+  Transform* FindDeep(const std::string& name) const;
+  bool IsChildOf(const Transform* other) const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void DetachFromParent();
+
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Whole-file helpers. Every file that holds progress is written through
+// WriteFileAtomic, so a crash mid-write leaves the old file or the new one.
+bool FileExists(const std::string& path);
+std::optional<std::string> ReadFile(const std::string& path);
+// Writes a temporary file beside the target, flushes it to disk and renames it
+// over the target. Returns false (with an error line) when any step fails; the
+// old file is then untouched.
+bool WriteFileAtomic(const std::string& path, const std::string& contents);
+bool CopyFileOver(const std::string& from, const std::string& to);
+bool RenameFile(const std::string& from, const std::string& to);
+
+// Test hook: called after the temporary file is written and flushed, before the
+// rename; returning false stops the write there, as a crash at that moment would.
+using AtomicWriteHook = std::function<bool(const std::string& target)>;
+void SetAtomicWriteHookForTests(AtomicWriteHook hook);
+
+}  // namespace engine

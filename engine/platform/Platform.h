@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Screen size and resolution. The window backend reports its size here and
+// acts on SetResolution through the resolution listener; tests set sizes directly.
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static bool fullScreen();
+  static void SetResolution(int width, int height, bool fullScreen);
+  // Called by the window backend when the window changes size.
+  static void ReportSize(int width, int height);
+  using ResolutionListener = std::function<void(int, int, bool)>;
+  static void SetResolutionListener(ResolutionListener listener);
+};
+
+class QualitySettings {
+ public:
+  static int GetQualityLevel();
+  static void SetQualityLevel(int level);
+  static const std::vector<std::string>& names();
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class RuntimePlatform { Android, IPhonePlayer, Other };
+
+class Application {
+ public:
+  static RuntimePlatform platform();
+  static void SetPlatformForTests(RuntimePlatform p);
+  static NetworkReachability internetReachability();
+  static void SetInternetReachability(NetworkReachability r);
+  // Opens a web address in the system's browser (through the backend's opener).
+  static void OpenURL(const std::string& url);
+  static const std::string& lastOpenedURL();
+  using URLOpener = std::function<void(const std::string&)>;
+  static void SetURLOpener(URLOpener opener);
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuitRequest();
+};
+
+class SystemInfo {
+ public:
+  static std::string deviceModel();
+  static int systemMemorySize();  // MB
+  static void SetDeviceModel(const std::string& model);
+  static void SetSystemMemorySize(int megabytes);
+};
+
+// Local date and time, to the second. "Now" can be pinned for tests.
+struct DateTime {
+  long long secondsSinceEpoch = 0;  // local wall-clock seconds since 1970-01-01 00:00:00
+
+  static DateTime Now();
+  static void SetNowForTests(const DateTime* pinned);
+  static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0,
+                            int second = 0);
+  // Reads "yyyy-MM-dd HH:mm:ss" (the form ToString writes) and "MM/dd/yyyy HH:mm:ss".
+  static bool TryParse(const std::string& text, DateTime& out);
+  std::string ToString() const;
+  void Parts(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
+
+  DateTime AddSeconds(long long s) const { return {secondsSinceEpoch + s}; }
+  friend long long operator-(const DateTime& a, const DateTime& b) {
+    return a.secondsSinceEpoch - b.secondsSinceEpoch;
+  }
+  friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+// Resets every platform value to its default (tests).
+void ResetPlatformForTests();
+
+}  // namespace engine

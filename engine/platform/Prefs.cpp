@@ -1,0 +1,169 @@
+#include "engine/platform/Prefs.h"
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
+
+namespace engine {
+
+namespace {
+using json = nlohmann::json;
+
+// Parses a store file; nullopt (with the reason) when it is not a flat object of
+// numbers and strings.
+bool ParseStore(const std::string& text, std::map<std::string, std::variant<int, float, std::string>>& out,
+                std::string& why) {
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    why = "not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    why = "not a JSON object";
+    return false;
+  }
+  out.clear();
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const json& v = it.value();
+    if (v.is_number_integer()) {
+      const auto n = v.get<long long>();
+      if (n < INT32_MIN || n > INT32_MAX) {
+        why = "value of \"" + it.key() + "\" is out of range";
+        return false;
+      }
+      out[it.key()] = static_cast<int>(n);
+    } else if (v.is_number_float()) {
+      out[it.key()] = v.get<float>();
+    } else if (v.is_string()) {
+      out[it.key()] = v.get<std::string>();
+    } else {
+      why = "value of \"" + it.key() + "\" is neither a number nor a text";
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+std::string Prefs::FilePath() {
+  return (std::filesystem::path(Paths::UserFolder()) / "prefs.json").string();
+}
+
+Prefs::Store& Prefs::Raw() {
+  static Store store;
+  return store;
+}
+
+Prefs::Store& Prefs::Loaded() {
+  Store& store = Raw();
+  if (store.loaded) return store;
+  store.loaded = true;
+  store.values.clear();
+  const std::string path = FilePath();
+  const std::string backup = path + ".bak";
+  if (!FileExists(path)) {
+    // A crash during the first write can leave only the backup behind.
+    if (FileExists(backup)) {
+      std::string why;
+      auto data = ReadFile(backup);
+      if (data && ParseStore(*data, store.values, why)) CopyFileOver(backup, path);
+    }
+    return store;
+  }
+  std::string why = "cannot be read";
+  auto data = ReadFile(path);
+  if (data && ParseStore(*data, store.values, why)) {
+    WriteFileAtomic(backup, *data);
+    return store;
+  }
+  LogError("Preference store " + path + " is broken (" + why + "); kept as prefs.json.corrupt");
+  RenameFile(path, path + ".corrupt");
+  store.values.clear();
+  auto saved = ReadFile(backup);
+  std::string whyBackup;
+  if (saved && ParseStore(*saved, store.values, whyBackup)) {
+    LogError("Preference store restored from prefs.json.bak");
+    WriteFileAtomic(path, *saved);
+  } else {
+    store.values.clear();
+    LogError("Preference store starts empty: no good copy in prefs.json.bak");
+  }
+  return store;
+}
+
+void Prefs::Persist() {
+  json doc = json::object();
+  for (const auto& [key, value] : Loaded().values) {
+    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  }
+  WriteFileAtomic(FilePath(), doc.dump(2) + "\n");
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+  auto& v = Loaded().values;
+  auto it = v.find(key);
+  if (it == v.end()) return defaultValue;
+  if (auto* i = std::get_if<int>(&it->second)) return *i;
+  if (auto* f = std::get_if<float>(&it->second)) return static_cast<int>(*f);
+  return defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  Loaded().values[key] = value;
+  Persist();
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+  auto& v = Loaded().values;
+  auto it = v.find(key);
+  if (it == v.end()) return defaultValue;
+  if (auto* f = std::get_if<float>(&it->second)) return *f;
+  if (auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+  return defaultValue;
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    LogError("Prefs.SetFloat: \"" + key + "\" must be a finite number");
+    return;
+  }
+  Loaded().values[key] = value;
+  Persist();
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  auto& v = Loaded().values;
+  auto it = v.find(key);
+  if (it == v.end()) return defaultValue;
+  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  return defaultValue;
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  Loaded().values[key] = value;
+  Persist();
+}
+
+bool Prefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (Loaded().values.erase(key) > 0) Persist();
+}
+
+void Prefs::DeleteAll() {
+  Loaded().values.clear();
+  Persist();
+}
+
+void Prefs::Save() { Persist(); }
+
+void Prefs::Reload() {
+  Raw().loaded = false;
+  Raw().values.clear();
+}
+
+}  // namespace engine

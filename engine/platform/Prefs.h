@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// The key-value preference store, persisted as prefs.json in the user folder.
+// Every change is written at once, atomically. After each good load the store
+// keeps a copy as prefs.json.bak; a file that cannot be read is kept aside as
+// prefs.json.corrupt and the store comes back from the copy (or starts empty).
+class Prefs {
+ public:
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetInt(const std::string& key, int value);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static void SetFloat(const std::string& key, float value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static void SetString(const std::string& key, const std::string& value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+  // Writes are immediate; kept for callers that ask for a save.
+  static void Save();
+  // Forgets the in-memory store so the next call reads the file again (tests,
+  // and after the user folder changes).
+  static void Reload();
+
+  static std::string FilePath();
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  struct Store {
+    bool loaded = false;
+    std::map<std::string, Value> values;
+  };
+  static Store& Raw();
+  static Store& Loaded();
+  static void Persist();
+};
+
+}  // namespace engine

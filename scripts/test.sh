@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the tests (Debug, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+build=build/test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLUME_SANITIZE=ON >/dev/null
+cmake --build "$build" --parallel
+
+# Every test gets its own user folder; none touches the player's saves.
+export FLUME_DATA_DIR="$(mktemp -d)"
+trap 'rm -rf "$FLUME_DATA_DIR"' EXIT
+# GL under LeakSanitizer reports leaks inside Mesa and libdbus that are not ours.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600

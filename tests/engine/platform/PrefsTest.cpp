@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/Prefs.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::Prefs;
+
+class PrefsTest : public testsupport::EngineTest {
+ protected:
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(UserFile(name)) << text;
+  }
+};
+
+TEST_F(PrefsTest, ValuesPersistAcrossReloadsAndEveryChangeIsWritten) {
+  Prefs::SetInt("LevelsUnlocked", 4);
+  Prefs::SetString("M_time", "2019-06-12 18:32:00");
+  Prefs::SetFloat("volume", 0.5f);
+  EXPECT_TRUE(engine::FileExists(UserFile("prefs.json")));
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 4);
+  EXPECT_EQ(Prefs::GetString("M_time"), "2019-06-12 18:32:00");
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("volume"), 0.5f);
+  EXPECT_EQ(Prefs::GetInt("missing", 7), 7);
+  EXPECT_TRUE(Prefs::HasKey("M_time"));
+  Prefs::DeleteKey("M_time");
+  Prefs::Reload();
+  EXPECT_FALSE(Prefs::HasKey("M_time"));
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 4);
+}
+
+TEST_F(PrefsTest, FileIsAFlatJsonObject) {
+  Prefs::SetInt("CurrentLevel", 3);
+  Prefs::SetString("name", "Ada");
+  auto text = engine::ReadFile(UserFile("prefs.json"));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find("\"CurrentLevel\": 3"), std::string::npos);
+  EXPECT_NE(text->find("\"name\": \"Ada\""), std::string::npos);
+}
+
+TEST_F(PrefsTest, BrokenFileIsKeptAsideAndTheBackupRestoresTheCounters) {
+  Write("prefs.json", R"({"LevelsUnlocked": 12, "ChallangeLevelsUnlocked": 3})");
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);  // good load refreshes the backup
+  ASSERT_TRUE(engine::FileExists(UserFile("prefs.json.bak")));
+
+  Write("prefs.json", "{\"LevelsUnlocked\": 1");  // cut short by a crash
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);
+  EXPECT_EQ(Prefs::GetInt("ChallangeLevelsUnlocked"), 3);
+  EXPECT_TRUE(engine::FileExists(UserFile("prefs.json.corrupt")));
+  EXPECT_TRUE(LoggedError("prefs.json"));
+  // The restored store is on disk again.
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);
+}
+
+TEST_F(PrefsTest, BrokenFileWithoutBackupStartsEmptyAndKeepsWorking) {
+  const char* broken[] = {"not json", "[1,2]", R"({"a": [1]})", R"({"a": 99999999999})"};
+  for (const char* text : broken) {
+    std::filesystem::remove(UserFile("prefs.json.bak"));
+    Write("prefs.json", text);
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("a")) << text;
+    EXPECT_TRUE(engine::FileExists(UserFile("prefs.json.corrupt"))) << text;
+    Prefs::SetInt("a", 1);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("a"), 1) << text;
+    Prefs::DeleteAll();
+  }
+}
+
+TEST_F(PrefsTest, CrashBeforeTheRenameLeavesTheOldFile) {
+  Prefs::SetInt("LevelsUnlocked", 5);
+  engine::SetAtomicWriteHookForTests([](const std::string&) { return false; });
+  Prefs::SetInt("LevelsUnlocked", 6);
+  engine::SetAtomicWriteHookForTests(nullptr);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 5);
+}
+
+TEST_F(PrefsTest, UserFolderComesFromTheEnvironment) {
+  EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()), userFolder_);
+  EXPECT_EQ(std::filesystem::path(engine::Paths::DataPath()), userFolder_ / "data");
+  EXPECT_EQ(std::filesystem::path(engine::Paths::TemporaryCachePath()), userFolder_ / "cache");
+  EXPECT_TRUE(std::filesystem::is_directory(userFolder_ / "data"));
+
+  ::unsetenv("FLUME_DATA_DIR");
+  ::setenv("XDG_DATA_HOME", (userFolder_ / "xdg").c_str(), 1);
+  EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()), userFolder_ / "xdg" / "flume-rider");
+  ::unsetenv("XDG_DATA_HOME");
+  ::setenv("HOME", (userFolder_ / "home").c_str(), 1);
+  EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()),
+            userFolder_ / "home" / ".local" / "share" / "flume-rider");
+  ::setenv("FLUME_DATA_DIR", userFolder_.c_str(), 1);
+}
+
+}  // namespace

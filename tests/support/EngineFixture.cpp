@@ -1,0 +1,60 @@
+#include "tests/support/EngineFixture.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+void EngineTest::SetUp() {
+  std::random_device rd;
+  userFolder_ = fs::temp_directory_path() /
+                ("flume-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+  fs::create_directories(userFolder_);
+  ::setenv("FLUME_DATA_DIR", userFolder_.c_str(), 1);
+  engine::Prefs::Reload();
+  engine::ResetPlatformForTests();
+  engine::Random::InitState(12345);
+  engine::SetLogToStderr(false);
+  engine::SetLogListener([this](engine::LogLevel level, const std::string& line) {
+    (level == engine::LogLevel::Error ? errorLines_ : logLines_).push_back(line);
+  });
+  engine_ = &engine::Engine::Reset();
+}
+
+void EngineTest::TearDown() {
+  engine::Engine::Reset();
+  engine::SetLogListener(nullptr);
+  engine::SetLogToStderr(true);
+  engine::Prefs::Reload();
+  std::error_code ec;
+  fs::remove_all(userFolder_, ec);
+}
+
+void EngineTest::Frames(int n, float dt) {
+  for (int i = 0; i < n; ++i) engine_->RunFrame(dt);
+}
+
+bool EngineTest::Logged(const std::string& fragment) const {
+  for (const auto& l : logLines_)
+    if (l.find(fragment) != std::string::npos) return true;
+  return LoggedError(fragment);
+}
+
+bool EngineTest::LoggedError(const std::string& fragment) const {
+  for (const auto& l : errorLines_)
+    if (l.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+std::string EngineTest::UserFile(const std::string& name) const {
+  return (userFolder_ / name).string();
+}
+
+}  // namespace testsupport

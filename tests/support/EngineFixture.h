@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace testsupport {
+
+// A fresh engine, a private user folder and captured log lines for each test.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs n frames of the given frame time (1/120 s by default, the game's target).
+  void Frames(int n, float dt = 1.0f / 120.0f);
+  bool Logged(const std::string& fragment) const;
+  bool LoggedError(const std::string& fragment) const;
+  std::string UserFile(const std::string& name) const;
+
+  engine::Engine* engine_ = nullptr;
+  std::filesystem::path userFolder_;
+  std::vector<std::string> logLines_;
+  std::vector<std::string> errorLines_;
+};
+
+}  // namespace testsupport
