@@ -13,13 +13,13 @@ Camera* Camera::main() {
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+  return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
 Mat4 Camera::ViewMatrix() const {
-  // Our forward is +Z; GL looks down -Z, so flip X and Z of the camera frame.
+  // The world is left-handed (+X right of +Z forward), so the view is too.
   const Vec3 eye = transform()->position();
-  return glm::lookAt(eye, eye + transform()->forward(), transform()->up());
+  return glm::lookAtLH(eye, eye + transform()->forward(), transform()->up());
 }
 
 }  // namespace engine
