@@ -38,9 +38,20 @@ Engine& Engine::Get() {
 
 Engine& Engine::Reset() {
   auto& e = Current();
+  // Objects go while this engine is still current, so OnDestroy callbacks that
+  // reach for Engine::Get() find the engine they belong to.
+  if (e) e->DestroyEverything();
   e.reset();
   e = std::make_unique<Engine>();
   return *e;
+}
+
+void Engine::DestroyEverything() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.dead_ && !o.transform_->parent_) KillTree(o);
+  }
+  FreeGraveyard();
 }
 
 // ---------------------------------------------------------------- frame loop

@@ -52,8 +52,11 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine& Get();
-  // Drops the current engine with all its objects, systems and scenes, and starts a fresh one.
+  // Drops the current engine with all its objects (their OnDestroy runs), systems
+  // and scenes, and starts a fresh one.
   static Engine& Reset();
+  // Destroys every object at once, survivors of scene loads included (application exit).
+  void DestroyEverything();
 
   // One frame of the loop, with the given unscaled frame time in seconds.
   void RunFrame(float unscaledDt);
