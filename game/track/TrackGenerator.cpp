@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -228,9 +229,12 @@ void TrackGenerator::LayBackground(GameObject& anchor, TrackSegment* start, Trac
   const Vec3 a = anchor.transform()->position();
   const Vec3 f = anchor.transform()->forward();
   const Quat r = anchor.transform()->rotation();
-  // A hair of tolerance so a course that ends exactly on a whole number of pieces
-  // does not get one more from float drift along the chain.
-  const int n = static_cast<int>(std::ceil((last->transform()->position().x - a.x) / L - 1e-4f));
+  // The strip is measured along the course direction. (Measured along world X
+  // alone it would stay two pieces long on our courses, which run along +Z
+  // because the vehicle cannot move along X.) A hair of tolerance keeps float
+  // drift along the chain from adding a piece to an exact fit.
+  const float along = glm::dot(last->transform()->position() - a, f);
+  const int n = static_cast<int>(std::ceil(along / L - 1e-4f));
   GameObject* bgs = engine::Engine::Get().CreateObject("BGs");
   bgs->transform()->SetParent(transform(), true);
   Vec3 q = Vec3(a.x, start->startSegmentBGHeightReference->position().y, a.z) - f * L;

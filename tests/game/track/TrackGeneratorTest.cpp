@@ -139,6 +139,19 @@ TEST_F(TrackGeneratorTest, BackgroundStripCoversTheCourse) {
   EXPECT_EQ(bgs->transform()->GetChild(26)->gameObject()->name(), "27 - BG");
 }
 
+TEST_F(TrackGeneratorTest, BackgroundStripFollowsACourseAlongZ) {
+  gen->trackContainers[0]->transform()->SetEulerAngles({0, 0, 0});
+  gen->backgroundSegments = {Template("BG", 40)};
+  gen->trackSegments = {Template("Long", 390)};
+  gen->predefinedTrackOrders = {"1,1,1"};
+  ASSERT_TRUE(gen->GenerateTrackPredefinedAtRuntime(1));
+  EXPECT_NEAR(gen->generatedTrackObjects.back()->transform()->position().z, 400.0f, 1e-2f);
+  GameObject* bgs = engine_->Find("BGs");
+  ASSERT_NE(bgs, nullptr);
+  EXPECT_EQ(bgs->transform()->childCount(), 12);  // 400 / 40 + 2
+  EXPECT_NEAR(bgs->transform()->GetChild(0)->position().z, -40.0f, 1e-3f);
+}
+
 TEST_F(TrackGeneratorTest, BonusCourseKeepsEveryCheckpointTheCadenceGave) {
   gen->predefinedBonusTrackOrders = {"1,1,2,1,2"};
   ASSERT_TRUE(gen->GenerateBonusTrackPredefinedAtRuntime(1));
