@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "game/race_ui/ClockText.h"
+
+namespace {
+
+using game::ClockText;
+
+TEST(ClockTextTest, EveryRenderingRoundsToWhatItShows) {
+  struct Case {
+    float seconds;
+    const char* hud;
+    const char* precise;
+    const char* shortClock;
+  };
+  const Case cases[] = {
+      {0.0f, "00:00:00", "00:00:000", "00:00"},
+      {75.456f, "01:15:46", "01:15:456", "01:15"},
+      {59.7f, "00:59:70", "00:59:700", "01:00"},
+      {59.996f, "01:00:00", "00:59:996", "01:00"},
+      {59.9996f, "01:00:00", "01:00:000", "01:00"},
+      {150.0f, "02:30:00", "02:30:000", "02:30"},
+      {3725.5f, "62:05:50", "62:05:500", "62:06"},
+      {-0.5f, "00:00:00", "00:00:000", "00:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClockText::Hud(c.seconds), c.hud) << c.seconds;
+    EXPECT_EQ(ClockText::Precise(c.seconds), c.precise) << c.seconds;
+    EXPECT_EQ(ClockText::Short(c.seconds), c.shortClock) << c.seconds;
+  }
+}
+
+}  // namespace
