@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
+// Component::GetComponent and friends are defined with GameObject.
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
