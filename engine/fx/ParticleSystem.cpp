@@ -12,6 +12,8 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr double kCycleTolerance = 1e-6;
+// Ages add up frame times in single precision; a particle dies within this of its lifetime.
+constexpr float kAgeTolerance = 1e-5f;
 }  // namespace
 
 template <class Fn>
@@ -115,9 +117,10 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     if (fadeOut) p.color.a = main.startColor.a * std::max(0.0f, 1.0f - p.age / p.lifetime);
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(),
+                     [](const Particle& p) { return p.age + kAgeTolerance >= p.lifetime; }),
+      particles_.end());
   if (emitting_) {
     if (burstDue_ && emission.enabled) Spawn(emission.burstCount);
     burstDue_ = false;

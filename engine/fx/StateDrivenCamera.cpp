@@ -40,6 +40,8 @@ bool StateDrivenCamera::Owns(const CameraShot* shot) const {
 
 float StateDrivenCamera::BlendProgress() const {
   if (!blend_.active || blendTime <= 0.0f) return 1.0f;
+  // Frame times do not add up exactly; a blend within a few microseconds of its end is done.
+  if (blend_.elapsed + 1e-5f >= blendTime) return 1.0f;
   return std::clamp(blend_.elapsed / blendTime, 0.0f, 1.0f);
 }
 
