@@ -98,9 +98,9 @@ AnimatorState& Animator::AddState(const std::string& name, float lengthSeconds, 
   if (name == kNullState || name == kAnyState || name.empty()) {
     LogError("Animator '" + ObjectName() + "': '" + name +
              "' is reserved and cannot name a state; pick another name");
-    static AnimatorState scratch;
-    scratch = AnimatorState{};
-    return scratch;
+    // The caller may still add events to what it gets back; they go nowhere.
+    discarded_ = AnimatorState{};
+    return discarded_;
   }
   if (!(lengthSeconds >= 0.0f)) {
     LogError("Animator '" + ObjectName() + "': state '" + name + "' has length " +

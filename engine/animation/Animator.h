@@ -256,6 +256,7 @@ class Animator final : public Behaviour {
   bool warnedIKOutsidePass_ = false;
   mutable std::set<std::string> reportedMissing_;
   AnimatorIKFrame ik_;
+  AnimatorState discarded_;
 };
 
 }  // namespace engine

@@ -5,36 +5,12 @@
 namespace engine {
 
 namespace {
-constexpr std::array<const char*, 30> kNamed = {"UpArrow",
-                                                "DownArrow",
-                                                "LeftArrow",
-                                                "RightArrow",
-                                                "Escape",
-                                                "Space",
-                                                "Return",
-                                                "KeypadEnter",
-                                                "Backspace",
-                                                "Tab",
-                                                "Delete",
-                                                "Insert",
-                                                "Home",
-                                                "End",
-                                                "PageUp",
-                                                "PageDown",
-                                                "LeftShift",
-                                                "RightShift",
-                                                "LeftControl",
-                                                "RightControl",
-                                                "LeftAlt",
-                                                "RightAlt",
-                                                "",
-                                                "",
-                                                "",
-                                                "",
-                                                "",
-                                                "",
-                                                "",
-                                                ""};
+// UpArrow .. RightAlt, in enum order.
+constexpr std::array<const char*, 22> kNamed = {
+    "UpArrow",     "DownArrow",    "LeftArrow", "RightArrow", "Escape",    "Space",
+    "Return",      "KeypadEnter",  "Backspace", "Tab",        "Delete",    "Insert",
+    "Home",        "End",          "PageUp",    "PageDown",   "LeftShift", "RightShift",
+    "LeftControl", "RightControl", "LeftAlt",   "RightAlt"};
 }  // namespace
 
 std::string KeyCodeName(KeyCode key) {
