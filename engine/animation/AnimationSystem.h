@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Animator;
+class Animation;
+
+// Steps every enabled animator and clip player on an active object once per
+// frame, after LateUpdate, and runs each animator's IK pass right after its step.
+class AnimationSystem final : public System {
+ public:
+  // Tweens (which move objects the animators may read) run before 100.
+  int Priority() const override { return 100; }
+  void OnLateUpdate(float dt, float unscaledDt) override;
+
+  void Register(Animator* animator);
+  void Unregister(Animator* animator);
+  void Register(Animation* animation);
+  void Unregister(Animation* animation);
+
+ private:
+  std::vector<Ref<Animator>> animators_;
+  std::vector<Ref<Animation>> animations_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/fx/EffectsSystem.h"
+
+#include <algorithm>
+
+#include "engine/fx/ParticleSystem.h"
+
+namespace engine {
+
+void EffectsSystem::Register(ParticleSystem* ps) {
+  if (std::none_of(systems_.begin(), systems_.end(),
+                   [ps](const Ref<ParticleSystem>& r) { return r.get() == ps; }))
+    systems_.emplace_back(ps);
+}
+
+void EffectsSystem::Unregister(ParticleSystem* ps) {
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
+                                [ps](const Ref<ParticleSystem>& r) { return !r || r.get() == ps; }),
+                 systems_.end());
+}
+
+void EffectsSystem::OnLateUpdate(float dt, float unscaledDt) {
+  const std::vector<Ref<ParticleSystem>> list = systems_;
+  for (const Ref<ParticleSystem>& r : list) {
+    ParticleSystem* ps = r.get();
+    if (ps && ps->IsActiveAndEnabled()) ps->Simulate(ps->main.useUnscaledTime ? unscaledDt : dt);
+  }
+  Unregister(nullptr);
+}
+
+}  // namespace engine

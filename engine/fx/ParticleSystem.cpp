@@ -1,0 +1,156 @@
+#include "engine/fx/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/fx/EffectsSystem.h"
+
+namespace engine {
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr double kCycleTolerance = 1e-6;
+// Ages add up frame times in single precision; a particle dies within this of its lifetime.
+constexpr float kAgeTolerance = 1e-5f;
+}  // namespace
+
+template <class Fn>
+void ParticleSystem::ForEach(bool withChildren, Fn fn) {
+  fn(*this);
+  if (!withChildren || !gameObject()) return;
+  for (ParticleSystem* child : gameObject()->GetComponentsInChildren<ParticleSystem>())
+    if (child != this) fn(*child);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    if (ps.paused_) {
+      ps.paused_ = false;  // Play on a paused system goes on where it stopped
+      return;
+    }
+    if (ps.playing_ && ps.emitting_) return;
+    ps.Restart();
+  });
+}
+
+void ParticleSystem::Restart() {
+  playing_ = true;
+  emitting_ = true;
+  paused_ = false;
+  burstDue_ = true;
+  time_ = 0.0;
+  emitCarry_ = 0.0;
+  rng_ = randomSeed ? randomSeed : 1u;
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
+  ForEach(withChildren, [behavior](ParticleSystem& ps) {
+    ps.emitting_ = false;
+    ps.paused_ = false;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps.particles_.clear();
+    if (ps.particles_.empty()) ps.playing_ = false;
+  });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    if (ps.playing_) ps.paused_ = true;
+  });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystem& ps) {
+    ps.particles_.clear();
+    if (!ps.emitting_) ps.playing_ = false;
+  });
+}
+
+void ParticleSystem::Emit(int count) {
+  if (count < 0) {
+    LogError("ParticleSystem.Emit: cannot emit " + std::to_string(count) + " particles");
+    return;
+  }
+  Spawn(count);
+  if (!particles_.empty()) playing_ = true;
+}
+
+float ParticleSystem::NextUnit() {
+  // xorshift32: the same seed gives the same spray every time.
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::Spawn(int count) {
+  const int room = std::max(0, main.maxParticles - particleCount());
+  count = std::min(count, room);
+  const bool local = main.simulationSpace == ParticleSimulationSpace::Local || !gameObject();
+  const Vec3 origin = local ? Vec3(0.0f) : transform()->position();
+  const Quat rotation = local ? Quat(1, 0, 0, 0) : transform()->rotation();
+  const float halfAngle = glm::radians(std::clamp(shape.angle, 0.0f, 180.0f));
+  for (int i = 0; i < count; ++i) {
+    const float spin = NextUnit() * 6.2831853f;
+    const float tilt = halfAngle * std::sqrt(NextUnit());
+    const float ring = shape.radius * std::sqrt(NextUnit());
+    const Vec3 dir(std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin),
+                   std::cos(tilt));
+    Particle p;
+    p.position = origin + rotation * Vec3(ring * std::cos(spin), ring * std::sin(spin), 0.0f);
+    p.velocity = rotation * dir * main.startSpeed;
+    p.color = main.startColor;
+    p.size = main.startSize;
+    p.lifetime = std::max(1e-3f, main.startLifetime);
+    particles_.push_back(p);
+  }
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (!playing_ || paused_) return;
+  dt = std::max(0.0f, dt);
+  const Vec3 gravity(0.0f, -kGravity * main.gravityModifier, 0.0f);
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    if (fadeOut) p.color.a = main.startColor.a * std::max(0.0f, 1.0f - p.age / p.lifetime);
+  }
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(),
+                     [](const Particle& p) { return p.age + kAgeTolerance >= p.lifetime; }),
+      particles_.end());
+  if (emitting_) {
+    if (burstDue_ && emission.enabled) Spawn(emission.burstCount);
+    burstDue_ = false;
+    time_ += dt;
+    if (emission.enabled) {
+      emitCarry_ += static_cast<double>(std::max(0.0f, emission.rateOverTime)) * dt;
+      const int whole = static_cast<int>(std::floor(emitCarry_ + kCycleTolerance));
+      emitCarry_ -= whole;
+      Spawn(whole);
+    }
+    if (time_ + kCycleTolerance >= main.duration) {
+      if (main.loop && main.duration > 0.0f) {
+        time_ = std::fmod(time_, static_cast<double>(main.duration));
+        burstDue_ = true;
+      } else {
+        emitting_ = false;
+      }
+    }
+  }
+  if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::OnEnable() {
+  Engine::Get().GetSystem<EffectsSystem>().Register(this);
+  if (main.playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+  Engine::Get().GetSystem<EffectsSystem>().Unregister(this);
+  Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+// One live particle; positions are world space (or the emitter's local space
+// with ParticleSimulationSpace::Local).
+struct Particle {
+  Vec3 position{0.0f};
+  Vec3 velocity{0.0f};
+  Vec4 color{1.0f};
+  float size = 1.0f;
+  float age = 0.0f;
+  float lifetime = 1.0f;
+};
+
+enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
+enum class ParticleSimulationSpace { World, Local };
+
+// Sprays, splashes and bursts. A small CPU simulation that gives the same
+// particles for the same settings and frame times, so the renderer can draw
+// them and tests can count them. Stopping ends the emission; the system keeps
+// playing until its last particle dies.
+class ParticleSystem final : public Behaviour {
+  FLUME_COMPONENT(ParticleSystem)
+ public:
+  struct MainModule {
+    float duration = 5.0f;  // seconds of one emission cycle
+    bool loop = true;
+    bool playOnAwake = true;
+    float startLifetime = 5.0f;
+    float startSpeed = 5.0f;
+    float startSize = 1.0f;
+    Vec4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float gravityModifier = 0.0f;  // times 9.81 units/s² downwards
+    int maxParticles = 1000;
+    bool useUnscaledTime = false;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
+  };
+  struct EmissionModule {
+    bool enabled = true;
+    float rateOverTime = 10.0f;  // particles per second
+    int burstCount = 0;          // emitted at once at the start of every cycle
+  };
+  // Particles leave along the emitter's forward (+Z) within a cone.
+  struct ShapeModule {
+    float angle = 25.0f;  // half-angle in degrees
+    float radius = 0.0f;  // start positions on a disc of this radius
+  };
+
+  MainModule main;
+  EmissionModule emission;
+  ShapeModule shape;
+  // Particles fade to transparent over their lifetime.
+  bool fadeOut = false;
+  std::uint32_t randomSeed = 1;
+
+  // With children: the same call on every particle system below this object.
+  void Play(bool withChildren = true);
+  void Stop(bool withChildren = true,
+            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Pause(bool withChildren = true);
+  void Clear(bool withChildren = true);
+  // Emits `count` particles now, playing or not.
+  void Emit(int count);
+
+  bool IsPlaying() const { return playing_ && !paused_; }
+  bool isEmitting() const { return playing_ && emitting_ && !paused_ && emission.enabled; }
+  bool isPaused() const { return paused_; }
+  bool isStopped() const { return !playing_ && !paused_; }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+  // Seconds into the current emission cycle.
+  float time() const { return static_cast<float>(time_); }
+
+  // One simulation step; the effects system calls it every frame.
+  void Simulate(float dt);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  template <class Fn>
+  void ForEach(bool withChildren, Fn fn);
+  void Spawn(int count);
+  float NextUnit();
+  void Restart();
+
+  std::vector<Particle> particles_;
+  double time_ = 0.0;
+  double emitCarry_ = 0.0;
+  std::uint32_t rng_ = 1;
+  bool playing_ = false;
+  bool emitting_ = false;
+  bool paused_ = false;
+  bool burstDue_ = false;
+};
+
+}  // namespace engine

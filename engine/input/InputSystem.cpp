@@ -1,0 +1,241 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+// Keyboard ease rate in units per second, in and out; a reversal snaps through 0.
+constexpr float kKeyboardSensitivity = 3.0f;
+constexpr float kKeyboardGravity = 3.0f;
+
+float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+}  // namespace
+
+InputSystem::InputSystem() {
+  keyboardAxes_["Horizontal"] = {{KeyCode::D, KeyCode::RightArrow},
+                                 {KeyCode::A, KeyCode::LeftArrow}};
+  keyboardAxes_["Vertical"] = {{KeyCode::W, KeyCode::UpArrow}, {KeyCode::S, KeyCode::DownArrow}};
+  keyboardAxes_["Jump"] = {{KeyCode::Space}, {}};
+}
+
+std::size_t InputSystem::Index(KeyCode key) {
+  const int k = static_cast<int>(key);
+  return (k < 0 || k >= kKeyCodeCount) ? 0 : static_cast<std::size_t>(k);
+}
+
+InputSystem::Edge InputSystem::Step(const Edge& previous, bool heldNow, bool tapped) {
+  Edge e;
+  e.held = heldNow;
+  e.pressed = !previous.held && (heldNow || tapped);
+  // A tap between two frames is pressed and released in the same frame.
+  e.released = (previous.held && !heldNow) || (!previous.held && !heldNow && tapped);
+  return e;
+}
+
+void InputSystem::OnInput() {
+  for (auto& k : keys_) {
+    k.frame = Step(k.frame, k.down, k.tapped);
+    k.tapped = false;
+  }
+  for (auto& [name, b] : buttons_) {
+    bool held = b.down;
+    bool tapped = b.tapped;
+    for (const auto& [boundKey, boundButton] : keyBindings_) {
+      if (boundButton != name) continue;
+      const Edge& key = keys_[Index(boundKey)].frame;
+      held = held || key.held;
+      tapped = tapped || key.pressed;
+    }
+    b.frame = Step(b.frame, held, tapped);
+    b.tapped = false;
+  }
+  frameVirtualAxes_ = virtualAxes_;
+  frameControllerAxes_ = controllerAxes_;
+  EaseKeyboardAxes(Time::unscaledDeltaTime());
+  SnapshotTouches();
+}
+
+void InputSystem::OnSceneUnloaded() {
+  for (auto& [name, b] : buttons_) b.down = false;
+  for (auto& [name, v] : virtualAxes_) v = 0.0f;
+}
+
+bool InputSystem::AnyKey() const {
+  return std::any_of(keys_.begin() + 1, keys_.end(), [](const Source& s) { return s.frame.held; });
+}
+
+bool InputSystem::AnyKeyDown() const {
+  return std::any_of(keys_.begin() + 1, keys_.end(),
+                     [](const Source& s) { return s.frame.pressed; });
+}
+
+float InputSystem::KeyboardRaw(const KeyboardAxis& axis) const {
+  auto any = [this](const std::vector<KeyCode>& list) {
+    return std::any_of(list.begin(), list.end(), [this](KeyCode k) { return Key(k).held; });
+  };
+  return (any(axis.positive) ? 1.0f : 0.0f) - (any(axis.negative) ? 1.0f : 0.0f);
+}
+
+void InputSystem::EaseKeyboardAxes(float dt) {
+  for (auto& [name, axis] : keyboardAxes_) {
+    const float target = KeyboardRaw(axis);
+    float& v = axis.value;
+    if (target != 0.0f && v * target < 0.0f) v = 0.0f;
+    if (target != 0.0f) {
+      v += target * kKeyboardSensitivity * dt;
+    } else if (v != 0.0f) {
+      const float step = kKeyboardGravity * dt;
+      v = std::fabs(v) <= step ? 0.0f : v - std::copysign(step, v);
+    }
+    v = std::clamp(v, -1.0f, 1.0f);
+  }
+}
+
+float InputSystem::Axis(const std::string& name, bool raw) {
+  bool known = false;
+  float value = 0.0f;
+  if (auto it = keyboardAxes_.find(name); it != keyboardAxes_.end()) {
+    known = true;
+    value = raw ? KeyboardRaw(it->second) : it->second.value;
+  }
+  if (auto it = frameVirtualAxes_.find(name); it != frameVirtualAxes_.end()) {
+    known = true;
+    value = Strongest(value, it->second);
+  }
+  if (auto it = frameControllerAxes_.find(name); it != frameControllerAxes_.end()) {
+    known = true;
+    value = Strongest(value, it->second);
+  }
+  if (!known && !virtualAxes_.count(name) && !controllerAxes_.count(name) &&
+      reportedUnknownAxes_.insert(name).second) {
+    LogError("Input.GetAxis: no axis named '" + name +
+             "'; use Horizontal, Vertical, Jump or an axis an on-screen joystick feeds "
+             "(Input::SetVirtualAxis)");
+  }
+  return std::clamp(value, -1.0f, 1.0f);
+}
+
+InputSystem::Edge InputSystem::Button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? Edge{} : it->second.frame;
+}
+
+float InputSystem::Clamp(const std::string& what, const std::string& name, float value) {
+  if (std::isnan(value)) {
+    LogError(what + ": axis '" + name + "' was given NaN; using 0");
+    return 0.0f;
+  }
+  return std::clamp(value, -1.0f, 1.0f);
+}
+
+void InputSystem::InjectKey(KeyCode key, bool down) {
+  if (key == KeyCode::None || key == KeyCode::Count) {
+    LogError("Input.SetKey: KeyCode::" + KeyCodeName(key) + " is not a key; ignored");
+    return;
+  }
+  Source& s = keys_[Index(key)];
+  if (down && !s.down) s.tapped = true;
+  s.down = down;
+}
+
+void InputSystem::InjectVirtualAxis(const std::string& name, float value) {
+  virtualAxes_[name] = Clamp("Input.SetVirtualAxis", name, value);
+}
+
+void InputSystem::InjectControllerAxis(const std::string& name, float value) {
+  controllerAxes_[name] = Clamp("Input.SetControllerAxis", name, value);
+}
+
+void InputSystem::InjectButton(const std::string& name, bool down) {
+  Source& s = buttons_[name];
+  if (down && !s.down) s.tapped = true;
+  s.down = down;
+}
+
+void InputSystem::Bind(KeyCode key, const std::string& button) {
+  auto [from, to] = keyBindings_.equal_range(key);
+  for (auto it = from; it != to; ++it)
+    if (it->second == button) return;
+  keyBindings_.emplace(key, button);
+  buttons_[button];  // the button exists from now on, even if no on-screen control feeds it
+}
+
+void InputSystem::InjectTouch(int fingerId, const Vec2& position, int event) {
+  auto it = std::find_if(touchRecords_.begin(), touchRecords_.end(), [fingerId](const auto& r) {
+    return r.fingerId == fingerId && !r.ended && !r.cancelled;
+  });
+  if (event == kTouchDown) {
+    if (it != touchRecords_.end()) {
+      it->position = position;  // a repeated down is a move
+      return;
+    }
+    TouchRecord r;
+    r.fingerId = fingerId;
+    r.position = r.lastFramePosition = position;
+    r.began = true;
+    touchRecords_.push_back(r);
+    return;
+  }
+  if (it == touchRecords_.end()) {
+    if (event != kTouchCancel)
+      LogError("Input: touch " + std::to_string(fingerId) +
+               " moved or lifted without going down; ignored");
+    return;
+  }
+  if (event == kTouchMove) it->position = position;
+  if (event == kTouchUp) {
+    it->position = position;
+    it->ended = true;
+  }
+  if (event == kTouchCancel) it->cancelled = true;
+}
+
+void InputSystem::SnapshotTouches() {
+  // Touches reported as Ended or Cancelled last frame are gone now.
+  frameTouches_.clear();
+  std::vector<TouchRecord> kept;
+  for (TouchRecord& r : touchRecords_) {
+    Touch t;
+    t.fingerId = r.fingerId;
+    t.position = r.position;
+    t.deltaPosition = r.position - r.lastFramePosition;
+    bool finished = false;
+    if (r.began) {
+      // A finger that went down and up between two frames still shows Began first.
+      t.phase = TouchPhase::Began;
+      t.deltaPosition = Vec2(0.0f);
+      r.began = false;
+    } else if (r.cancelled) {
+      t.phase = TouchPhase::Cancelled;
+      finished = true;
+    } else if (r.ended) {
+      t.phase = TouchPhase::Ended;
+      finished = true;
+    } else {
+      t.phase = t.deltaPosition == Vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+    r.lastFramePosition = r.position;
+    if (multiTouch || frameTouches_.empty()) frameTouches_.push_back(t);
+    if (!finished) kept.push_back(r);
+  }
+  touchRecords_ = std::move(kept);
+}
+
+void InputSystem::ReleaseAll() {
+  for (auto& k : keys_) k.down = false;
+  for (auto& [name, b] : buttons_) b.down = false;
+  for (auto& [name, v] : virtualAxes_) v = 0.0f;
+  for (auto& [name, v] : controllerAxes_) v = 0.0f;
+  for (auto& r : touchRecords_)
+    if (!r.began) r.cancelled = true;
+  touchRecords_.erase(std::remove_if(touchRecords_.begin(), touchRecords_.end(),
+                                     [](const TouchRecord& r) { return r.began; }),
+                      touchRecords_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// Holds what the backend injected and turns it into the frame's snapshot at the
+// start of every frame, so a press is seen as "down" in exactly one frame even
+// when the key went down and up again between two frames. Game code reads it
+// through Input.
+class InputSystem final : public System {
+ public:
+  InputSystem();
+  // First of all systems: everything else in the frame reads the snapshot.
+  int Priority() const override { return -1000; }
+  void OnInput() override;
+  // The old scene's on-screen controls are gone: let go of their buttons and axes.
+  void OnSceneUnloaded() override;
+
+  // A held/pressed/released triple as one frame sees it.
+  struct Edge {
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+  };
+
+  // ---- snapshot reads
+  const Edge& Key(KeyCode key) const { return keys_[Index(key)].frame; }
+  bool AnyKey() const;
+  bool AnyKeyDown() const;
+  float Axis(const std::string& name, bool raw);
+  Edge Button(const std::string& name) const;
+  const std::vector<Touch>& Touches() const { return frameTouches_; }
+  Vec2 MousePosition() const { return mousePosition_; }
+  Vec3 Acceleration() const { return acceleration_; }
+  DeviceOrientation Orientation() const { return orientation_; }
+  bool multiTouch = true;
+
+  // ---- injection
+  void InjectKey(KeyCode key, bool down);
+  void InjectVirtualAxis(const std::string& name, float value);
+  void InjectControllerAxis(const std::string& name, float value);
+  void InjectButton(const std::string& name, bool down);
+  void Bind(KeyCode key, const std::string& button);
+  void InjectTouch(int fingerId, const Vec2& position, int event);
+  void InjectMousePosition(const Vec2& p) { mousePosition_ = p; }
+  void InjectAcceleration(const Vec3& g) { acceleration_ = g; }
+  void InjectOrientation(DeviceOrientation o) { orientation_ = o; }
+  void ReleaseAll();
+
+  enum TouchEvent { kTouchDown, kTouchMove, kTouchUp, kTouchCancel };
+
+ private:
+  struct Source {
+    bool down = false;    // as injected
+    bool tapped = false;  // went down since the last snapshot
+    Edge frame;           // the snapshot
+  };
+  struct KeyboardAxis {
+    std::vector<KeyCode> positive;
+    std::vector<KeyCode> negative;
+    float value = 0.0f;  // eased keyboard value
+  };
+  struct TouchRecord {
+    int fingerId = -1;
+    Vec2 position{0.0f};
+    Vec2 lastFramePosition{0.0f};
+    bool began = false;  // not yet reported as Began
+    bool ended = false;  // lifted; reported as Ended once Began was seen
+    bool cancelled = false;
+  };
+
+  static std::size_t Index(KeyCode key);
+  static Edge Step(const Edge& previous, bool heldNow, bool tapped);
+  float KeyboardRaw(const KeyboardAxis& axis) const;
+  void EaseKeyboardAxes(float dt);
+  void SnapshotTouches();
+  static float Clamp(const std::string& what, const std::string& name, float value);
+
+  std::array<Source, kKeyCodeCount> keys_{};
+  std::map<std::string, Source> buttons_;
+  std::multimap<KeyCode, std::string> keyBindings_;
+  std::map<std::string, KeyboardAxis> keyboardAxes_;
+  std::map<std::string, float> virtualAxes_;
+  std::map<std::string, float> controllerAxes_;
+  std::map<std::string, float> frameVirtualAxes_;
+  std::map<std::string, float> frameControllerAxes_;
+  std::set<std::string> reportedUnknownAxes_;
+  std::vector<TouchRecord> touchRecords_;
+  std::vector<Touch> frameTouches_;
+  Vec2 mousePosition_{0.0f};
+  Vec3 acceleration_{0.0f, 0.0f, -1.0f};
+  DeviceOrientation orientation_ = DeviceOrientation::LandscapeLeft;
+};
+
+}  // namespace engine
