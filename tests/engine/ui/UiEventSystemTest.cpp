@@ -100,7 +100,7 @@ TEST_F(UiEventSystemTest, PointFindsTheTopmostInteractableButton) {
        "top"},
   };
   for (const Case& c : cases) {
-    engine::Engine::Reset();
+    engine_ = &engine::Engine::Reset();
     TwoButtons s;
     Build(s);
     c.change(s);
