@@ -60,6 +60,14 @@ void AddLevels(pugi::xml_node root, const std::string& section, const std::vecto
   }
 }
 
+// Built by appending: GCC 12 misreports prepending to a temporary at -O3.
+std::string Quoted(const char* text) {
+  std::string out(1, '"');
+  out += text;
+  out += '"';
+  return out;
+}
+
 // Reads one section's entries; the first fault ends the read with a reason.
 class SectionReader {
  public:
@@ -116,8 +124,8 @@ class SectionReader {
   bool Id(pugi::xml_node node, std::size_t listSize, int& out) {
     if (!Int(node, N::id, out)) return false;
     if (out >= 1 && static_cast<std::size_t>(out) <= listSize) return true;
-    why_ = "\"" + std::string(node.name()) + "\" id " + IntText(out) + " in \"" + section_.name() +
-           "\" is outside its list of " + std::to_string(listSize);
+    why_ = Quoted(node.name()) + " id " + IntText(out) + " in " + Quoted(section_.name()) +
+           " is outside its list of " + std::to_string(listSize);
     return false;
   }
 
@@ -135,13 +143,12 @@ class SectionReader {
 
   bool Fault(pugi::xml_node node, const std::string& name, pugi::xml_attribute a,
              const char* expected) {
-    std::string where = "\"" + std::string(node.name()) + "\"";
+    std::string where = Quoted(node.name());
     if (const pugi::xml_attribute id = node.attribute(N::id.c_str()); id && name != N::id)
       where += " id " + std::string(id.value());
-    where += " in \"" + std::string(section_.name()) + "\"";
-    why_ =
-        a ? "attribute \"" + name + "\" of " + where + " is \"" + a.value() + "\", not " + expected
-          : "attribute \"" + name + "\" of " + where + " is missing";
+    where += " in " + Quoted(section_.name());
+    why_ = "attribute " + Quoted(name.c_str()) + " of " + where;
+    why_ += a ? " is " + Quoted(a.value()) + ", not " + expected : std::string(" is missing");
     return false;
   }
 
