@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <type_traits>
 
 #include "engine/platform/Files.h"
 
@@ -240,6 +241,13 @@ std::vector<T> ReadList(Fields& top, const std::string& key, Read read, bool nee
   return out;
 }
 
+template <class Level>
+std::vector<Level> ReadLevels(Fields& top, const std::string& key) {
+  return ReadList<Level>(
+      top, key, [&key](const json& j, std::size_t i) { return ReadLevel<Level>(j, key, i); },
+      false);
+}
+
 game::GameEconomy ReadEconomy(const json& doc) {
   Fields top(doc, "economy");
   game::GameEconomy e;
@@ -251,26 +259,11 @@ game::GameEconomy ReadEconomy(const json& doc) {
       ReadList<game::GameEconomy::DailyReward>(top, "daily_Rewards", ReadDailyReward, false);
   e.coinsPacks = ReadList<game::CoinPack>(top, "coinsPacks", ReadCoinPack, false);
   e.Level_Reward_Coins = top.Int("Level_Reward_Coins", 0);
-  const auto levels = [](const char* list) {
-    return [list](const json& j, std::size_t i) {
-      return ReadLevel<game::GameEconomy::LevelDetails>(j, list, i);
-    };
-  };
-  e.level_details = ReadList<game::GameEconomy::LevelDetails>(top, "level_details",
-                                                              levels("level_details"), false);
-  e.level_detailsChallange = ReadList<game::GameEconomy::LevelDetailsChallange>(
-      top, "level_detailsChallange",
-      [](const json& j, std::size_t i) {
-        return ReadLevel<game::GameEconomy::LevelDetailsChallange>(j, "level_detailsChallange", i);
-      },
-      false);
-  e.level_detailsMultiplayer = ReadList<game::GameEconomy::LevelDetailsMultiplayer>(
-      top, "level_detailsMultiplayer",
-      [](const json& j, std::size_t i) {
-        return ReadLevel<game::GameEconomy::LevelDetailsMultiplayer>(j, "level_detailsMultiplayer",
-                                                                     i);
-      },
-      false);
+  e.level_details = ReadLevels<game::GameEconomy::LevelDetails>(top, "level_details");
+  e.level_detailsChallange =
+      ReadLevels<game::GameEconomy::LevelDetailsChallange>(top, "level_detailsChallange");
+  e.level_detailsMultiplayer =
+      ReadLevels<game::GameEconomy::LevelDetailsMultiplayer>(top, "level_detailsMultiplayer");
   top.Done();
   return e;
 }
