@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/Options.h"
+#include "content/EconomyData.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
   }
   engine::SetLogFile((std::filesystem::path(engine::Paths::UserFolder()) / "flume.log").string());
   engine::Log(game::GameTitle() + " " + game::GameVersion() + " starting");
+  // The game does not start on half-read designer data.
+  if (std::string contentError; !content::LoadEconomyAsset(contentError)) {
+    engine::LogError(contentError);
+    return 1;
+  }
   content::RegisterScenes(engine::Engine::Get());
   if (options.headless || options.frames) return RunHeadless(options);
   std::cerr << "flume: the window is not built yet; run with --headless\n";

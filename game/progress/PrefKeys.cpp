@@ -1,0 +1,11 @@
+#include "game/progress/PrefKeys.h"
+
+#include "engine/platform/Platform.h"
+
+namespace game::PrefDefaults {
+
+int GraphicsAtMenuStart() { return engine::SystemInfo::systemMemorySize() > 2048 ? 1 : 0; }
+
+std::string M_time() { return engine::DateTime::FromParts(2019, 6, 12, 18, 32, 0).ToString(); }
+
+}  // namespace game::PrefDefaults

@@ -1,0 +1,465 @@
+#include "game/progress/EconomyManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "game/progress/PrefKeys.h"
+#include "tests/game/progress/ProgressFixture.h"
+
+namespace {
+
+using game::EconomyManager;
+using progresstest::MakeCatalogue;
+using progresstest::Sizes;
+namespace fs = std::filesystem;
+
+class EconomyManagerTest : public progresstest::ProgressTest {
+ protected:
+  // Replaces the first occurrence of from in the save file.
+  void EditSave(const std::string& from, const std::string& to) {
+    std::string text = SaveText();
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    WriteSave(text.replace(at, from.size(), to));
+  }
+};
+
+std::vector<std::string> ChildNames(pugi::xml_node node) {
+  std::vector<std::string> names;
+  for (pugi::xml_node c : node.children()) names.push_back(c.name());
+  return names;
+}
+
+std::vector<std::string> AttributeNames(pugi::xml_node node) {
+  std::vector<std::string> names;
+  for (pugi::xml_attribute a : node.attributes()) names.push_back(a.name());
+  return names;
+}
+
+TEST_F(EconomyManagerTest, FirstStartWritesTheResetStateInTheFileFormat) {
+  EconomyManager* m = Start(MakeCatalogue({3, 4, 30}));
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->firstRun);
+  EXPECT_FALSE(m->inLoading);
+  EXPECT_EQ(EconomyManager::energyBar, 8);
+
+  const std::string text = SaveText();
+  EXPECT_EQ(text.rfind("<root>\n  <ConfigVersion value=\"1\" />\n  <UserStats>\n"
+                       "    <Exp value=\"0\" />\n    <Level value=\"0\" />\n",
+                       0),
+            0u)
+      << text;
+  pugi::xml_document doc = SaveDocument();
+  const pugi::xml_node root = doc.document_element();
+  EXPECT_STREQ(root.name(), "root");
+  EXPECT_FALSE(root.first_attribute());
+  EXPECT_EQ(ChildNames(root),
+            (std::vector<std::string>{"ConfigVersion", "UserStats", "Characters", "Vehicles",
+                                      "Levels", "LevelsChallange", "LevelsMultiplayer"}));
+  EXPECT_EQ(ChildNames(root.child("UserStats")),
+            (std::vector<std::string>{"Exp", "Level", "Coins", "Gems", "Stars", "CurrentCharacter",
+                                      "CurrentVehicle"}));
+  for (pugi::xml_node stat : root.child("UserStats").children())
+    EXPECT_STREQ(stat.attribute("value").value(), "0") << stat.name();
+
+  struct Owned {
+    const char* section;
+    const char* element;
+    std::size_t count;
+  };
+  for (const Owned& o : {Owned{"Characters", "Character", 3}, Owned{"Vehicles", "Vehicle", 4}}) {
+    std::size_t n = 0;
+    for (pugi::xml_node e : root.child(o.section).children()) {
+      ++n;
+      EXPECT_STREQ(e.name(), o.element);
+      EXPECT_EQ(AttributeNames(e), (std::vector<std::string>{"id", "unlocked", "equipped"}));
+      EXPECT_EQ(e.attribute("id").as_int(), int(n));
+      const char* expected = n == 1 ? "True" : "False";
+      EXPECT_STREQ(e.attribute("unlocked").value(), expected) << o.section << n;
+      EXPECT_STREQ(e.attribute("equipped").value(), expected) << o.section << n;
+    }
+    EXPECT_EQ(n, o.count) << o.section;
+  }
+  for (const char* section : {"Levels", "LevelsChallange", "LevelsMultiplayer"}) {
+    int n = 0;
+    for (pugi::xml_node e : root.child(section).children()) {
+      ++n;
+      EXPECT_STREQ(e.name(), "Level");
+      EXPECT_EQ(AttributeNames(e),
+                (std::vector<std::string>{"id", "completed", "highScore", "mostStars", "bestTime",
+                                          "bailOutDistance"}));
+      EXPECT_EQ(e.attribute("id").as_int(), n);
+      EXPECT_STREQ(e.attribute("completed").value(), "False");
+      for (const char* a : {"highScore", "mostStars", "bestTime", "bailOutDistance"})
+        EXPECT_STREQ(e.attribute(a).value(), "0") << section << n << a;
+    }
+    EXPECT_EQ(n, 30) << section;
+  }
+  // Memory holds the reset too, not the catalogue's content values.
+  EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 0);
+  EXPECT_FALSE(m->Game_Eco->vehicles[1].Equipped());
+  EXPECT_FALSE(m->Game_Eco->level_details[0].Completed());
+  for (const char* key : {game::PrefKeys::LevelsUnlocked, game::PrefKeys::ChallangeUnlocked,
+                          game::PrefKeys::MultiplayerUnlocked, game::PrefKeys::loadfirsttime})
+    EXPECT_EQ(engine::Prefs::GetInt(key, -1), 1) << key;
+  EXPECT_EQ(engine::ReadFile(SavePath() + ".bak"), text);
+}
+
+TEST_F(EconomyManagerTest, SecondStartLoadsTheFileAndWritesNothing) {
+  EconomyManager* m = Start(MakeCatalogue());
+  m->Game_Eco->userstats.User_Coins(150);
+  m->Game_Eco->vehicles[2].Unlocked(true);
+  m->Game_Eco->level_detailsChallange[4].Best_time(12.25f);
+  engine::Prefs::SetInt(game::PrefKeys::LevelsUnlocked, 6);
+  const std::string before = SaveText();
+
+  CountSaveWrites();
+  m = Restart(MakeCatalogue());
+  EXPECT_FALSE(m->firstRun);
+  EXPECT_EQ(saveWrites_, 0);
+  EXPECT_EQ(SaveText(), before);
+  EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 150);
+  EXPECT_EQ(m->Game_Eco->userstats.User_Level(), 0);  // the file's 0, not the content's 3
+  EXPECT_TRUE(m->Game_Eco->vehicles[2].Unlocked());
+  EXPECT_FALSE(m->Game_Eco->vehicles[1].Equipped());
+  EXPECT_FLOAT_EQ(m->Game_Eco->level_detailsChallange[4].Best_time(), 12.25f);
+  EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::LevelsUnlocked), 6);
+  EXPECT_EQ(EconomyManager::energyBar, 0);
+  EXPECT_EQ(engine::ReadFile(SavePath() + ".bak"), before);
+}
+
+TEST_F(EconomyManagerTest, AVersionOtherThanOneLoadsNormally) {
+  Start(MakeCatalogue());
+  EditSave("<ConfigVersion value=\"1\" />", "<ConfigVersion value=\"7\" />");
+  EditSave("<Coins value=\"0\" />", "<Coins value=\"42\" />");
+  EconomyManager* m = Restart(MakeCatalogue());
+  EXPECT_EQ(m->saveFileVersion, 7);
+  EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 42);
+  EXPECT_FALSE(LoggedError("GameSave01.dat"));
+}
+
+TEST_F(EconomyManagerTest, EntriesAddedAfterTheFileWasMadeKeepContentValuesInMemoryOnly) {
+  Start(MakeCatalogue({3, 4, 30}));
+  EconomyManager* m = Restart(MakeCatalogue({3, 6, 30}));
+  EXPECT_FALSE(m->firstRun);
+  auto& vehicles = m->Game_Eco->vehicles;
+  EXPECT_FALSE(vehicles[3].Unlocked());  // from the file
+  EXPECT_TRUE(vehicles[4].Unlocked());   // content value, no element
+  const std::string before = SaveText();
+  vehicles[5].Unlocked(false);
+  vehicles[5].Equipped(true);
+  EXPECT_FALSE(vehicles[5].unlocked);
+  EXPECT_TRUE(vehicles[5].equipped);
+  EXPECT_EQ(SaveText(), before);
+  EXPECT_EQ(SaveDocument().child("root").child("Vehicles").select_nodes("Vehicle").size(), 4u);
+}
+
+TEST_F(EconomyManagerTest, ElementsLoadIntoTheEntryTheirIdNames) {
+  Start(MakeCatalogue());
+  WriteSave(R"(<root>
+  <Vehicles>
+    <Vehicle id="3" unlocked="True" equipped="False" />
+    <Vehicle id="1" unlocked="False" equipped="True" />
+  </Vehicles>
+  <Levels>
+    <Level id="30" completed="True" highScore="5" mostStars="3" bestTime="61.5" bailOutDistance="2.25" />
+    <Level id="2" completed="False" highScore="1" mostStars="1" bestTime="8" bailOutDistance="0" />
+  </Levels>
+  <UserStats>
+    <CurrentVehicle value="2" />
+    <Coins value="-5" />
+  </UserStats>
+</root>
+)");
+  EconomyManager* m = Restart(MakeCatalogue());
+  ASSERT_FALSE(LoggedError("GameSave01.dat"));
+  const auto& eco = *m->Game_Eco;
+  EXPECT_TRUE(eco.vehicles[2].unlocked);
+  EXPECT_FALSE(eco.vehicles[2].equipped);
+  EXPECT_FALSE(eco.vehicles[0].unlocked);
+  EXPECT_TRUE(eco.vehicles[0].equipped);
+  EXPECT_TRUE(eco.vehicles[1].unlocked);  // no element: content value
+  EXPECT_TRUE(eco.level_details[29].completed);
+  EXPECT_EQ(eco.level_details[29].most_Stars, 3);
+  EXPECT_FLOAT_EQ(eco.level_details[29].best_time, 61.5f);
+  EXPECT_FLOAT_EQ(eco.level_details[29].bailoutDistance, 2.25f);
+  EXPECT_FLOAT_EQ(eco.level_details[1].best_time, 8.0f);
+  EXPECT_EQ(eco.level_details[29].id, 30);
+  EXPECT_EQ(eco.userstats.user_Current_Vehicle, 2);
+  EXPECT_EQ(eco.userstats.user_Coins, -5);
+  EXPECT_EQ(eco.userstats.user_Level, 3);  // no element: content value
+}
+
+TEST_F(EconomyManagerTest, UserLevelIsTheUserStatsElementNotALevelRecord) {
+  EconomyManager* m = Start(MakeCatalogue());
+  const std::string levelsBefore = SaveText().substr(SaveText().find("<Levels>"));
+  m->Game_Eco->userstats.User_Level(9);
+  EXPECT_EQ(Stat(SaveDocument(), "Level"), "9");
+  EXPECT_EQ(SaveText().substr(SaveText().find("<Levels>")), levelsBefore);
+
+  // And on the way in, each "Level" goes where its parent says.
+  m->Game_Eco->level_details[0].Most_Stars(2);
+  m = Restart(MakeCatalogue());
+  EXPECT_EQ(m->Game_Eco->userstats.User_Level(), 9);
+  EXPECT_EQ(m->Game_Eco->level_details[0].Most_Stars(), 2);
+  EXPECT_EQ(m->Game_Eco->level_details[8].Most_Stars(), 0);
+}
+
+TEST_F(EconomyManagerTest, BooleansLoadInAnyLetterCase) {
+  struct Case {
+    const char* text;
+    bool value;
+  };
+  for (const Case c : {Case{"true", true}, Case{"TRUE", true}, Case{"tRuE", true},
+                       Case{"false", false}, Case{"FALSE", false}, Case{" False ", false}}) {
+    WriteSave(std::string("<root><Characters><Character id=\"2\" unlocked=\"") + c.text +
+              "\" equipped=\"" + c.text + "\"/></Characters></root>");
+    EconomyManager* m = Restart(MakeCatalogue());
+    EXPECT_FALSE(LoggedError("GameSave01.dat")) << c.text;
+    EXPECT_EQ(m->Game_Eco->characters[1].unlocked, c.value) << c.text;
+    EXPECT_EQ(m->Game_Eco->characters[1].equipped, c.value) << c.text;
+  }
+}
+
+TEST_F(EconomyManagerTest, WritesWhileLoadingChangeMemoryOnly) {
+  EconomyManager* m = Start(MakeCatalogue());
+  const std::string before = SaveText();
+  CountSaveWrites();
+  m->inLoading = true;
+  m->Game_Eco->userstats.User_Coins(77);
+  m->Game_Eco->level_details[3].Completed(true);
+  m->Save();
+  EXPECT_EQ(m->Game_Eco->userstats.user_Coins, 77);
+  EXPECT_TRUE(m->Game_Eco->level_details[3].completed);
+  EXPECT_EQ(saveWrites_, 0);
+  EXPECT_EQ(SaveText(), before);
+  m->inLoading = false;
+  m->Game_Eco->userstats.User_Coins(78);
+  EXPECT_EQ(Stat(SaveDocument(), "Coins"), "78");
+}
+
+struct Damage {
+  const char* what;
+  std::string from;
+  std::string to;
+  const char* logged;  // fragment of the error line naming the problem
+};
+
+std::vector<Damage> Damages() {
+  return {
+      {"cut short", "  </LevelsMultiplayer>\n</root>", "  </LevelsMulti", "not well-formed"},
+      {"empty", "", "", "not well-formed"},
+      {"missing attribute", "<Vehicle id=\"2\" unlocked=\"False\" ", "<Vehicle id=\"2\" ",
+       "\"unlocked\" of \"Vehicle\" id 2 in \"Vehicles\" is missing"},
+      {"unparsable number", "<Exp value=\"0\" />", "<Exp value=\"lots\" />", "\"lots\""},
+      {"unparsable boolean", "completed=\"False\"", "completed=\"maybe\"", "\"maybe\""},
+      {"unparsable float", "bestTime=\"0\"", "bestTime=\"1,5\"", "\"1,5\""},
+      {"id outside its list", "<Character id=\"3\"", "<Character id=\"9\"",
+       "id 9 in \"Characters\" is outside its list of 3"},
+  };
+}
+
+// The broken file, made from the file as it is now.
+std::string Damaged(const std::string& text, const Damage& d) {
+  if (d.from.empty()) return "";
+  std::string out = text;
+  return out.replace(out.find(d.from), d.from.size(), d.to);
+}
+
+TEST_F(EconomyManagerTest, BrokenFileIsKeptAsideAndTheLastGoodCopyLoads) {
+  for (const Damage& d : Damages()) {
+    fs::remove_all(userFolder_);
+    fs::create_directories(userFolder_);
+    errorLines_.clear();
+    EconomyManager* m = Restart(MakeCatalogue());
+    m->Game_Eco->userstats.User_Coins(150);
+    m->Game_Eco->vehicles[3].Unlocked(true);
+    m = Restart(MakeCatalogue());  // this good load leaves the copy with 150 coins
+    const std::string broken = Damaged(SaveText(), d);
+    WriteSave(broken);
+
+    m = Restart(MakeCatalogue());
+    EXPECT_TRUE(LoggedError(SavePath())) << d.what;
+    EXPECT_TRUE(LoggedError(d.logged)) << d.what;
+    EXPECT_EQ(engine::ReadFile(SavePath() + ".corrupt"), broken) << d.what;
+    EXPECT_FALSE(m->firstRun) << d.what;
+    EXPECT_FALSE(m->inLoading) << d.what;
+    EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 150) << d.what;
+    EXPECT_TRUE(m->Game_Eco->vehicles[3].Unlocked()) << d.what;
+    m->Game_Eco->userstats.User_Gems(3);  // saving works again
+    EXPECT_EQ(Stat(SaveDocument(), "Gems"), "3") << d.what;
+    EXPECT_EQ(Stat(SaveDocument(), "Coins"), "150") << d.what;
+  }
+}
+
+TEST_F(EconomyManagerTest, BrokenFileWithoutAGoodCopyStartsAsOnAFirstStart) {
+  struct Case {
+    const char* what;
+    const char* backup;  // nullptr: no copy at all
+  };
+  for (const Case c : {Case{"no copy", nullptr}, Case{"broken copy", "<root><Vehicles>"}}) {
+    fs::remove_all(userFolder_);
+    fs::create_directories(userFolder_);
+    errorLines_.clear();
+    EconomyManager* m = Restart(MakeCatalogue());
+    m->Game_Eco->userstats.User_Coins(150);
+    engine::Prefs::SetInt(game::PrefKeys::LevelsUnlocked, 9);
+    fs::remove(SavePath() + ".bak");
+    if (c.backup) {
+      ASSERT_TRUE(engine::WriteFileAtomic(SavePath() + ".bak", c.backup));
+    }
+    WriteSave("<root><Vehicles><Vehicle id=\"1\" unlocked=\"True\"");
+
+    m = Restart(MakeCatalogue());
+    EXPECT_TRUE(LoggedError(SavePath())) << c.what;
+    EXPECT_TRUE(engine::FileExists(SavePath() + ".corrupt")) << c.what;
+    EXPECT_TRUE(m->firstRun) << c.what;
+    EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 0) << c.what;
+    EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::LevelsUnlocked), 1) << c.what;
+    EXPECT_EQ(Attr(SaveDocument(), "Vehicles", 1, "unlocked"), "True") << c.what;
+    EXPECT_EQ(Attr(SaveDocument(), "Vehicles", 2, "unlocked"), "False") << c.what;
+    m->Game_Eco->userstats.User_Coins(20);
+    EXPECT_EQ(Stat(SaveDocument(), "Coins"), "20") << c.what;
+    m = Restart(MakeCatalogue());
+    EXPECT_FALSE(m->firstRun) << c.what;
+    EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 20) << c.what;
+  }
+}
+
+TEST_F(EconomyManagerTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
+  EconomyManager* m = Start(MakeCatalogue());
+  m->Game_Eco->userstats.User_Coins(150);
+  const std::string good = SaveText();
+  engine::SetAtomicWriteHookForTests([this](const std::string& target) {
+    return target != SavePath();  // the power goes out after the flush
+  });
+  m->Game_Eco->userstats.User_Coins(999);
+  EXPECT_EQ(SaveText(), good);
+  EXPECT_TRUE(engine::FileExists(SavePath() + ".tmp"));
+
+  engine::SetAtomicWriteHookForTests(nullptr);
+  errorLines_.clear();
+  m = Restart(MakeCatalogue());
+  EXPECT_TRUE(errorLines_.empty());
+  EXPECT_FALSE(m->firstRun);
+  EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 150);
+  m->Game_Eco->userstats.User_Coins(151);
+  EXPECT_EQ(Stat(SaveDocument(), "Coins"), "151");
+}
+
+TEST_F(EconomyManagerTest, ACrashDuringTheVeryFirstWriteMeansAFirstStartNextTime) {
+  engine::SetAtomicWriteHookForTests(
+      [this](const std::string& target) { return target != SavePath(); });
+  EconomyManager* m = Start(MakeCatalogue());
+  EXPECT_FALSE(engine::FileExists(SavePath()));
+  EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 0);  // the reset still holds in memory
+
+  engine::SetAtomicWriteHookForTests(nullptr);
+  m = Restart(MakeCatalogue());
+  EXPECT_TRUE(m->firstRun);
+  EXPECT_EQ(Attr(SaveDocument(), "Vehicles", 1, "equipped"), "True");
+}
+
+TEST_F(EconomyManagerTest, AFileLostOrBrokenDuringTheRunIsWrittenAgainFromMemory) {
+  struct Case {
+    const char* what;
+    const char* replacement;  // nullptr: the file is deleted
+  };
+  for (const Case c : {Case{"deleted", nullptr}, Case{"garbled", "<root><Use"}}) {
+    fs::remove(SavePath());
+    EconomyManager* m = Restart(MakeCatalogue());
+    m->Game_Eco->userstats.User_Coins(150);
+    m->Game_Eco->level_details[1].Best_time(12.5f);
+    if (c.replacement)
+      WriteSave(c.replacement);
+    else
+      fs::remove(SavePath());
+    m->Game_Eco->userstats.User_Gems(4);
+    EXPECT_TRUE(LoggedError(SavePath())) << c.what;
+    const pugi::xml_document doc = SaveDocument();
+    EXPECT_EQ(Stat(doc, "Gems"), "4") << c.what;
+    EXPECT_EQ(Stat(doc, "Coins"), "150") << c.what;
+    EXPECT_EQ(Attr(doc, "Levels", 2, "bestTime"), "12.5") << c.what;
+  }
+}
+
+TEST_F(EconomyManagerTest, ASecondManagerRemovesItselfAndTheFirstSurvivesSceneLoads) {
+  EconomyManager* first = Start(MakeCatalogue());
+  auto other = MakeCatalogue();
+  engine_->RegisterScene(1, "Race", [&] {
+    engine_->CreateObject("Another")->AddComponent<EconomyManager>()->Game_Eco = other;
+  });
+  CountSaveWrites();
+  engine_->LoadScene(1);
+  EXPECT_EQ(EconomyManager::instance.get(), first);
+  EXPECT_EQ(engine_->FindObjectsOfType<EconomyManager>().size(), 1u);
+  EXPECT_EQ(engine_->Find("Another"), nullptr);
+  EXPECT_EQ(saveWrites_, 0);
+  EXPECT_EQ(other->userstats.user_Coins, 500);  // never loaded
+}
+
+TEST_F(EconomyManagerTest, SaveFolderFollowsThePlatform) {
+  const fs::path user = engine::Paths::UserFolder();
+  struct Case {
+    engine::RuntimePlatform platform;
+    fs::path folder;
+  };
+  for (const Case& c : {Case{engine::RuntimePlatform::Other, user},
+                        Case{engine::RuntimePlatform::IPhonePlayer, user},
+                        Case{engine::RuntimePlatform::Android, user.parent_path()}}) {
+    engine::Application::SetPlatformForTests(c.platform);
+    EXPECT_EQ(EconomyManager::PathForDocumentsFile("GameSave01.dat"),
+              (c.folder / "GameSave01.dat").string());
+  }
+}
+
+TEST_F(EconomyManagerTest, NoEconomyDataLeavesTheSaveFileAlone) {
+  WriteSave("<root><UserStats><Coins value=\"5\"/></UserStats></root>");
+  Start(nullptr);
+  EXPECT_TRUE(LoggedError("no economy data"));
+  EXPECT_EQ(SaveText(), "<root><UserStats><Coins value=\"5\"/></UserStats></root>");
+}
+
+TEST_F(EconomyManagerTest, EnergyUnitsComeBackEveryTwentyMinutes) {
+  EconomyManager::energyBar = 8;
+  EconomyManager::previousEnergyRefillTime = 500.0;
+  EconomyManager::UseEnergyBar();
+  EXPECT_EQ(EconomyManager::energyBar, 7);
+  EXPECT_EQ(EconomyManager::previousEnergyRefillTime, 0.0);  // a full bar gathers nothing
+  EconomyManager::previousEnergyRefillTime = 500.0;
+  EconomyManager::UseEnergyBar();
+  EXPECT_EQ(EconomyManager::previousEnergyRefillTime, 500.0);
+  EXPECT_FALSE(EconomyManager::IsEnergyFull());
+  EconomyManager::energyBar = 0;
+  EconomyManager::UseEnergyBar();
+  EXPECT_EQ(EconomyManager::energyBar, 0);
+  EXPECT_FALSE(EconomyManager::EnoughEnergyForMission());
+
+  struct Case {
+    long long secondsSinceLastSaved;
+    double gathered;
+    int bar;
+    int expectedBar;
+    double expectedGathered;
+  };
+  for (const Case c :
+       {Case{1000, 300.0, 2, 3, 100.0}, Case{100, 0.0, 0, 0, 100.0}, Case{12000, 0.0, 5, 8, 0.0}}) {
+    const engine::DateTime now = EconomyManager::lastSaved.AddSeconds(c.secondsSinceLastSaved);
+    engine::DateTime::SetNowForTests(&now);
+    EconomyManager::energyBar = c.bar;
+    EconomyManager::previousEnergyRefillTime = c.gathered;
+    EconomyManager::RestoreEnergy();
+    EXPECT_EQ(EconomyManager::energyBar, c.expectedBar) << c.secondsSinceLastSaved;
+    EXPECT_DOUBLE_EQ(EconomyManager::previousEnergyRefillTime, c.expectedGathered);
+    EXPECT_DOUBLE_EQ(EconomyManager::timeAfterLastRun, double(c.secondsSinceLastSaved));
+  }
+  engine::DateTime::SetNowForTests(nullptr);
+  EXPECT_EQ(EconomyManager::lastSaved.ToString(), "0001-01-01 00:00:00");
+  EXPECT_TRUE(Logged("RestoreEnergy"));
+}
+
+}  // namespace
