@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A capsule along a local axis (`direction`: 0 X, 1 Y, 2 Z); `height` includes both caps.
+class CapsuleCollider final : public Collider {
+  FLUME_COMPONENT(CapsuleCollider)
+ public:
+  Vec3 center{0.0f};
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;
+  ColliderShape Shape() const override {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class Rigidbody;
+class Joint;
+class HingeJoint;
+
+// The rigid-body world of one engine (Bullet behind it). Each fixed step it takes in
+// what code changed (new and removed components, moved Transforms, switched flags,
+// forces), runs one simulation step of the fixed step, writes the dynamic bodies'
+// poses back to their Transforms and then sends trigger and collision callbacks.
+// Everything runs in registration order, so a scene replays identically.
+class PhysicsWorld final : public System {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  int Priority() const override { return -100; }
+  void OnFixedStep(float dt) override { Step(dt); }
+  void OnSceneUnloaded() override;
+
+  // One simulation step of dt seconds followed by its callbacks.
+  void Step(float dt);
+  // Builds what was added, drops what was removed and takes in moved Transforms.
+  void SyncTransforms();
+
+  Vec3 gravity() const;
+  void SetGravity(const Vec3& g);
+  bool queriesHitTriggers() const;
+  void SetQueriesHitTriggers(bool on);
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+               int layerMask, QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                     float maxDistance, int layerMask,
+                                     QueryTriggerInteraction triggers);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                       QueryTriggerInteraction triggers);
+
+  // Counts of what is in the simulation now, for tests and benchmarks.
+  int BodyCount() const;
+  int ColliderCount() const;
+  int JointCount() const;
+  std::uint64_t StepCount() const;
+
+  // Used by the physics components.
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  void Add(Collider& c);
+  // `report` sends trigger exits to what the collider was touching.
+  void Remove(Collider& c, bool report);
+  void ForgetIgnores(const Collider& c);
+  void Add(Joint& j);
+  void Remove(Joint& j);
+  Rigidbody* AttachedBody(const Collider& c);
+  Bounds ColliderBounds(const Collider& c);
+  bool JointConnected(const Joint& j) const;
+  float HingeAngle(const HingeJoint& j) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
