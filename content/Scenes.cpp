@@ -1,12 +1,17 @@
 #include "content/Scenes.h"
 
 #include "content/scenes/MenuScene.h"
+#include "content/scenes/RaceScene.h"
 #include "engine/core/Engine.h"
 
 namespace content {
 
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kMenuScene, "Menu", BuildMenuScene);
+  engine.RegisterScene(kCareerRaceScene, "Race", [] { BuildRaceScene(kCareerRaceScene); });
+  engine.RegisterScene(kChallengeRaceScene, "RaceChallange",
+                       [] { BuildRaceScene(kChallengeRaceScene); });
+  engine.RegisterScene(kBonusRaceScene, "RaceBonus", [] { BuildRaceScene(kBonusRaceScene); });
 }
 
 }  // namespace content

@@ -7,7 +7,12 @@ class Engine;
 namespace content {
 
 // Build indices of the game's scenes.
-enum SceneIndex { kMenuScene = 0, kCareerRaceScene = 1, kChallengeRaceScene = 2, kBonusRaceScene = 3 };
+enum SceneIndex {
+  kMenuScene = 0,
+  kCareerRaceScene = 1,
+  kChallengeRaceScene = 2,
+  kBonusRaceScene = 3
+};
 
 // Registers every scene of the game with the engine by build index.
 void RegisterScenes(engine::Engine& engine);

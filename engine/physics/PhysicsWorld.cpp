@@ -186,16 +186,16 @@ struct BroadphaseFilter : btOverlapFilterCallback {
 }  // namespace
 
 // A pair of colliders in contact at the end of a step.
-struct Touch {
+struct ContactPair {
   std::uint64_t a = 0, b = 0;  // collider ids, a < b
   bool trigger = false;
   Ref<Collider> ca, cb;
-  bool operator<(const Touch& o) const {
+  bool operator<(const ContactPair& o) const {
     if (a != o.a) return a < o.a;
     if (b != o.b) return b < o.b;
     return trigger < o.trigger;
   }
-  bool SameKey(const Touch& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+  bool SameKey(const ContactPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
 };
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
@@ -233,7 +233,7 @@ struct PhysicsWorld::Impl {
   std::array<std::uint32_t, LayerMask::kCount> layerIgnore{};
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
 
-  std::vector<Touch> touching;  // sorted
+  std::vector<ContactPair> touching;  // sorted
   std::vector<PhysicsEvent> pendingExits;
   int dispatching = 0;
 
@@ -1037,7 +1037,7 @@ void PhysicsWorld::Impl::RewriteNested() {
 
 std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
   struct Found {
-    Touch touch;
+    ContactPair touch;
     const btPersistentManifold* manifold;
     bool aIsBody0;
   };
@@ -1073,10 +1073,10 @@ std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
               found.end());
 
   std::vector<PhysicsEvent> events;
-  std::vector<Touch> now;
+  std::vector<ContactPair> now;
   now.reserve(found.size());
   std::size_t p = 0;
-  auto exitsBefore = [&](const Touch* upTo) {
+  auto exitsBefore = [&](const ContactPair* upTo) {
     for (; p < touching.size() && (!upTo || touching[p] < *upTo); ++p)
       if (touching[p].trigger)
         events.push_back({EventKind::TriggerExit, touching[p].ca, touching[p].cb, {}, {}});
@@ -1186,7 +1186,7 @@ void PhysicsWorld::Impl::Dispatch(std::vector<PhysicsEvent>& events) {
 
 void PhysicsWorld::Impl::QueueExitsFor(std::uint64_t id, Collider& removed) {
   const bool report = !removed.gameObject()->IsDestroying();
-  std::erase_if(touching, [&](const Touch& t) {
+  std::erase_if(touching, [&](const ContactPair& t) {
     if (t.a != id && t.b != id) return false;
     if (report && t.trigger) {
       Ref<Collider> other = t.a == id ? t.cb : t.ca;
@@ -1345,7 +1345,7 @@ void PhysicsWorld::OnSceneUnloaded() {
   impl_->structureDirty = true;
   impl_->SweepRemoved();
   impl_->pendingExits.clear();
-  std::erase_if(impl_->touching, [](const Touch& t) { return !t.ca.get() || !t.cb.get(); });
+  std::erase_if(impl_->touching, [](const ContactPair& t) { return !t.ca.get() || !t.cb.get(); });
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
@@ -1540,7 +1540,7 @@ void PhysicsWorld::Remove(Collider& c, bool report) {
     if (!impl_->dispatching) impl_->FlushExits();
   } else {
     const std::uint64_t id = c.InstanceId();
-    std::erase_if(impl_->touching, [id](const Touch& t) { return t.a == id || t.b == id; });
+    std::erase_if(impl_->touching, [id](const ContactPair& t) { return t.a == id || t.b == id; });
   }
 }
 

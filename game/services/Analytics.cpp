@@ -16,6 +16,8 @@ AnalyticsLogger& Analytics::Logger() {
   return *logger;
 }
 
-void Analytics::SetLogger(std::shared_ptr<AnalyticsLogger> logger) { Installed() = std::move(logger); }
+void Analytics::SetLogger(std::shared_ptr<AnalyticsLogger> logger) {
+  Installed() = std::move(logger);
+}
 
 }  // namespace game

@@ -217,7 +217,8 @@ void TrackGenerator::LayBackground(GameObject& anchor, TrackSegment* start, Trac
   if (backgroundSegments.empty() || !last) return;
   TrackSegment* first = SegmentOf(backgroundSegments.front().get());
   if (!first || first->segmentLength <= 0.0f) {
-    engine::LogError("Background strip: the first background template needs a segmentLength above 0");
+    engine::LogError(
+        "Background strip: the first background template needs a segmentLength above 0");
     return;
   }
   if (!start || !start->startSegmentBGHeightReference) {
@@ -333,8 +334,8 @@ bool DesignOrder(const std::vector<std::string>& orders, int index, std::vector<
   int badPos = 0;
   std::string badText;
   if (!TrackGenerator::ParseOrder(order, entries, badPos, badText)) {
-    engine::LogError("Track order " + std::to_string(index) + ", entry " +
-                     std::to_string(badPos) + " \"" + badText + "\" is not a whole number");
+    engine::LogError("Track order " + std::to_string(index) + ", entry " + std::to_string(badPos) +
+                     " \"" + badText + "\" is not a whole number");
     return false;
   }
   return true;

@@ -24,10 +24,14 @@ class TrackGeneratorTest : public testsupport::EngineTest {
     GameObject* anchor = GameObject::Create("Anchor");
     anchor->transform()->SetEulerAngles({0, 90, 0});  // courses run along +X
     gen->trackContainers = {anchor};
-    for (int i = 1; i <= 3; ++i) gen->startSegments.push_back(Template("Start" + std::to_string(i), 10));
-    for (int i = 1; i <= 4; ++i) gen->trackSegments.push_back(Template("Mid" + std::to_string(i), 10));
-    for (int i = 1; i <= 2; ++i) gen->trackSegmentsBonus.push_back(Template("Bonus" + std::to_string(i), 10));
-    for (int i = 1; i <= 3; ++i) gen->endSegments.push_back(Template("End" + std::to_string(i), 10));
+    for (int i = 1; i <= 3; ++i)
+      gen->startSegments.push_back(Template("Start" + std::to_string(i), 10));
+    for (int i = 1; i <= 4; ++i)
+      gen->trackSegments.push_back(Template("Mid" + std::to_string(i), 10));
+    for (int i = 1; i <= 2; ++i)
+      gen->trackSegmentsBonus.push_back(Template("Bonus" + std::to_string(i), 10));
+    for (int i = 1; i <= 3; ++i)
+      gen->endSegments.push_back(Template("End" + std::to_string(i), 10));
   }
 
   GameObject* Template(const std::string& name, float length) {
@@ -48,10 +52,13 @@ class TrackGeneratorTest : public testsupport::EngineTest {
     return t;
   }
 
-  TrackSegment* Seg(std::size_t i) const { return gen->generatedTrackObjects[i]->GetComponent<TrackSegment>(); }
+  TrackSegment* Seg(std::size_t i) const {
+    return gen->generatedTrackObjects[i]->GetComponent<TrackSegment>();
+  }
   std::vector<bool> Active(engine::Ref<GameObject> TrackSegment::*part) const {
     std::vector<bool> out;
-    for (auto& g : gen->generatedTrackObjects) out.push_back((g->GetComponent<TrackSegment>()->*part)->ActiveSelf());
+    for (auto& g : gen->generatedTrackObjects)
+      out.push_back((g->GetComponent<TrackSegment>()->*part)->ActiveSelf());
     return out;
   }
 
@@ -159,7 +166,9 @@ TEST_F(TrackGeneratorTest, BonusCourseKeepsEveryCheckpointTheCadenceGave) {
   EXPECT_TRUE(gen->generatedTrackObjects.empty());
   EXPECT_EQ(gen->generatedbonusTrackObjects[1]->name(), "2 - Bonus1");
   for (std::size_t i = 1; i <= 3; ++i)
-    EXPECT_TRUE(gen->generatedbonusTrackObjects[i]->GetComponent<TrackSegment>()->checkPointObject->ActiveSelf());
+    EXPECT_TRUE(gen->generatedbonusTrackObjects[i]
+                    ->GetComponent<TrackSegment>()
+                    ->checkPointObject->ActiveSelf());
   EXPECT_NE(engine_->Find("Track - 1"), nullptr);
 }
 

@@ -1,0 +1,144 @@
+#include "content/scenes/RaceScene.h"
+
+#include "content/TrackOrders.h"
+#include "content/scenes/RaceHud.h"
+#include "content/scenes/SceneParts.h"
+#include "content/track/Segments.h"
+#include "content/ui/UiKit.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/fx/PostProcessing.h"
+#include "engine/fx/RainDropFilter.h"
+#include "engine/fx/StateDrivenCamera.h"
+#include "engine/fx/VirtualCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/menus/MainMenuController.h"
+#include "game/race/GameManager.h"
+#include "game/track/TrackGenerator.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+// The main camera with its water drops and post-processing, and the rig whose
+// shots the race's camera animator picks.
+engine::Animator* BuildCameras(GameObject*& cameraObject) {
+  auto& e = engine::Engine::Get();
+  cameraObject = e.CreateObject("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  auto* cam = cameraObject->AddComponent<engine::Camera>();
+  cam->fieldOfView = 62.0f;
+  cam->farClipPlane = 1500.0f;
+  cameraObject->transform()->SetPosition({8.0f, 5.0f, -10.0f});
+  cameraObject->AddComponent<engine::RainDropFilter>()->SetEnabled(false);
+  cameraObject->AddComponent<engine::PostProcessing>()->SetEnabled(false);
+
+  GameObject* rig = e.CreateObject("CameraRig");
+  auto* anim = rig->AddComponent<engine::Animator>();
+  for (const char* p : {"ThirdCam", "Crash", "splineCam", "farpos", "Water", "InAir"})
+    anim->AddBool(p);
+  auto* driven = rig->AddComponent<engine::StateDrivenCamera>();
+  driven->animatedTarget = anim;
+  driven->outputCamera = cam;
+  driven->blendTime = 0.6f;
+  struct Shot {
+    const char* parameter;
+    Vec3 offset;
+    float fov;
+  };
+  // A three-quarter chase from behind and to the right shows both the course ahead and the flips.
+  const Shot shots[] = {
+      {"Crash", {10.0f, 6.0f, -6.0f}, 60.0f},   {"splineCam", {0.0f, 4.0f, -9.0f}, 66.0f},
+      {"InAir", {11.0f, 5.5f, -12.0f}, 64.0f},  {"Water", {5.0f, 2.5f, -7.0f}, 60.0f},
+      {"farpos", {14.0f, 9.0f, -16.0f}, 58.0f}, {"ThirdCam", {0.0f, 3.5f, -8.0f}, 62.0f}};
+  for (const Shot& s : shots) {
+    GameObject* shot = e.CreateObject(std::string("Cam_") + s.parameter, rig->transform());
+    auto* vc = shot->AddComponent<engine::VirtualCamera>();
+    vc->followOffset = s.offset;
+    vc->binding = engine::FollowBinding::World;
+    vc->fieldOfView = s.fov;
+    vc->lookAtOffset = {0.0f, 1.0f, 4.0f};
+    driven->AddEntry(s.parameter, vc);
+  }
+  GameObject* chase = e.CreateObject("Cam_Default", rig->transform());
+  auto* def = chase->AddComponent<engine::VirtualCamera>();
+  def->followOffset = {8.0f, 4.5f, -9.0f};
+  def->binding = engine::FollowBinding::World;
+  def->lookAtOffset = {0.0f, 1.0f, 5.0f};
+  driven->defaultCamera = def;
+  return anim;
+}
+
+// One mark on the progress bar: a slider laid over the bar whose handle sits at the checkpoint.
+GameObject* CheckpointMarkTemplate() {
+  auto& e = engine::Engine::Get();
+  GameObject* mark = e.CreateTemplate("CheckpointMark");
+  mark->SetLayer(5);
+  mark->AddComponent<engine::RectTransform>()->Stretch();
+  auto* slider = mark->AddComponent<engine::Slider>();
+  slider->direction = engine::Slider::Direction::RightToLeft;
+  slider->interactable = false;
+  GameObject* handle = UiKit::Node(mark, "Handle", Place::At({0.5f, 0.5f}, {10.0f, 26.0f}));
+  handle->GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {0, 1});
+  handle->AddComponent<engine::Image>()->color = {0.95f, 0.25f, 0.25f, 1.0f};
+  slider->handleRect = handle->GetComponent<engine::RectTransform>();
+  return mark;
+}
+
+void FillGenerator(game::TrackGenerator* gen, int buildIndex, const SegmentTemplates& t) {
+  const TrackOrders& orders = GameTrackOrders();
+  if (buildIndex == 2)
+    gen->predefinedTrackOrders =
+        game::MainMenuController::modeType == 1 ? orders.challenge : orders.third;
+  else
+    gen->predefinedTrackOrders = orders.career;
+  gen->predefinedBonusTrackOrders = orders.bonus;
+  gen->startSegments = t.start;
+  gen->trackSegments = t.middle;
+  gen->trackSegmentsBonus = t.bonusMiddle;
+  gen->endSegments = t.end;
+  gen->backgroundSegments = t.background;
+  gen->segmentsbeforeEachCheckpoint = 1;
+  gen->numberOfSegments = 10;
+}
+
+}  // namespace
+
+void BuildRaceScene(int buildIndex) {
+  auto& e = engine::Engine::Get();
+  AddEconomyManager();
+  AddAnalyticsManager();
+
+  GameObject* cameraObject = nullptr;
+  engine::Animator* camAnimator = BuildCameras(cameraObject);
+
+  // The vehicle template a checkpoint revives; the vehicle content adds it here.
+  GameObject* vehicleTemplate = nullptr;
+  const SegmentTemplates templates = BuildSegmentTemplates(vehicleTemplate);
+
+  GameObject* generatorObject = e.CreateObject("TrackGenerator");
+  auto* gen = generatorObject->AddComponent<game::TrackGenerator>();
+  GameObject* anchor = e.CreateObject("TrackContainer");
+  gen->trackContainers = {anchor};
+  FillGenerator(gen, buildIndex, templates);
+
+  game::UIController* hud = BuildRaceHud();
+  (void)hud;
+
+  GameObject* controller = e.CreateObject("GameManager");
+  auto* gm = controller->AddComponent<game::GameManager>();
+  gm->trackGenerator = gen;
+  gm->bikeVirtualCamAnimator = camAnimator;
+  gm->_CFP_waterSplash = cameraObject->GetComponent<engine::RainDropFilter>();
+  gm->checkpointSliderPrefab = CheckpointMarkTemplate();
+  gm->BonusLoad = 3;
+  gm->bonudRewardGive = 100;
+}
+
+}  // namespace content

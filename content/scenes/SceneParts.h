@@ -1,0 +1,12 @@
+#pragma once
+
+namespace content {
+
+// The save-file manager with the run's economy asset. Every scene that reads
+// progress holds one; the first survives scene loads and later copies remove
+// themselves, so a race opened directly still loads and saves progress.
+void AddEconomyManager();
+// The analytics manager (a singleton of the same kind).
+void AddAnalyticsManager();
+
+}  // namespace content

@@ -1,0 +1,426 @@
+#include "content/track/Segments.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/track/SegmentKit.h"
+#include "engine/core/Engine.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenRotation.h"
+#include "engine/tween/TweenScale.h"
+#include "game/race/Checkpoint.h"
+#include "game/track/CoinsGet.h"
+#include "game/track/TrackSegment.h"
+#include "game/track/woodPlank.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec3;
+using game::TrackSegment;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// The skeleton every segment shares: "Geometry" first (the fuel tank command
+// puts the tank under the first child), the end point, a checkpoint arch, a fuel
+// tank and a coin group, the last three switched by the track generator.
+struct Skeleton {
+  GameObject* root;
+  TrackSegment* segment;
+  Transform* geometry;
+  Transform* coins;
+};
+
+Skeleton NewSegment(const std::string& name, float length, float endY, engine::Vec2 gap,
+                    engine::Vec2 height) {
+  auto& e = engine::Engine::Get();
+  GameObject* root = e.CreateTemplate(name);
+  auto* seg = root->AddComponent<TrackSegment>();
+  Transform* geometry = e.CreateObject("Geometry", root->transform())->transform();
+  GameObject* end = SegmentKit::Empty(root->transform(), "EndPoint", {0.0f, endY, length});
+  seg->segmentEndPoint = end->transform();
+  seg->segmentLength = length;
+  seg->nextSegmentDistanceMinMax = gap;
+  seg->nextSegmentHeightMinMax = height;
+  GameObject* coins = SegmentKit::Empty(root->transform(), "Coins", {0.0f, 0.0f, 0.0f});
+  coins->SetActive(false);
+  seg->coinsContainer = coins;
+  SegmentKit::DeathFloor(geometry, -10.0f, length + 10.0f, std::min(0.0f, endY) - 25.0f);
+  return {root, seg, geometry, coins->transform()};
+}
+
+// A checkpoint arch across the channel at z; switched on by the generator.
+GameObject* CheckpointArch(Transform* parent, const std::string& name, float z, float y,
+                           GameObject* vehicleTemplate, bool startLine) {
+  GameObject* arch = SegmentKit::Empty(parent, name, {0.0f, y, z});
+  const float x = kChannelWidth * 0.5f + 0.6f;
+  SegmentKit::Shape(arch->transform(), "PostLeft", engine::PrimitiveShape::Cylinder,
+                    {-x, 2.5f, 0.0f}, {0.5f, 5.0f, 0.5f}, Palette::Wall);
+  SegmentKit::Shape(arch->transform(), "PostRight", engine::PrimitiveShape::Cylinder,
+                    {x, 2.5f, 0.0f}, {0.5f, 5.0f, 0.5f}, Palette::Wall);
+  GameObject* banner = SegmentKit::Shape(arch->transform(), "Banner", engine::PrimitiveShape::Box,
+                                         {0.0f, 5.0f, 0.0f}, {2.0f * x + 0.5f, 0.8f, 0.3f},
+                                         startLine ? Palette::Wall : Palette::Checkpoint);
+  GameObject* volume = SegmentKit::Empty(arch->transform(), "Volume", {0.0f, 2.0f, 0.0f});
+  volume->SetTag("Checkpoint");
+  volume->SetLayer(engine::LayerMask::LevelTriggers);
+  auto* box = volume->AddComponent<engine::BoxCollider>();
+  box->size = {kChannelWidth, 5.0f, 1.0f};
+  box->isTrigger = true;
+  auto* cp = volume->AddComponent<game::Checkpoint>();
+  cp->isStartLineCheckpoint = startLine;
+  cp->motorcyclePrefab = vehicleTemplate;
+  cp->objectToChangeColor = banner->GetComponent<engine::MeshRenderer>();
+  return arch;
+}
+
+GameObject* FuelTank(Transform* parent, float z, float y) {
+  GameObject* tank = SegmentKit::Empty(parent, "FuelTank", {0.0f, y + 1.6f, z});
+  SegmentKit::Shape(tank->transform(), "Canister", engine::PrimitiveShape::Cylinder, {0, 0, 0},
+                    {0.9f, 1.2f, 0.9f}, Palette::Fuel);
+  SegmentKit::Shape(tank->transform(), "Cap", engine::PrimitiveShape::Box, {0, 0.75f, 0},
+                    {0.3f, 0.3f, 0.3f}, Palette::Wall);
+  return tank;
+}
+
+// The standard parts of a middle segment: checkpoint arch and fuel tank halfway.
+void MiddleParts(Skeleton& s, GameObject* vehicleTemplate, float z, float y) {
+  s.segment->checkPointObject =
+      CheckpointArch(s.root->transform(), "Checkpoint", z, y, vehicleTemplate, false);
+  s.segment->checkPointObject->SetActive(false);
+  s.segment->FuelContainer = FuelTank(s.root->transform(), z + 6.0f, y);
+  s.segment->FuelContainer->SetActive(false);
+}
+
+// A line of coins from z0 to z1 at a height above the water.
+void CoinLine(Transform* coins, float z0, float z1, float spacing, float y) {
+  for (float z = z0; z <= z1 + 0.01f; z += spacing) BuildCoin(coins, {0.0f, y, z});
+}
+
+// Coins along a jump's arc: launch at (z0, y0) with the given speeds.
+void CoinArc(Transform* coins, float z0, float y0, float vz, float vy, int count) {
+  for (int i = 1; i <= count; ++i) {
+    const float t = 0.12f * static_cast<float>(i);
+    BuildCoin(coins, {0.0f, y0 + 1.2f + vy * t - 4.9f * t * t, z0 + vz * t});
+  }
+}
+
+// A plank whose top runs from (z0, y0) to (z1, y1).
+GameObject* Slope(Transform* parent, const std::string& name, float z0, float y0, float z1,
+                  float y1, const engine::Vec4& color, float thickness = 0.6f) {
+  const float dz = z1 - z0;
+  const float dy = y1 - y0;
+  const float len = std::sqrt(dz * dz + dy * dy);
+  const float pitch = std::atan2(dy, dz) * 180.0f / kPi;
+  // Centre of the plank: the midpoint of its top, lowered by half its thickness along its normal.
+  const Vec3 normal(0.0f, dz / len, -dy / len);
+  const Vec3 mid(0.0f, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f);
+  return SegmentKit::TiltedBlock(parent, name, mid - normal * (thickness * 0.5f),
+                                 {kChannelWidth, thickness, len}, pitch, color);
+}
+
+void Umbrella(Transform* parent, const Vec3& at, const engine::Vec4& color) {
+  SegmentKit::Shape(parent, "Pole", engine::PrimitiveShape::Cylinder, at + Vec3(0, 1.5f, 0),
+                    {0.15f, 3.0f, 0.15f}, Palette::Wall);
+  SegmentKit::Shape(parent, "Shade", engine::PrimitiveShape::Cylinder, at + Vec3(0, 3.0f, 0),
+                    {3.0f, 0.25f, 3.0f}, color);
+}
+
+// ---------------------------------------------------------------- start and end
+
+GameObject* StartPool(const std::string& name, float length, GameObject* vehicleTemplate,
+                      const engine::Vec4& deckColor) {
+  Skeleton s = NewSegment(name, length, 0.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, -12.0f, length);
+  SegmentKit::Walls(s.geometry, -12.0f, length);
+  SegmentKit::Block(s.geometry, "BackWall", {0.0f, 0.5f, -12.3f},
+                    {kChannelWidth + 1.2f, 2.2f, 0.6f}, Palette::Wall);
+  for (float side : {-1.0f, 1.0f})
+    SegmentKit::Block(s.geometry, "Deck", {side * 9.0f, -0.3f, length * 0.5f - 6.0f},
+                      {9.0f, 0.8f, length + 12.0f}, deckColor, false);
+  CheckpointArch(s.root->transform(), "StartLine", 8.0f, 0.0f, vehicleTemplate, true);
+  s.segment->startSegmentBGHeightReference =
+      SegmentKit::Empty(s.root->transform(), "BGHeight", {0.0f, -1.0f, 0.0f})->transform();
+  CoinLine(s.coins, 16.0f, length - 4.0f, 4.0f, 1.0f);
+  return s.root;
+}
+
+GameObject* FinishPool(const std::string& name, float length, const engine::Vec4& deckColor) {
+  Skeleton s = NewSegment(name, length, 0.0f, {0.0f, 0.0f}, {0.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, length);
+  SegmentKit::Walls(s.geometry, 0.0f, length);
+  SegmentKit::Block(s.geometry, "PoolEnd", {0.0f, 0.5f, length + 0.3f},
+                    {kChannelWidth + 1.2f, 2.2f, 0.6f}, Palette::Wall);
+  for (float side : {-1.0f, 1.0f})
+    SegmentKit::Block(s.geometry, "Deck", {side * 9.0f, -0.3f, length * 0.5f}, {9.0f, 0.8f, length},
+                      deckColor, false);
+  GameObject* arch = SegmentKit::Empty(s.root->transform(), "FinishArch", {0.0f, 0.0f, 18.0f});
+  for (float side : {-1.0f, 1.0f})
+    SegmentKit::Shape(arch->transform(), "Post", engine::PrimitiveShape::Box,
+                      {side * (kChannelWidth * 0.5f + 0.6f), 3.0f, 0.0f}, {0.6f, 6.0f, 0.6f},
+                      Palette::Finish);
+  for (int i = 0; i < 8; ++i)
+    SegmentKit::Shape(arch->transform(), "Check", engine::PrimitiveShape::Box,
+                      {-4.2f + 1.2f * static_cast<float>(i), 6.0f, 0.0f}, {1.2f, 1.0f, 0.4f},
+                      i % 2 ? Palette::Finish : Palette::Wall);
+  GameObject* line = SegmentKit::Empty(arch->transform(), "FinishLine", {0.0f, 2.5f, 0.0f});
+  line->SetTag("Finish");
+  line->SetLayer(engine::LayerMask::LevelTriggers);
+  auto* box = line->AddComponent<engine::BoxCollider>();
+  box->size = {kChannelWidth, 6.0f, 1.5f};
+  box->isTrigger = true;
+  GameObject* fireworks = SegmentKit::Empty(arch->transform(), "Fireworks", {0.0f, 8.0f, 4.0f});
+  auto* ps = fireworks->AddComponent<engine::ParticleSystem>();
+  ps->main.startColor = Palette::Coin;
+  fireworks->SetActive(false);
+  return s.root;
+}
+
+// ---------------------------------------------------------------- middles
+
+GameObject* Straight(GameObject* vt, const std::string& name = "Straight", float length = 60.0f) {
+  Skeleton s = NewSegment(name, length, 0.0f, {0.0f, 1.5f}, {-1.5f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, length);
+  SegmentKit::Walls(s.geometry, 0.0f, length);
+  MiddleParts(s, vt, length * 0.5f, 0.0f);
+  CoinLine(s.coins, 8.0f, length - 8.0f, 5.0f, 1.0f);
+  return s.root;
+}
+
+GameObject* Ramp(GameObject* vt) {
+  Skeleton s = NewSegment("Ramp", 50.0f, -2.0f, {6.0f, 9.0f}, {-2.0f, -1.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 48.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 48.0f);
+  Slope(s.geometry, "Ramp", 34.0f, -0.05f, 46.0f, 2.4f, Palette::Ramp);
+  MiddleParts(s, vt, 16.0f, 0.0f);
+  CoinLine(s.coins, 6.0f, 28.0f, 5.5f, 1.0f);
+  CoinArc(s.coins, 46.0f, 2.4f, 29.0f, 6.0f, 8);
+  return s.root;
+}
+
+GameObject* GapJump(GameObject* vt) {
+  Skeleton s = NewSegment("GapJump", 70.0f, 0.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 26.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 26.0f);
+  Slope(s.geometry, "Kicker", 24.0f, -0.05f, 33.0f, 1.1f, Palette::Ramp);
+  SegmentKit::Water(s.geometry, 47.0f, 70.0f);
+  SegmentKit::Walls(s.geometry, 47.0f, 70.0f);
+  SegmentKit::Block(s.geometry, "GapFloor", {0.0f, -6.0f, 40.0f}, {kChannelWidth, 1.0f, 14.0f},
+                    Palette::DeepWater, false);
+  MiddleParts(s, vt, 12.0f, 0.0f);
+  CoinArc(s.coins, 33.0f, 1.1f, 29.0f, 3.6f, 7);
+  return s.root;
+}
+
+GameObject* Waves(GameObject* vt) {
+  Skeleton s = NewSegment("Waves", 60.0f, 0.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 60.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 60.0f);
+  for (float z : {22.0f, 34.0f, 46.0f}) {
+    // A gentle hump: a fat capsule lying across the channel, its top 0.35 above the water.
+    GameObject* hump =
+        SegmentKit::Shape(s.geometry, "Wave", engine::PrimitiveShape::Cylinder, {0.0f, -3.65f, z},
+                          {8.0f, kChannelWidth, 8.0f}, Palette::Water);
+    hump->transform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    hump->GetComponent<engine::MeshRenderer>()->material.water = true;
+    hump->SetTag("Water");
+    auto* cap = hump->AddComponent<engine::CapsuleCollider>();
+    cap->radius = 4.0f;
+    cap->height = kChannelWidth + 8.0f;
+    cap->direction = 1;
+  }
+  MiddleParts(s, vt, 10.0f, 0.0f);
+  for (float z : {22.0f, 34.0f, 46.0f}) BuildCoin(s.coins, {0.0f, 2.2f, z});
+  return s.root;
+}
+
+GameObject* CoinRun(GameObject* vt, const std::string& name = "CoinRun") {
+  Skeleton s = NewSegment(name, 80.0f, 0.0f, {0.0f, 1.5f}, {-1.5f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 80.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 80.0f);
+  MiddleParts(s, vt, 40.0f, 0.0f);
+  CoinLine(s.coins, 6.0f, 74.0f, 3.0f, 1.0f);
+  for (int i = 0; i < 9; ++i) {
+    const float a = kPi * static_cast<float>(i) / 8.0f;
+    BuildCoin(s.coins,
+              {0.0f, 1.0f + 2.5f * std::sin(a), 50.0f + 10.0f * static_cast<float>(i) / 8.0f});
+  }
+  return s.root;
+}
+
+GameObject* PlankBridge(GameObject* vt) {
+  Skeleton s = NewSegment("PlankBridge", 60.0f, 0.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 20.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 20.0f);
+  SegmentKit::Water(s.geometry, 40.0f, 60.0f);
+  SegmentKit::Walls(s.geometry, 40.0f, 60.0f);
+  SegmentKit::Block(s.geometry, "Gorge", {0.0f, -8.0f, 30.0f}, {kChannelWidth, 1.0f, 20.0f},
+                    Palette::DeepWater, false);
+  for (int i = 0; i < 10; ++i) {
+    const float z = 21.0f + 2.0f * static_cast<float>(i);
+    GameObject* plank = SegmentKit::Block(s.geometry, "Plank", {0.0f, -0.2f, z},
+                                          {kChannelWidth - 0.4f, 0.4f, 1.9f}, Palette::Wood);
+    plank->SetTag("Water");  // riding the bridge is safe; it is part of the channel
+    auto* body = plank->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    body->mass = 20.0f;
+    GameObject* sensor = SegmentKit::Empty(s.geometry, "PlankSensor", {0.0f, 0.6f, z});
+    sensor->SetLayer(engine::LayerMask::LevelTriggers);
+    auto* trigger = sensor->AddComponent<engine::BoxCollider>();
+    trigger->size = {kChannelWidth - 0.4f, 1.2f, 1.9f};
+    trigger->isTrigger = true;
+    sensor->AddComponent<game::woodPlank>()->plankDrop = body;
+  }
+  MiddleParts(s, vt, 10.0f, 0.0f);
+  CoinLine(s.coins, 22.0f, 38.0f, 4.0f, 1.2f);
+  return s.root;
+}
+
+GameObject* Bystanders(GameObject* vt) {
+  Skeleton s = NewSegment("Bystanders", 60.0f, 0.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 60.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 60.0f);
+  for (float side : {-1.0f, 1.0f}) {
+    SegmentKit::Block(s.geometry, "PoolDeck", {side * 10.0f, -0.3f, 30.0f}, {11.0f, 0.8f, 60.0f},
+                      Palette::Deck, false);
+    for (float z : {12.0f, 30.0f, 48.0f})
+      Umbrella(s.geometry, {side * 11.0f, 0.1f, z}, z == 30.0f ? Palette::Stripe : Palette::Slide);
+  }
+  // Where the bystanders and props of the area stand (filled by the props content).
+  SegmentKit::Empty(s.root->transform(), "NpcSpots", {0.0f, 0.0f, 0.0f});
+  MiddleParts(s, vt, 54.0f, 0.0f);
+  CoinLine(s.coins, 6.0f, 54.0f, 6.0f, 1.0f);
+  return s.root;
+}
+
+GameObject* Chute(GameObject* vt) {
+  // An enclosed slide down the hill: flat in, 60 units of slope, flat out.
+  Skeleton s = NewSegment("Chute", 80.0f, -12.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 10.0f);
+  Slope(s.geometry, "SlideFloor", 10.0f, 0.0f, 70.0f, -12.0f, Palette::Slide, 1.0f)
+      ->SetTag("Water");
+  SegmentKit::Water(s.geometry, 70.0f, 80.0f, -12.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 10.0f);
+  SegmentKit::Walls(s.geometry, 70.0f, 80.0f, -12.0f);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject* wall =
+        Slope(s.geometry, "TubeSide", 10.0f, 0.0f, 70.0f, -12.0f, Palette::Slide, 0.5f);
+    wall->transform()->SetLocalScale({0.08f, 10.0f, 1.0f});
+    wall->transform()->Translate({side * (kChannelWidth * 0.5f + 0.3f), 2.0f, 0.0f}, true);
+  }
+  // The roof makes it a tube; it is high enough that the rider never reaches it.
+  GameObject* roof = Slope(s.geometry, "TubeRoof", 10.0f, 7.0f, 70.0f, -5.0f, Palette::Slide, 0.5f);
+  roof->GetComponent<engine::MeshRenderer>()->material.color.a = 0.45f;
+  roof->GetComponent<engine::MeshRenderer>()->material.transparent = true;
+  MiddleParts(s, vt, 5.0f, 0.0f);
+  for (int i = 0; i < 10; ++i) {
+    const float z = 14.0f + 5.5f * static_cast<float>(i);
+    BuildCoin(s.coins, {0.0f, 1.0f - 12.0f * (z - 10.0f) / 60.0f, z});
+  }
+  return s.root;
+}
+
+GameObject* Drop(GameObject* vt) {
+  // The channel ends in a waterfall; the next segment sits six units lower.
+  Skeleton s = NewSegment("Drop", 40.0f, -6.0f, {0.0f, 2.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 30.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 30.0f);
+  SegmentKit::Block(s.geometry, "Waterfall", {0.0f, -3.5f, 30.6f}, {kChannelWidth, 7.0f, 0.4f},
+                    Palette::DeepWater, false);
+  MiddleParts(s, vt, 12.0f, 0.0f);
+  CoinArc(s.coins, 30.0f, 0.0f, 29.0f, 0.0f, 8);
+  return s.root;
+}
+
+// ---------------------------------------------------------------- background
+
+GameObject* Background(const std::string& name, const engine::Vec4& ground,
+                       const std::function<void(Transform*)>& dress) {
+  Skeleton s = NewSegment(name, 80.0f, 0.0f, {0.0f, 0.0f}, {0.0f, 0.0f});
+  for (float side : {-1.0f, 1.0f})
+    SegmentKit::Block(s.geometry, "Ground", {side * 40.0f, -1.5f, 40.0f}, {60.0f, 1.0f, 80.0f},
+                      ground, false);
+  dress(s.geometry);
+  return s.root;
+}
+
+void PalmTree(Transform* parent, const Vec3& at, float height) {
+  SegmentKit::Shape(parent, "Trunk", engine::PrimitiveShape::Cylinder,
+                    at + Vec3(0, height * 0.5f, 0), {0.6f, height, 0.6f}, Palette::Wood);
+  SegmentKit::Shape(parent, "Crown", engine::PrimitiveShape::Sphere, at + Vec3(0, height, 0),
+                    {4.0f, 4.0f, 4.0f}, Palette::Grass);
+}
+
+}  // namespace
+
+GameObject* BuildCoin(Transform* parent, const Vec3& localPosition) {
+  GameObject* coin = SegmentKit::Empty(parent, "Coin", localPosition);
+  coin->SetLayer(engine::LayerMask::LevelTriggers);
+  auto* trigger = coin->AddComponent<engine::SphereCollider>();
+  trigger->radius = 0.9f;
+  trigger->isTrigger = true;
+  auto* shrink = coin->AddComponent<engine::TweenScale>();
+  shrink->to = Vec3(0.0f);
+  shrink->duration = 0.6f;
+  shrink->SetEnabled(false);
+  coin->AddComponent<engine::TweenRotation>()->SetEnabled(false);
+  GameObject* face = SegmentKit::Shape(coin->transform(), "coin", engine::PrimitiveShape::Cylinder,
+                                       {0, 0, 0}, {1.1f, 0.18f, 1.1f}, Palette::Coin);
+  face->transform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
+  face->AddComponent<engine::TweenPosition>()->SetEnabled(false);
+  coin->AddComponent<game::CoinsGet>();
+  return coin;
+}
+
+SegmentTemplates BuildSegmentTemplates(GameObject* vt) {
+  SegmentTemplates t;
+  t.start = {StartPool("StartPool", 40.0f, vt, Palette::Deck),
+             StartPool("StartBeach", 48.0f, vt, Palette::Sand)};
+  t.middle = {Straight(vt),    Ramp(vt),       GapJump(vt), Waves(vt), CoinRun(vt),
+              PlankBridge(vt), Bystanders(vt), Chute(vt),   Drop(vt)};
+  for (std::size_t i = 0; i < t.middle.size(); ++i)
+    t.middle[i]->GetComponent<TrackSegment>()->segmentID = static_cast<int>(i) + 1;
+  t.bonusMiddle = {CoinRun(vt, "BonusCoinRun"), Straight(vt, "BonusStraight", 70.0f), Waves(vt),
+                   Chute(vt), Drop(vt)};
+  t.end = {FinishPool("FinishPool", 50.0f, Palette::Deck),
+           FinishPool("FinishLagoon", 60.0f, Palette::Sand)};
+  t.background = {
+      Background("BGPalms", Palette::Grass,
+                 [](Transform* g) {
+                   for (float side : {-1.0f, 1.0f})
+                     for (float z : {10.0f, 35.0f, 60.0f})
+                       PalmTree(g, {side * (18.0f + z * 0.2f), -1.0f, z}, 7.0f + z * 0.05f);
+                 }),
+      Background("BGTowers", Palette::Sand,
+                 [](Transform* g) {
+                   for (float side : {-1.0f, 1.0f}) {
+                     SegmentKit::Block(g, "Tower", {side * 30.0f, 8.0f, 40.0f}, {6.0f, 18.0f, 6.0f},
+                                       Palette::Wall, false);
+                     SegmentKit::Block(g, "TowerTop", {side * 30.0f, 17.5f, 40.0f},
+                                       {7.0f, 1.0f, 7.0f}, Palette::Stripe, false);
+                     PalmTree(g, {side * 20.0f, -1.0f, 15.0f}, 6.0f);
+                   }
+                 }),
+      Background("BGHills", Palette::Grass,
+                 [](Transform* g) {
+                   for (float side : {-1.0f, 1.0f})
+                     SegmentKit::Shape(g, "Hill", engine::PrimitiveShape::Sphere,
+                                       {side * 45.0f, -6.0f, 40.0f}, {40.0f, 22.0f, 60.0f},
+                                       Palette::Grass);
+                 }),
+  };
+  return t;
+}
+
+}  // namespace content

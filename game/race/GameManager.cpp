@@ -1,0 +1,402 @@
+#include "game/race/GameManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/fx/RainDropFilter.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/EconomyManager.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/Checkpoint.h"
+#include "game/race/CompletionRewards.h"
+#include "game/race_ui/UIController.h"
+#include "game/rider/PlayerMove.h"
+#include "game/services/AnalyticsLogger.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/track/TrackGenerator.h"
+#include "game/track/TrackSegment.h"
+
+namespace game {
+
+using engine::Prefs;
+
+namespace {
+
+constexpr int kMenuScene = 0;
+
+// A float as the game's logs write it: shortest text, "." separator.
+std::string FloatText(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+// The names a level set's progress events go by: the app event and the logger event.
+struct SetEvents {
+  const char* appEvent;
+  const char* loggerEvent;
+};
+
+SetEvents EventsOf(LevelType type) {
+  switch (type) {
+    case LevelType::Simple:
+      return {"Level", "LevelProgression"};
+    case LevelType::Challange:
+      return {"LevelProgression_Challenge", "LevelProgression_Challenge"};
+    case LevelType::Multiplayer:
+      return {"LevelProgression_Multiplayer", "LevelProgression_Multiplayer"};
+    case LevelType::BonusLevel:
+      return {"LevelProgression_Bonus", "LevelProgression_Bonus"};
+  }
+  return {"Level", "LevelProgression"};
+}
+
+GameEconomy* Economy() {
+  EconomyManager* m = EconomyManager::instance.get();
+  return m ? m->Game_Eco.get() : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- creation and first run
+
+void GameManager::Awake() {
+  engine::Time::SetTimeScale(1.0f);
+  engine::Time::SetTargetFrameRate(120);
+  instance = this;
+  deatheffect = true;
+  ReadChoices();
+  DecideLevelType();
+}
+
+void GameManager::ReadChoices() {
+  currentLevel = Prefs::GetInt(PrefKeys::CurrentLevel, 1);
+  if (Prefs::HasKey(PrefKeys::TrialLevel)) currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
+  GameEconomy* eco = Economy();
+  if (!eco) return;
+  currentCharacter = Prefs::HasKey(PrefKeys::TrialCharacter)
+                         ? Prefs::GetInt(PrefKeys::TrialCharacter)
+                         : eco->userstats.user_Current_Character;
+  currentVehicle = Prefs::HasKey(PrefKeys::TrialVehicle) ? Prefs::GetInt(PrefKeys::TrialVehicle)
+                                                         : eco->userstats.user_Current_Vehicle;
+}
+
+void GameManager::DecideLevelType() {
+  if (levelsPlayed < BonusLoad) {
+    const int mode = MainMenuController::modeType;
+    levelModes =
+        mode == 0 ? LevelType::Simple : (mode == 1 ? LevelType::Challange : LevelType::Multiplayer);
+  } else {
+    levelModes = LevelType::BonusLevel;
+    levelsPlayed = 0;
+  }
+}
+
+void GameManager::Start() {
+  if (!BuildCourse()) {
+    courseMissing = true;
+    engine::LogError("GameManager: level " + std::to_string(currentLevel) +
+                     " has no course to race on; back to the menu");
+    StartCoroutine(BackToMenu());
+    return;
+  }
+  PlayerMove::hasEnterenCheckpoint = false;
+  PlayerMove::score = 0;
+  UIController* ui = UIController::instance;
+  if (ui && ui->currentOpenedLevel) ui->currentOpenedLevel->text = std::to_string(currentLevel);
+  SendStartEvents();
+  trackDistance = MeasureCourse();
+  PlaceCheckpointMarks();
+  const std::string level = "Level " + std::to_string(currentLevel);
+  Analytics::Logger().LogEvent("GameDesign", level,
+                               "Character" + std::to_string(currentCharacter + 1));
+  Analytics::Logger().LogEvent("GameDesign", level, "Vehicle" + std::to_string(currentVehicle + 1));
+}
+
+bool GameManager::BuildCourse() {
+  TrackGenerator* gen = trackGenerator.get();
+  if (levelModes == LevelType::BonusLevel) {
+    return gen && gen->GenerateBonusTrackPredefinedAtRuntime(engine::Random::Range(1, 6));
+  }
+  if (!generateTrackAtStart) return true;
+  return gen && gen->GenerateTrackPredefinedAtRuntime(currentLevel);
+}
+
+engine::Routine GameManager::BackToMenu() {
+  // One frame later, so the scene that failed has finished its own first run.
+  co_await engine::NextFrame{};
+  engine::Engine::Get().LoadScene(kMenuScene);
+}
+
+void GameManager::SendStartEvents() {
+  const std::string level = LevelText();
+  switch (levelModes) {
+    case LevelType::Simple:
+      AnalyticsManager::LevelEvent("Level", currentLevel, "Start");
+      Analytics::Logger().LogEvent("LevelProgression", "Started", level);
+      StartCoroutine("StartRace", StartRace(4));
+      break;
+    case LevelType::Challange:
+      SetReverseTimer();
+      AnalyticsManager::LevelEvent("LevelProgression_Challenge", currentLevel, "Start");
+      Analytics::Logger().LogEvent("LevelProgression_Challenge", "Started", level);
+      if (UIController::instance) UIController::instance->SetInfoChallange();
+      break;
+    case LevelType::Multiplayer:
+      AnalyticsManager::LevelEvent("LevelProgression_Multiplayer", currentLevel, "Start");
+      Analytics::Logger().LogEvent("LevelProgression_Multiplayer", "Started", level);
+      break;
+    case LevelType::BonusLevel:
+      Analytics::Logger().LogEvent("LevelDesignEvents", "BonusLevel", "Started");
+      break;
+  }
+}
+
+engine::Vec3 GameManager::CourseEndPoint() const {
+  const TrackGenerator* gen = trackGenerator.get();
+  if (!gen || !gen->currentEndSegment || !gen->currentEndSegment->segmentEndPoint) return {};
+  return gen->currentEndSegment->segmentEndPoint->position();
+}
+
+float GameManager::MeasureCourse() const {
+  const TrackGenerator* gen = trackGenerator.get();
+  if (!gen || !gen->currentStartSegment) return 0.0f;
+  return glm::distance(gen->currentStartSegment->transform()->position(), CourseEndPoint());
+}
+
+void GameManager::PlaceCheckpointMarks() {
+  checkList.clear();
+  // One checkpoint gets no mark. We leave off the start line, whose mark would sit
+  // at the very start of the bar; without one, the last checkpoint found.
+  Checkpoint* startLine = nullptr;
+  for (Checkpoint* c : engine::FindObjectsOfType<Checkpoint>()) {
+    if (c->isStartLineCheckpoint && !startLine)
+      startLine = c;
+    else
+      checkList.push_back(c->gameObject());
+  }
+  if (!startLine && !checkList.empty()) checkList.pop_back();
+  UIController* ui = UIController::instance;
+  if (!ui || !ui->checkpointsProgressSliderVal || !checkpointSliderPrefab || trackDistance <= 0.0f)
+    return;
+  for (const auto& cp : checkList) {
+    if (!cp) continue;
+    engine::GameObject* mark = engine::Instantiate(checkpointSliderPrefab.get(),
+                                                   ui->checkpointsProgressSliderVal->transform());
+    if (auto* slider = mark->GetComponent<engine::Slider>())
+      slider->SetValue(glm::distance(CourseEndPoint(), cp->transform()->position()) /
+                       trackDistance);
+  }
+}
+
+// ---------------------------------------------------------------- countdown and timer
+
+engine::Routine GameManager::StartRace(int time) {
+  co_await engine::WaitForEndOfFrame{};
+  co_await engine::WaitForEndOfFrame{};
+  PlayerMove::isControllable = false;
+  co_await engine::WaitForSeconds{static_cast<float>(time)};
+  // A vehicle that crashed during the countdown stays out of control.
+  if (PlayerMove::crashed) co_return;
+  PlayerMove::isControllable = true;
+  timerEnabled = true;
+}
+
+void GameManager::SetReverseTimer() {
+  trackDistance = MeasureCourse();
+  engine::Log("trackDistance: " + FloatText(trackDistance));
+  int multiplier = 15;
+  GameEconomy* eco = Economy();
+  const int index = currentLevel - 1;
+  if (eco && index >= 0 && index < static_cast<int>(eco->level_detailsChallange.size()))
+    multiplier = eco->level_detailsChallange[static_cast<std::size_t>(index)].TimeOffsetMultiplier;
+  Reverse_Time = (trackDistance / 5.0f) * static_cast<float>(multiplier) * 0.5f;
+}
+
+void GameManager::Update() {
+  if (courseMissing) return;
+  if (timerEnabled) TickTimer(engine::Time::deltaTime() * engine::Time::timeScale());
+  PlayerMove* player = mainPlayer.get();
+  if (!ended && player) {
+    TotalDistanceCovered = glm::distance(CourseEndPoint(), player->transform()->position());
+    ratio = trackDistance > 0.0f ? TotalDistanceCovered / trackDistance : 0.0f;
+    UIController* ui = UIController::instance;
+    if (ui && ui->playerProgressSlider) ui->playerProgressSlider->SetValue(ratio);
+  }
+  if (stuntDetect && player) stuntDetect->transform()->SetPosition(player->transform()->position());
+}
+
+void GameManager::TickTimer(float step) {
+  gameplayTimer += step;
+  if (levelModes != LevelType::Challange) return;
+  Reverse_Time -= step;
+  if (Reverse_Time < 0.01f) TimeUp();
+}
+
+void GameManager::TimeUp() {
+  timerEnabled = false;
+  if (mainPlayer) mainPlayer->isFinshed = true;
+  UIController* ui = UIController::instance;
+  // The vehicle is finished, so a revive could not bring it back to the
+  // checkpoint: a time-up offers the restart only.
+  if (ui && ui->restartGameOver_Panel) ui->restartGameOver_Panel->SetActive(true);
+  engine::Log("Restart On Times up");
+  if (ui && ui->FailedTimesUp) ui->FailedTimesUp->SetActive(true);
+  LevelFailed(4.0f);
+}
+
+// ---------------------------------------------------------------- completion and failure
+
+void GameManager::LevelComplete(float delay) {
+  if (ended) return;
+  ended = true;
+  timerEnabled = false;
+  trackDistance = MeasureCourse();
+  engine::Log("trackDistance: " + FloatText(trackDistance));
+  engine::Log("optimalClearTime: " + FloatText(trackDistance / 5.0f));
+  engine::Log("gameplayTimer: " + FloatText(gameplayTimer));
+  rewardedStars = StarsForRevivals(NumberOfRevivals);
+  if (levelModes == LevelType::BonusLevel)
+    SettleBonus();
+  else
+    SettleLevel();
+  StartCoroutine("LevelCompleteCoroutine", LevelCompleteCoroutine(delay));
+}
+
+void GameManager::SettleLevel() {
+  GameEconomy* eco = Economy();
+  if (!eco) {
+    engine::LogError("GameManager: no economy data; the completion pays nothing");
+    return;
+  }
+  const std::size_t index = static_cast<std::size_t>(currentLevel - 1);
+  GameEconomy::LevelDetails* record = nullptr;
+  const char* unlockKey = PrefKeys::LevelsUnlocked;
+  int levelCount = 0;
+  switch (levelModes) {
+    case LevelType::Simple:
+      levelCount = static_cast<int>(eco->level_details.size());
+      if (index < eco->level_details.size()) record = &eco->level_details[index];
+      break;
+    case LevelType::Challange:
+      unlockKey = PrefKeys::ChallangeUnlocked;
+      levelCount = static_cast<int>(eco->level_detailsChallange.size());
+      if (index < eco->level_detailsChallange.size()) record = &eco->level_detailsChallange[index];
+      break;
+    default:
+      unlockKey = PrefKeys::MultiplayerUnlocked;
+      levelCount = static_cast<int>(eco->level_detailsMultiplayer.size());
+      if (index < eco->level_detailsMultiplayer.size())
+        record = &eco->level_detailsMultiplayer[index];
+      break;
+  }
+  if (!record) {
+    engine::LogError("GameManager: level " + std::to_string(currentLevel) +
+                     " has no record in its set; the completion pays nothing");
+    return;
+  }
+  if (levelModes == LevelType::Challange) {
+    record->Reward_coins = kChallengeRewardCoins;
+    engine::Log("CoinsBata" + std::to_string(record->Reward_coins));
+  }
+  const LevelRecordState before{record->completed, record->best_time, record->most_Stars,
+                                record->Reward_coins};
+  const RaceOutcome race{levelModes, rewardedStars, gameplayCoinsCollected, PlayerMove::score,
+                         gameplayTimer};
+  const CompletionSettlement s = SettleCompletion(before, race);
+  if (s.setCompleted) record->Completed(true);
+  if (s.setBestTime) record->Best_time(s.bestTime);
+  if (s.setMostStars) record->Most_Stars(s.mostStars);
+  showBestTimeNewRecord = s.showBestTimeNewRecord;
+  timeCompleteCoins = s.timeCompleteCoins;
+  rewardedCoins = s.rewardedCoins;
+  eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
+  UnlockNext(unlockKey, levelCount);
+  const SetEvents names = EventsOf(levelModes);
+  AnalyticsManager::LevelEvent(names.appEvent, currentLevel, "Complete");
+  Analytics::Logger().LogEvent(names.loggerEvent, "Completed", LevelText());
+}
+
+void GameManager::UnlockNext(const char* key, int levelCount) {
+  const int unlocked = Prefs::GetInt(key, 1);
+  if (currentLevel >= unlocked && unlocked < levelCount) Prefs::SetInt(key, currentLevel + 1);
+}
+
+void GameManager::SettleBonus() {
+  rewardedCoins = bonudRewardGive + gameplayCoinsCollected + PlayerMove::score;
+  if (GameEconomy* eco = Economy())
+    eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
+  const SetEvents names = EventsOf(LevelType::BonusLevel);
+  AnalyticsManager::LevelEvent(names.appEvent, currentLevel, "Complete");
+  Analytics::Logger().LogEvent(names.loggerEvent, "Completed", LevelText());
+}
+
+engine::Routine GameManager::LevelCompleteCoroutine(float delay) {
+  co_await engine::WaitForSeconds{delay};
+  engine::Time::SetTimeScale(0.0f);
+  if (UIController::instance) UIController::instance->OnLevelComplete();
+}
+
+void GameManager::LevelFailed(float delay) { StartCoroutine("Failed", Failed(delay)); }
+
+engine::Routine GameManager::Failed(float delay) {
+  co_await engine::WaitForSeconds{delay};
+  if (UIController::instance) UIController::instance->OnCrash();
+}
+
+void GameManager::FuelFailedLog() {
+  if (levelModes == LevelType::BonusLevel) return;
+  const SetEvents names = EventsOf(levelModes);
+  AnalyticsManager::LevelEvent(names.appEvent, currentLevel, "FuelFailed");
+  Analytics::Logger().LogEvent(names.loggerEvent, "FuelFailed", LevelText());
+}
+
+void GameManager::StuntCompleted(const std::string& stuntsType) {
+  if (mainPlayer) mainPlayer->StuntsComplete(stuntsType);
+}
+
+// ---------------------------------------------------------------- presentation
+
+void GameManager::ActiveWaterSplash(bool _b_Activate) {
+  _b_activatingWaterSplash = _b_Activate;
+  StartCoroutine("AddingWaterOnScreen", AddingWaterOnScreen());
+  if (_CFP_waterSplash) _CFP_waterSplash->SetEnabled(_b_Activate);
+}
+
+engine::Routine GameManager::AddingWaterOnScreen() {
+  co_await engine::WaitForSecondsRealtime{0.1f};
+  if (_CFP_waterSplash) _CFP_waterSplash->Fade = fadeAmount;
+  fadeAmount += _b_activatingWaterSplash ? 0.5f : -0.5f;
+  const bool done = _b_activatingWaterSplash ? fadeAmount >= 1.0f : fadeAmount <= 0.0f;
+  if (done) {
+    StopCoroutine("AddingWaterOnScreen");
+    co_return;
+  }
+  StartCoroutine("AddingWaterOnScreen", AddingWaterOnScreen());
+}
+
+void GameManager::SetScreenResolution(int newHeight) {
+  const float w = static_cast<float>(engine::Screen::width());
+  const float h = static_cast<float>(engine::Screen::height());
+  const int width = static_cast<int>(w / h * static_cast<float>(newHeight));
+  engine::Log("(" + std::to_string(width) + ", " + std::to_string(newHeight) + ")");
+  engine::Screen::SetResolution(width, newHeight, true);
+}
+
+void GameManager::Hop(float) { engine::Log("InGameManager"); }
+
+void GameManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+}  // namespace game

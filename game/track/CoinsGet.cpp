@@ -1,0 +1,44 @@
+#include "game/track/CoinsGet.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenRotation.h"
+#include "engine/tween/TweenScale.h"
+#include "game/race/GameManager.h"
+#include "game/rider/PlayerMove.h"
+
+namespace game {
+
+void CoinsGet::OnTriggerEnter(engine::Collider& other) {
+  if (!other.gameObject() || other.gameObject()->layer() != engine::LayerMask::Motorcycle) return;
+  GameManager* gm = GameManager::instance;
+  if (gm && gm->mainPlayer && gm->mainPlayer->isFinshed) return;
+
+  if (auto* scale = GetComponent<engine::TweenScale>()) {
+    scale->from = transform()->localScale();
+    scale->SetEnabled(true);
+    scale->PlayForward();
+  }
+  if (auto* spin = GetComponent<engine::TweenRotation>()) {
+    spin->from = transform()->localEulerAngles();
+    spin->to = spin->from + engine::Vec3(0.0f, -360.0f, 0.0f);
+    spin->duration = 0.5f;
+    spin->PlayForward();
+  }
+  if (engine::Transform* coin = transform()->Find("coin")) {
+    if (auto* jump = coin->gameObject()->GetComponent<engine::TweenPosition>()) {
+      jump->from = coin->localPosition();
+      jump->to = jump->from + coin->up() * 3.0f;
+      jump->duration = 0.2f;
+      jump->PlayForward();
+    }
+  }
+  if (gm) gm->gameplayCoinsCollected += 1;
+  // No second pickup: the trigger goes off at once, the coin a second later.
+  if (auto* trigger = GetComponent<engine::Collider>()) trigger->SetEnabled(false);
+  engine::Destroy(gameObject(), 1.0f);
+}
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "content/TrackOrders.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/Checkpoint.h"
+#include "game/race/GameManager.h"
+#include "game/race_ui/UIController.h"
+#include "game/track/TrackGenerator.h"
+#include "game/track/TrackSegment.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using game::GameManager;
+
+class RaceSceneTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameManager::levelsPlayed = 0;
+    game::MainMenuController::modeType = 0;
+    content::RegisterScenes(*engine_);
+  }
+  void TearDown() override {
+    game::MainMenuController::modeType = 0;
+    EngineTest::TearDown();
+  }
+};
+
+TEST_F(RaceSceneTest, ShippedTrackOrdersCoverEveryLevel) {
+  const content::TrackOrders& orders = content::GameTrackOrders();
+  EXPECT_EQ(orders.career.size(), 30u);
+  EXPECT_EQ(orders.challenge.size(), 30u);
+  EXPECT_EQ(orders.third.size(), 30u);
+  EXPECT_GE(orders.bonus.size(), 5u);
+}
+
+TEST_F(RaceSceneTest, EveryLevelOfEverySetBuildsItsCourse) {
+  struct Case {
+    int scene;
+    int mode;
+  };
+  for (Case c : {Case{1, 0}, Case{2, 1}, Case{2, 2}}) {
+    game::MainMenuController::modeType = c.mode;
+    for (int level = 1; level <= 30; ++level) {
+      engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
+      engine_->LoadScene(c.scene);
+      Frames(1);
+      GameManager* gm = GameManager::instance;
+      ASSERT_NE(gm, nullptr);
+      ASSERT_FALSE(gm->courseMissing)
+          << "scene " << c.scene << " mode " << c.mode << " level " << level;
+      EXPECT_EQ(gm->currentLevel, level);
+      EXPECT_GT(gm->trackDistance, 100.0f);
+      // The course runs along +Z, downhill, and keeps exactly one mid-course checkpoint on.
+      const auto& segs = gm->trackGenerator->generatedTrackObjects;
+      int checkpointsOn = 0;
+      for (const auto& s : segs) {
+        auto* ts = s->GetComponent<game::TrackSegment>();
+        if (ts->checkPointObject && ts->checkPointObject->ActiveSelf()) ++checkpointsOn;
+      }
+      EXPECT_EQ(checkpointsOn, 1) << "level " << level;
+      EXPECT_GT(gm->CourseEndPoint().z, segs.front()->transform()->position().z);
+    }
+  }
+  EXPECT_FALSE(LoggedError("Track order"));
+}
+
+TEST_F(RaceSceneTest, BonusLayoutsAllBuild) {
+  for (int layout = 1; layout <= 5; ++layout) {
+    engine_->LoadScene(3);
+    auto* gen = engine_->FindObjectOfType<game::TrackGenerator>();
+    ASSERT_NE(gen, nullptr);
+    EXPECT_TRUE(gen->GenerateBonusTrackPredefinedAtRuntime(layout)) << layout;
+  }
+}
+
+TEST_F(RaceSceneTest, CareerRaceStartsWithHudAndMarks) {
+  engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 4);
+  engine_->LoadScene(1);
+  Frames(2);
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->levelModes, game::LevelType::Simple);
+  auto* ui = game::UIController::instance;
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(ui->levelNumberText->text, "LEVEL 4");
+  // One mark: the mid-course checkpoint (the start line gets none).
+  EXPECT_EQ(gm->checkList.size(), 1u);
+  EXPECT_EQ(ui->checkpointsProgressSliderVal->transform()->childCount(), 1);
+}
+
+TEST_F(RaceSceneTest, ABrokenOrderSendsThePlayerBackToTheMenu) {
+  engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 31);  // no such level
+  engine_->LoadScene(1);
+  Frames(3);
+  EXPECT_TRUE(LoggedError("level 31 has no track order"));
+  EXPECT_TRUE(LoggedError("has no course to race on"));
+  EXPECT_EQ(engine_->ActiveSceneIndex(), 0);
+}
+
+}  // namespace
