@@ -471,7 +471,7 @@ void Animator::Deliver(const std::vector<PendingEvent>& events) {
     // Index loop: a handler may add components to this object.
     const auto& components = gameObject()->components();
     for (std::size_t i = 0; i < components.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(components[i].get());
+      auto* b = components[i]->AsBehaviour();
       if (b && b->IsAlive() && b != this && b->SendMessage(e.function)) received = true;
     }
     if (!received)
@@ -491,7 +491,7 @@ void Animator::RunIKPass() {
     ik_.layerCalls++;
     const auto& components = gameObject()->components();
     for (std::size_t i = 0; i < components.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(components[i].get());
+      auto* b = components[i]->AsBehaviour();
       if (b && b != this && b->IsActiveAndEnabled()) b->OnAnimatorIK(layer);
     }
   }

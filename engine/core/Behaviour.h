@@ -24,6 +24,8 @@ class Behaviour : public Component {
   Behaviour(const Behaviour& other);
   ~Behaviour() override;
 
+  Behaviour* AsBehaviour() final { return this; }
+
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool on);
   // Enabled and its object active in the hierarchy.

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -31,6 +32,8 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // This component as a Behaviour, or null; cheaper than a dynamic_cast in the frame loop.
+  virtual Behaviour* AsBehaviour() { return nullptr; }
 
  private:
   friend class GameObject;

@@ -142,7 +142,7 @@ GameObject* Engine::CreateTemplate(const std::string& name) {
 }
 
 void Engine::OnComponentAttached(GameObject& obj, Component& component) {
-  auto* b = dynamic_cast<Behaviour*>(&component);
+  auto* b = component.AsBehaviour();
   if (!b) return;
   b->slot_ = behaviours_.size();
   behaviours_.push_back(b);
@@ -181,7 +181,7 @@ void Engine::OnActiveChanged(GameObject& obj) {
   if (building_ > 0 && obj.activeInHierarchy_) return;  // woken when the build ends
   // Index loop: callbacks may add components to this object.
   for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+    auto* b = obj.components_[i]->AsBehaviour();
     if (!b || !b->IsAlive()) continue;
     if (obj.activeInHierarchy_) {
       WakeBehaviour(*b);
@@ -259,6 +259,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
   GameObject* root = nullptr;
   {
     CloneMaps maps;
+    maps.ctx.clones.reserve(256);
     detail::CloneScope scope(maps.ctx);
     root = CloneTree(*original, nullptr, maps);
     maps.ctx.Remap();
@@ -311,7 +312,7 @@ void Engine::KillTree(GameObject& obj) {
   std::vector<Transform*> children = obj.transform_->children_;
   for (Transform* c : children) KillTree(*c->gameObject());
   for (std::size_t i = 0; i < obj.components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+    auto* b = obj.components_[i]->AsBehaviour();
     if (!b) continue;
     if (obj.activeInHierarchy_) DisableBehaviour(*b);
     StopRoutines(b, nullptr);
@@ -319,7 +320,7 @@ void Engine::KillTree(GameObject& obj) {
   }
   obj.dead_ = true;
   for (auto& c : obj.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (auto* b = c->AsBehaviour()) {
       if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
       StopRoutines(b, nullptr);
     }
@@ -333,7 +334,7 @@ void Engine::KillComponent(GameObject& obj, Component& component) {
   auto it = std::find_if(obj.components_.begin(), obj.components_.end(),
                          [&](const auto& c) { return c.get() == &component; });
   if (it == obj.components_.end()) return;
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = component.AsBehaviour()) {
     if (obj.activeInHierarchy_) DisableBehaviour(*b);
     StopRoutines(b, nullptr);
     if (b->awoken_) b->OnDestroy();
