@@ -15,7 +15,8 @@ struct Picture {
   bool empty() const { return width <= 0 || height <= 0; }
   const std::uint8_t* At(int x, int y) const {
     return rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(x)) * 3;
+                         static_cast<std::size_t>(x)) *
+                            3;
   }
 };
 

@@ -41,7 +41,8 @@ void AddLathe(Mesh& m, int slices, const std::vector<float>& heights,
   const auto stride = static_cast<std::uint32_t>(slices + 1);
   for (int r = 0; r + 1 < rings; ++r) {
     for (int s = 0; s < slices; ++s) {
-      const std::uint32_t lo = first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
+      const std::uint32_t lo =
+          first + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
       const std::uint32_t hi = lo + stride;
       // Rings go upwards and slices turn from +Z towards +X: lo, lo+1, hi+1 faces outwards.
       AddQuad(m, lo, lo + 1, hi + 1, hi);
@@ -75,9 +76,9 @@ Mesh Box() {
   };
   // u x v = n for every face, so corners listed (-u-v, +u-v, +u+v, -u+v) wind outwards.
   const Face faces[] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
   };
   for (const Face& f : faces) {
     const Vec3 c = f.n * 0.5f;
@@ -151,7 +152,8 @@ void CompleteForDrawing(Mesh& mesh) {
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     const std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
     if (a >= count || b >= count || c >= count) continue;
-    const Vec3 n = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+    const Vec3 n =
+        glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
     mesh.normals[a] += n;
     mesh.normals[b] += n;
     mesh.normals[c] += n;

@@ -96,9 +96,7 @@ void Set(int loc, const Vec2& v) { glUniform2fv(loc, 1, glm::value_ptr(v)); }
 void Set(int loc, const Vec3& v) { glUniform3fv(loc, 1, glm::value_ptr(v)); }
 void Set(int loc, const Vec4& v) { glUniform4fv(loc, 1, glm::value_ptr(v)); }
 void Set(int loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
-void Set(int loc, const glm::mat3& m) {
-  glUniformMatrix3fv(loc, 1, GL_FALSE, glm::value_ptr(m));
-}
+void Set(int loc, const glm::mat3& m) { glUniformMatrix3fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 
 glm::mat3 NormalMatrix(const Mat4& model) {
   const glm::mat3 m(model);
@@ -134,8 +132,10 @@ struct Renderer::Impl {
   ~Impl() {
     // The window may have closed its context before the engine dropped its systems;
     // the GL objects went with it, so forget them instead of calling into a dead context.
-    if (!initialised || SDL_GL_GetCurrentContext() != context) Abandon();
-    else if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (!initialised || SDL_GL_GetCurrentContext() != context)
+      Abandon();
+    else if (emptyVao)
+      glDeleteVertexArrays(1, &emptyVao);
   }
 
   void Abandon() {
@@ -179,12 +179,11 @@ struct Renderer::Impl {
     if (!p.Build("scene detail " + std::to_string(detail), shaders::SceneVertex(detail),
                  shaders::SceneFragment(detail)))
       return false;
-    sceneU[detail] = {p.Uniform("uModel"),          p.Uniform("uNormalMatrix"),
-                      p.Uniform("uViewProjection"), p.Uniform("uCameraPosition"),
-                      p.Uniform("uAmbient"),        p.Uniform("uDoubleSided"),
-                      p.Uniform("uColor"),          p.Uniform("uWater"),
-                      p.Uniform("uUnlit"),          p.Uniform("uTextureOffset"),
-                      p.Uniform("uTextureScale"),   p.Uniform("uFog")};
+    sceneU[detail] = {
+        p.Uniform("uModel"),          p.Uniform("uNormalMatrix"), p.Uniform("uViewProjection"),
+        p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),      p.Uniform("uDoubleSided"),
+        p.Uniform("uColor"),          p.Uniform("uWater"),        p.Uniform("uUnlit"),
+        p.Uniform("uTextureOffset"),  p.Uniform("uTextureScale"), p.Uniform("uFog")};
     sceneSkyU[detail] = SkyUniformsOf(p);
     return true;
   }
@@ -386,8 +385,8 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target.colorTexture());
     glUniform1i(screen.Uniform("uScene"), 0);
-    Set(screen.Uniform("uTexel"),
-        Vec2(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height())));
+    Set(screen.Uniform("uTexel"), Vec2(1.0f / static_cast<float>(target.width()),
+                                       1.0f / static_cast<float>(target.height())));
     glUniform1i(screen.Uniform("uSmoothing"), q.smoothing ? 1 : 0);
     glUniform1i(screen.Uniform("uGrading"), fx.colorGrading ? 1 : 0);
     glUniform1f(screen.Uniform("uSaturation"), fx.saturation);
@@ -405,8 +404,10 @@ struct Renderer::Impl {
   }
 
   bool EnsureTarget(const QualityProfile& q, int width, int height) {
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.resolutionScale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.resolutionScale)));
+    const int w =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.resolutionScale)));
+    const int h =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.resolutionScale)));
     if (target.Ensure(w, h, q.samples)) return true;
     // Some drivers refuse multisampled targets; a plain one still shows the game.
     if (q.samples > 1 && target.Ensure(w, h, 1)) return true;
