@@ -87,8 +87,8 @@ out vec4 fragColor;
 
 // Two sets of ripples that bend each other, so the bands never look ruled. 0..1.
 float Ripples(vec2 p) {
-  float a = sin(p.x * 9.0 + sin(p.y * 5.0) * 1.6);
-  float b = sin(p.y * 13.0 - p.x * 3.0 + sin(p.x * 7.0 + p.y * 2.0) * 1.2);
+  float a = sin(p.x * 3.0 + sin(p.y * 1.7) * 1.6);
+  float b = sin(p.y * 4.0 - p.x * 1.1 + sin(p.x * 2.3 + p.y * 0.7) * 1.2);
   return 0.5 + 0.25 * (a + b);
 }
 
