@@ -85,4 +85,15 @@ void RenderTarget::Resolve() const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTarget::BlitTo(unsigned framebuffer, int width, int height) const {
+  const bool sameSize = width == width_ && height == height_;
+  // A multisampled picture can go straight to a target of its own size.
+  if (samples_ > 1 && !sameSize) Resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 && sameSize ? msaaFbo_ : resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                    sameSize ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
 }  // namespace engine

@@ -18,6 +18,8 @@ class RenderTarget {
   void BindForScene() const;
   // Makes the scene readable as colorTexture() (resolves multisampling).
   void Resolve() const;
+  // Copies the scene into another framebuffer of the given size, resolving and scaling.
+  void BlitTo(unsigned framebuffer, int width, int height) const;
   unsigned colorTexture() const { return colorTexture_; }
   int width() const { return width_; }
   int height() const { return height_; }

@@ -38,10 +38,15 @@ struct QualityProfile {
   bool smoothing;
   int detail;
 };
+// Multisampling is supported by the offscreen target, but on Mesa's software renderer
+// 4x samples doubled the frame, so every level smooths edges in the screen pass instead.
+// The offscreen target can multisample, but no level asks for it: on Mesa's software
+// renderer 4x samples doubled the frame time, so Medium and High smooth edges in the
+// screen pass instead.
 constexpr QualityProfile kProfiles[] = {
     {0.5f, 1, false, 0},  // Low
     {0.75f, 1, true, 1},  // Medium
-    {1.0f, 4, false, 2},  // High
+    {1.0f, 1, true, 2},   // High
 };
 
 const QualityProfile& ProfileFor(int level) {
@@ -55,10 +60,18 @@ const Vec3 kDefaultSunColor{1.0f, 0.96f, 0.88f};
 
 constexpr int kCapsuleSteps = 16;  // capsule meshes are cached per 1/16 of height/diameter
 constexpr std::uint64_t kPruneEveryFrames = 120;
+constexpr int kLevelsOfDetail = 3;
+// Round shapes get fewer facets as they shrink on screen: radius in pixels for each level.
+constexpr float kDetailRadiusPixels[kLevelsOfDetail - 1] = {90.0f, 25.0f};
+struct LatheDetail {
+  int slices, stacks;
+};
+constexpr LatheDetail kSphereDetail[kLevelsOfDetail] = {{28, 14}, {16, 8}, {8, 5}};
+constexpr LatheDetail kCapsuleDetail[kLevelsOfDetail] = {{20, 6}, {12, 4}, {8, 2}};
+constexpr int kCylinderDetail[kLevelsOfDetail] = {28, 14, 8};
 
 struct SceneUniforms {
-  int model, normalMatrix, viewProjection, cameraPosition, ambient, doubleSided;
-  int color, water, unlit, textureOffset, textureScale, fog;
+  int viewProjection, cameraPosition, ambient, fog;
 };
 
 struct SkyUniforms {
@@ -67,10 +80,10 @@ struct SkyUniforms {
 
 struct DrawItem {
   const GpuMesh* mesh;
-  Mat4 model;
-  const Material* material;
   float distance;
   bool cull;
+  bool water;
+  InstanceData data;
 };
 
 struct CustomMesh {
@@ -87,6 +100,25 @@ struct FrameView {
   float farClip = 1000.0f;
 };
 
+// The six planes of the view volume, pointing inwards (xyz normal, w distance).
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& vp) {
+    const Vec4 row0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]);
+    const Vec4 row1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
+    const Vec4 row2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]);
+    const Vec4 row3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+    const Vec4 raw[6] = {row3 + row0, row3 - row0, row3 + row1,
+                         row3 - row1, row3 + row2, row3 - row2};
+    for (int i = 0; i < 6; ++i) planes[i] = raw[i] / glm::length(Vec3(raw[i]));
+  }
+  bool Sees(const Vec3& centre, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
 SkyUniforms SkyUniformsOf(const ShaderProgram& p) {
   return {p.Uniform("uSkyZenith"), p.Uniform("uSkyHorizon"), p.Uniform("uSkyGround"),
           p.Uniform("uSunDirection"), p.Uniform("uSunColor")};
@@ -94,15 +126,33 @@ SkyUniforms SkyUniformsOf(const ShaderProgram& p) {
 
 void Set(int loc, const Vec2& v) { glUniform2fv(loc, 1, glm::value_ptr(v)); }
 void Set(int loc, const Vec3& v) { glUniform3fv(loc, 1, glm::value_ptr(v)); }
-void Set(int loc, const Vec4& v) { glUniform4fv(loc, 1, glm::value_ptr(v)); }
 void Set(int loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
-void Set(int loc, const glm::mat3& m) { glUniformMatrix3fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 
 glm::mat3 NormalMatrix(const Mat4& model) {
   const glm::mat3 m(model);
   // A flattened object (a zero size) has no inverse; its own axes still light it sensibly.
   if (std::abs(glm::determinant(m)) < 1e-12f) return m;
   return glm::inverseTranspose(m);
+}
+
+float LargestAxis(const Mat4& m) {
+  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+InstanceData MakeInstance(const Mat4& model, const Material& m, bool doubleSided) {
+  InstanceData d{};
+  std::copy_n(glm::value_ptr(model), 16, d.model);
+  const glm::mat3 n = NormalMatrix(model);
+  std::copy_n(glm::value_ptr(n), 9, d.normalMatrix);
+  std::copy_n(glm::value_ptr(m.color), 4, d.color);
+  d.texture[0] = m.textureOffset.x;
+  d.texture[1] = m.textureOffset.y;
+  d.texture[2] = m.textureScale.x;
+  d.texture[3] = m.textureScale.y;
+  d.flags[0] = m.water ? 1.0f : 0.0f;
+  d.flags[1] = m.unlit ? 1.0f : 0.0f;
+  d.flags[2] = doubleSided ? 1.0f : 0.0f;
+  return d;
 }
 
 }  // namespace
@@ -113,39 +163,52 @@ struct Renderer::Impl {
   bool warnedContext = false;
   SDL_GLContext context = nullptr;
 
-  ShaderProgram scene[3];
-  SceneUniforms sceneU[3]{};
-  SkyUniforms sceneSkyU[3]{};
+  // By shading detail, then plain (0) or water (1).
+  ShaderProgram scene[3][2];
+  SceneUniforms sceneU[3][2]{};
+  SkyUniforms sceneSkyU[3][2]{};
   ShaderProgram sky;
   SkyUniforms skyU{};
   int skyInverseViewProjection = -1;
-  ShaderProgram screen;
+  // By the screen effects that are on: smoothing 1, grading 2, rain 4.
+  ShaderProgram screens[8];
 
-  GpuMesh box, sphere, cylinder, plane;
-  std::map<int, GpuMesh> capsules;
+  GpuMesh box, plane;
+  GpuMesh spheres[kLevelsOfDetail], cylinders[kLevelsOfDetail];
+  std::map<std::pair<int, int>, GpuMesh> capsules;  // (height steps, detail)
   std::unordered_map<const Mesh*, CustomMesh> custom;
   unsigned emptyVao = 0;
+  unsigned instanceBuffer = 0;
   RenderTarget target;
   RenderStats stats;
   std::vector<DrawItem> opaque, transparent;
+  std::vector<InstanceData> instances;
+  // Shapes per pixel of radius on screen, for choosing the level of detail.
+  float pixelsPerUnitAtOne = 1.0f;
+  int detailBias = 0;
 
   ~Impl() {
     // The window may have closed its context before the engine dropped its systems;
     // the GL objects went with it, so forget them instead of calling into a dead context.
-    if (!initialised || SDL_GL_GetCurrentContext() != context)
+    if (!initialised || SDL_GL_GetCurrentContext() != context) {
       Abandon();
-    else if (emptyVao)
-      glDeleteVertexArrays(1, &emptyVao);
+      return;
+    }
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
   }
 
   void Abandon() {
-    for (ShaderProgram& p : scene) p.Abandon();
+    for (auto& variants : scene)
+      for (ShaderProgram& p : variants) p.Abandon();
     sky.Abandon();
-    screen.Abandon();
+    for (ShaderProgram& p : screens) p.Abandon();
     box.Abandon();
-    sphere.Abandon();
-    cylinder.Abandon();
     plane.Abandon();
+    for (int i = 0; i < kLevelsOfDetail; ++i) {
+      spheres[i].Abandon();
+      cylinders[i].Abandon();
+    }
     for (auto& [key, mesh] : capsules) mesh.Abandon();
     for (auto& [key, entry] : custom) entry.gpu.Abandon();
     target.Abandon();
@@ -159,42 +222,53 @@ struct Renderer::Impl {
     }
     Log(std::string("Renderer: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
         " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    if (!sky.Build("sky", shaders::SkyVertex(), shaders::SkyFragment()) ||
-        !screen.Build("screen", shaders::ScreenVertex(), shaders::ScreenFragment()))
-      return false;
+    if (!sky.Build("sky", shaders::SkyVertex(), shaders::SkyFragment())) return false;
     skyU = SkyUniformsOf(sky);
     skyInverseViewProjection = sky.Uniform("uInverseViewProjection");
     box.Upload(primitives::Box());
-    sphere.Upload(primitives::Sphere());
-    cylinder.Upload(primitives::Cylinder());
     plane.Upload(primitives::Plane());
-    stats.meshUploads += 4;
+    for (int i = 0; i < kLevelsOfDetail; ++i) {
+      spheres[i].Upload(primitives::Sphere(kSphereDetail[i].slices, kSphereDetail[i].stacks));
+      cylinders[i].Upload(primitives::Cylinder(kCylinderDetail[i]));
+    }
+    stats.meshUploads += 2 + 2 * kLevelsOfDetail;
     glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceBuffer);
     return true;
   }
 
-  bool EnsureSceneProgram(int detail) {
-    ShaderProgram& p = scene[detail];
-    if (p.valid()) return true;
-    if (!p.Build("scene detail " + std::to_string(detail), shaders::SceneVertex(detail),
-                 shaders::SceneFragment(detail)))
-      return false;
-    sceneU[detail] = {
-        p.Uniform("uModel"),          p.Uniform("uNormalMatrix"), p.Uniform("uViewProjection"),
-        p.Uniform("uCameraPosition"), p.Uniform("uAmbient"),      p.Uniform("uDoubleSided"),
-        p.Uniform("uColor"),          p.Uniform("uWater"),        p.Uniform("uUnlit"),
-        p.Uniform("uTextureOffset"),  p.Uniform("uTextureScale"), p.Uniform("uFog")};
-    sceneSkyU[detail] = SkyUniformsOf(p);
+  bool EnsureScenePrograms(int detail) {
+    for (int water = 0; water < 2; ++water) {
+      ShaderProgram& p = scene[detail][water];
+      if (p.valid()) continue;
+      const std::string name =
+          std::string(water ? "water" : "scene") + " detail " + std::to_string(detail);
+      if (!p.Build(name, shaders::SceneVertex(detail), shaders::SceneFragment(detail, water == 1)))
+        return false;
+      sceneU[detail][water] = {p.Uniform("uViewProjection"), p.Uniform("uCameraPosition"),
+                               p.Uniform("uAmbient"), p.Uniform("uFog")};
+      sceneSkyU[detail][water] = SkyUniformsOf(p);
+    }
     return true;
   }
 
-  const GpuMesh* CapsuleMesh(float heightOverDiameter) {
-    const int key = std::clamp(static_cast<int>(std::lround(heightOverDiameter * kCapsuleSteps)),
-                               kCapsuleSteps, kCapsuleSteps * 40);
-    auto it = capsules.find(key);
+  const ShaderProgram* ScreenProgram(int effects) {
+    ShaderProgram& p = screens[effects];
+    if (!p.valid() && !p.Build("screen pass " + std::to_string(effects), shaders::ScreenVertex(),
+                               shaders::ScreenFragment((effects & 1) != 0, (effects & 2) != 0,
+                                                       (effects & 4) != 0)))
+      return nullptr;
+    return &p;
+  }
+
+  const GpuMesh* CapsuleMesh(float heightOverDiameter, int detail) {
+    const int steps = std::clamp(static_cast<int>(std::lround(heightOverDiameter * kCapsuleSteps)),
+                                 kCapsuleSteps, kCapsuleSteps * 40);
+    auto it = capsules.find({steps, detail});
     if (it != capsules.end()) return &it->second;
-    GpuMesh& mesh = capsules[key];
-    mesh.Upload(primitives::Capsule(static_cast<float>(key) / kCapsuleSteps));
+    GpuMesh& mesh = capsules[{steps, detail}];
+    mesh.Upload(primitives::Capsule(static_cast<float>(steps) / kCapsuleSteps,
+                                    kCapsuleDetail[detail].slices, kCapsuleDetail[detail].stacks));
     ++stats.meshUploads;
     return &mesh;
   }
@@ -217,25 +291,50 @@ struct Renderer::Impl {
     std::erase_if(custom, [](const auto& kv) { return kv.second.owner.expired(); });
   }
 
-  // The mesh and its placement inside the object for one renderer.
-  const GpuMesh* ShapeOf(const MeshRenderer& r, Mat4& local) {
+  // How finely to draw a round shape of this world radius at this distance.
+  int DetailFor(float radius, float distance) const {
+    const float pixels = radius * pixelsPerUnitAtOne / std::max(distance, 0.1f);
+    int level = kLevelsOfDetail - 1;
+    for (int i = 0; i < kLevelsOfDetail - 1; ++i)
+      if (pixels > kDetailRadiusPixels[i]) {
+        level = i;
+        break;
+      }
+    return std::min(level + detailBias, kLevelsOfDetail - 1);
+  }
+
+  // The shape's placement inside its object, scaled from the unit mesh.
+  static Mat4 LocalShape(const MeshRenderer& r) {
     const Vec3 s = r.size;
-    local = glm::translate(Mat4(1.0f), r.offset);
+    const Mat4 at = glm::translate(Mat4(1.0f), r.offset);
     switch (r.shape) {
       case PrimitiveShape::Box:
-        local = glm::scale(local, s);
+        return glm::scale(at, s);
+      case PrimitiveShape::Sphere:
+      case PrimitiveShape::Capsule:
+        return glm::scale(at, Vec3(s.x));
+      case PrimitiveShape::Cylinder:
+        return glm::scale(at, Vec3(s.x, s.y, s.x));
+      case PrimitiveShape::Plane:
+        return glm::scale(at, Vec3(s.x, 1.0f, s.z));
+      case PrimitiveShape::Mesh:
+        return at;
+    }
+    return at;
+  }
+
+  // The mesh for one renderer at the detail its size on screen calls for.
+  const GpuMesh* MeshFor(const MeshRenderer& r, int detail) {
+    switch (r.shape) {
+      case PrimitiveShape::Box:
         return &box;
       case PrimitiveShape::Sphere:
-        local = glm::scale(local, Vec3(s.x));
-        return &sphere;
+        return &spheres[detail];
       case PrimitiveShape::Cylinder:
-        local = glm::scale(local, Vec3(s.x, s.y, s.x));
-        return &cylinder;
+        return &cylinders[detail];
       case PrimitiveShape::Capsule:
-        local = glm::scale(local, Vec3(s.x));
-        return CapsuleMesh(s.x > 0.0f ? s.y / s.x : 1.0f);
+        return CapsuleMesh(r.size.x > 0.0f ? r.size.y / r.size.x : 1.0f, detail);
       case PrimitiveShape::Plane:
-        local = glm::scale(local, Vec3(s.x, 1.0f, s.z));
         return &plane;
       case PrimitiveShape::Mesh:
         return CustomMeshFor(r.mesh);
@@ -243,25 +342,115 @@ struct Renderer::Impl {
     return nullptr;
   }
 
-  void Collect(const Vec3& eye) {
+  // Bounding sphere of the unit mesh a primitive is drawn from (before its model matrix).
+  static float UnitRadius(const MeshRenderer& r) {
+    switch (r.shape) {
+      case PrimitiveShape::Box:
+        return 0.8661f;
+      case PrimitiveShape::Sphere:
+        return 0.5f;
+      case PrimitiveShape::Cylinder:
+      case PrimitiveShape::Plane:
+        return 0.7072f;
+      case PrimitiveShape::Capsule:
+        return 0.5f * std::max(1.0f, r.size.x > 0.0f ? r.size.y / r.size.x : 1.0f);
+      case PrimitiveShape::Mesh:
+        return 0.0f;
+    }
+    return 0.0f;
+  }
+
+  void Collect(const FrameView& v, const Frustum& frustum) {
     opaque.clear();
     transparent.clear();
+    stats.objectsCulled = 0;
     for (MeshRenderer* r : Engine::Get().FindObjectsOfType<MeshRenderer>()) {
       if (!r->IsEnabled()) continue;
-      Mat4 local;
-      const GpuMesh* mesh = ShapeOf(*r, local);
-      if (!mesh) continue;
-      const Mat4 model = r->transform()->localToWorldMatrix() * local;
-      const float distance = glm::length(Vec3(model[3]) - eye);
-      const bool cull = r->shape != PrimitiveShape::Mesh && !r->material.doubleSided;
-      DrawItem item{mesh, model, &r->material, distance, cull};
+      const Mat4 model = r->transform()->localToWorldMatrix() * LocalShape(*r);
+      const GpuMesh* custom = r->shape == PrimitiveShape::Mesh ? CustomMeshFor(r->mesh) : nullptr;
+      if (r->shape == PrimitiveShape::Mesh && !custom) continue;
+      const Vec3 localCentre = custom ? custom->boundsCentre() : Vec3(0.0f);
+      const Vec3 centre = Vec3(model * Vec4(localCentre, 1.0f));
+      const float radius = (custom ? custom->boundsRadius() : UnitRadius(*r)) * LargestAxis(model);
+      if (!frustum.Sees(centre, radius)) {
+        ++stats.objectsCulled;
+        continue;
+      }
+      const float distance = glm::length(centre - v.eye);
+      const GpuMesh* mesh = custom ? custom : MeshFor(*r, DetailFor(radius, distance));
+      const bool doubleSided = custom || r->material.doubleSided;
+      DrawItem item{mesh, distance, !doubleSided, r->material.water,
+                    MakeInstance(model, r->material, doubleSided)};
       (r->material.transparent ? transparent : opaque).push_back(item);
     }
-    // Near to far lets the depth test skip hidden pixels; blending needs far to near.
-    std::sort(opaque.begin(), opaque.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    // Opaque objects go by mesh so each mesh is one draw, near to far within it so the
+    // depth test skips hidden pixels; blending needs strictly far to near.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.water != b.water) return a.water;
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      if (a.cull != b.cull) return a.cull;
+      return a.distance < b.distance;
+    });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  }
+
+  void UploadInstances() {
+    instances.clear();
+    for (const DrawItem& d : opaque) instances.push_back(d.data);
+    for (const DrawItem& d : transparent) instances.push_back(d.data);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // A fresh store each frame, so the driver never waits on last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                 instances.data(), GL_STREAM_DRAW);
+  }
+
+  struct Run {
+    std::size_t begin, end;
+  };
+
+  // Splits items into runs that share a mesh, face culling and program: each run is
+  // one instanced draw.
+  static std::vector<Run> RunsOf(const std::vector<DrawItem>& items) {
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < items.size();) {
+      std::size_t end = i + 1;
+      while (end < items.size() && items[end].mesh == items[i].mesh &&
+             items[end].cull == items[i].cull && items[end].water == items[i].water)
+        ++end;
+      runs.push_back({i, end});
+      i = end;
+    }
+    return runs;
+  }
+
+  void DrawRun(const std::vector<DrawItem>& items, const Run& run, std::size_t firstInstance,
+               int detail) {
+    const DrawItem& first = items[run.begin];
+    scene[detail][first.water ? 1 : 0].Use();
+    if (first.cull)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    const int count = static_cast<int>(run.end - run.begin);
+    first.mesh->DrawInstances(instanceBuffer, (firstInstance + run.begin) * sizeof(InstanceData),
+                              count);
+    ++stats.drawCalls;
+    stats.triangles += first.mesh->indexCount() / 3 * count;
+  }
+
+  void DrawOpaque(int detail) {
+    // Runs whose nearest object is nearest go first: the software renderer's cost is
+    // mostly shading, and the depth test skips what a nearer run already covered.
+    std::vector<Run> runs = RunsOf(opaque);
+    std::sort(runs.begin(), runs.end(), [this](const Run& a, const Run& b) {
+      return opaque[a.begin].distance < opaque[b.begin].distance;
+    });
+    for (const Run& run : runs) DrawRun(opaque, run, 0, detail);
+  }
+
+  void DrawTransparent(int detail) {
+    for (const Run& run : RunsOf(transparent)) DrawRun(transparent, run, opaque.size(), detail);
   }
 
   FrameView PickView(float aspect) {
@@ -303,31 +492,15 @@ struct Renderer::Impl {
     Set(u.sunColor, sunColor);
   }
 
-  void DrawItems(const std::vector<DrawItem>& items, const SceneUniforms& u) {
-    for (const DrawItem& d : items) {
-      if (d.cull)
-        glEnable(GL_CULL_FACE);
-      else
-        glDisable(GL_CULL_FACE);
-      const Material& m = *d.material;
-      Set(u.model, d.model);
-      Set(u.normalMatrix, NormalMatrix(d.model));
-      glUniform1i(u.doubleSided, d.cull ? 0 : 1);
-      Set(u.color, m.color);
-      glUniform1i(u.water, m.water ? 1 : 0);
-      glUniform1i(u.unlit, m.unlit ? 1 : 0);
-      Set(u.textureOffset, m.textureOffset);
-      Set(u.textureScale, m.textureScale);
-      d.mesh->Draw();
-      ++stats.drawCalls;
-    }
-  }
-
   void DrawScene(const QualityProfile& q, const FrameView& v) {
     Vec3 sunDir, sunColor;
     Sun(sunDir, sunColor);
     const RenderSettings& rs = RenderSettings::Current();
     const Mat4 viewProjection = v.projection * v.view;
+    pixelsPerUnitAtOne = v.projection[1][1] * 0.5f * static_cast<float>(target.height());
+    detailBias = q.detail == 0 ? 1 : 0;
+    Collect(v, Frustum(viewProjection));
+    UploadInstances();
 
     target.BindForScene();
     glDepthMask(GL_TRUE);
@@ -341,17 +514,17 @@ struct Renderer::Impl {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    Collect(v.eye);
-    const ShaderProgram& p = scene[q.detail];
-    const SceneUniforms& u = sceneU[q.detail];
-    p.Use();
-    Set(u.viewProjection, viewProjection);
-    Set(u.cameraPosition, v.eye);
-    Set(u.ambient, rs.ambientColor * rs.ambientIntensity);
     const float fogEnd = std::min(rs.fogEnd, v.farClip);
-    Set(u.fog, rs.fog ? Vec2(rs.fogStart, fogEnd) : Vec2(0.0f));
-    SetSky(sceneSkyU[q.detail], v, sunDir, sunColor);
-    DrawItems(opaque, u);
+    for (int water = 0; water < 2; ++water) {
+      const SceneUniforms& u = sceneU[q.detail][water];
+      scene[q.detail][water].Use();
+      Set(u.viewProjection, viewProjection);
+      Set(u.cameraPosition, v.eye);
+      Set(u.ambient, rs.ambientColor * rs.ambientIntensity);
+      Set(u.fog, rs.fog ? Vec2(rs.fogStart, fogEnd) : Vec2(0.0f));
+      SetSky(sceneSkyU[q.detail][water], v, sunDir, sunColor);
+    }
+    DrawOpaque(q.detail);
 
     // The sky goes behind everything drawn so far, on the far plane.
     glDisable(GL_CULL_FACE);
@@ -365,30 +538,39 @@ struct Renderer::Impl {
     if (!transparent.empty()) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      p.Use();
-      DrawItems(transparent, u);
+      DrawTransparent(q.detail);
       glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    stats.opaqueDraws = static_cast<int>(opaque.size());
-    stats.transparentDraws = static_cast<int>(transparent.size());
+    stats.objectsDrawn = static_cast<int>(opaque.size() + transparent.size());
+    stats.transparentDrawn = static_cast<int>(transparent.size());
+  }
+
+  static int ScreenEffectBits(const QualityProfile& q, const ScreenEffects& fx) {
+    return (q.smoothing ? 1 : 0) | (fx.colorGrading ? 2 : 0) | (fx.rainFade > 0.0f ? 4 : 0);
   }
 
   void DrawScreenPass(const QualityProfile& q, int width, int height) {
+    const ScreenEffects& fx = ScreenEffects::Current();
+    const int effects = ScreenEffectBits(q, fx);
+    const ShaderProgram* program = effects ? ScreenProgram(effects) : nullptr;
+    if (!program) {
+      // Nothing to filter: a copy (and scale) to the window is the cheapest way out.
+      target.BlitTo(0, width, height);
+      return;
+    }
+    const ShaderProgram& screen = *program;
     target.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
-    const ScreenEffects& fx = ScreenEffects::Current();
     screen.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target.colorTexture());
     glUniform1i(screen.Uniform("uScene"), 0);
     Set(screen.Uniform("uTexel"), Vec2(1.0f / static_cast<float>(target.width()),
                                        1.0f / static_cast<float>(target.height())));
-    glUniform1i(screen.Uniform("uSmoothing"), q.smoothing ? 1 : 0);
-    glUniform1i(screen.Uniform("uGrading"), fx.colorGrading ? 1 : 0);
     glUniform1f(screen.Uniform("uSaturation"), fx.saturation);
     glUniform1f(screen.Uniform("uContrast"), fx.contrast);
     Set(screen.Uniform("uTint"), fx.tint);
@@ -397,10 +579,7 @@ struct Renderer::Impl {
     glUniform1f(screen.Uniform("uAspect"), static_cast<float>(width) / static_cast<float>(height));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    // Leave a clean state for the passes drawn on top (the UI).
-    glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glUseProgram(0);
   }
 
   bool EnsureTarget(const QualityProfile& q, int width, int height) {
@@ -422,8 +601,9 @@ struct Renderer::Impl {
     if (width <= 0 || height <= 0) return;
     const int level = QualitySettings::GetQualityLevel();
     const QualityProfile& q = ProfileFor(level);
-    if (!EnsureSceneProgram(q.detail) || !EnsureTarget(q, width, height)) return;
+    if (!EnsureScenePrograms(q.detail) || !EnsureTarget(q, width, height)) return;
     stats.drawCalls = 0;
+    stats.triangles = 0;
     stats.qualityLevel = level;
     stats.targetWidth = target.width();
     stats.targetHeight = target.height();
@@ -432,8 +612,14 @@ struct Renderer::Impl {
         PickView(static_cast<float>(target.width()) / static_cast<float>(target.height()));
     DrawScene(q, view);
     DrawScreenPass(q, width, height);
+    // Leave a clean state for the passes drawn on top (the UI).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glBindVertexArray(0);
+    glUseProgram(0);
     if (Time::frameCount() % kPruneEveryFrames == 0) PruneCustomMeshes();
-    stats.cachedMeshes = 4 + static_cast<int>(capsules.size() + custom.size());
+    stats.cachedMeshes =
+        2 + 2 * kLevelsOfDetail + static_cast<int>(capsules.size() + custom.size());
   }
 };
 

@@ -8,9 +8,11 @@ namespace engine {
 
 // What the renderer did in its last frame (tests and the benchmark read it).
 struct RenderStats {
-  int drawCalls = 0;
-  int opaqueDraws = 0;
-  int transparentDraws = 0;
+  int drawCalls = 0;     // instanced scene draws (objects sharing a mesh go in one)
+  int objectsDrawn = 0;  // opaque and transparent
+  int transparentDrawn = 0;
+  int objectsCulled = 0;  // outside the camera's view
+  int triangles = 0;
   int meshUploads = 0;  // since the renderer started
   int cachedMeshes = 0;
   int targetWidth = 0;  // offscreen picture

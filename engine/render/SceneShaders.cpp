@@ -16,13 +16,15 @@ uniform vec3 uSkyGround;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 
-vec3 SkyColor(vec3 dir, float sunGlow) {
+vec3 SkyGradient(vec3 dir) {
   float up = dir.y;
-  vec3 c = up >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(up, 0.6))
-                     : mix(uSkyHorizon, uSkyGround, pow(min(-up * 4.0, 1.0), 0.5));
+  return up >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(up, 0.6))
+                   : mix(uSkyHorizon, uSkyGround, sqrt(min(-up * 4.0, 1.0)));
+}
+
+vec3 SkyWithSun(vec3 dir) {
   float s = max(dot(dir, uSunDirection), 0.0);
-  c += uSunColor * sunGlow * (pow(s, 800.0) * 2.5 + pow(s, 10.0) * 0.18);
-  return c;
+  return SkyGradient(dir) + uSunColor * (pow(s, 800.0) * 2.5 + pow(s, 10.0) * 0.18);
 }
 )";
 
@@ -33,31 +35,38 @@ std::string SceneVertex(int detail) {
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// Per instance (see InstanceData).
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iTexture;  // offset xy, scale zw
+layout(location = 12) in vec4 iFlags;    // water, unlit, double-sided
 
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uDoubleSided;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec3 vFlags;
 #if DETAIL == 0
 out vec3 vLight;
 #endif
 
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(uNormalMatrix * aNormal);
-  vUv = aUv;
+  vNormal = normalize(iNormalMatrix * aNormal);
+  vUv = aUv * iTexture.zw + iTexture.xy;
+  vColor = iColor;
+  vFlags = iFlags.xyz;
 #if DETAIL == 0
   vec3 n = vNormal;
-  if (uDoubleSided == 1 && dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+  if (iFlags.z > 0.5 && dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
   vLight = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * max(dot(n, uSunDirection), 0.0);
 #endif
   gl_Position = uViewProjection * world;
@@ -65,14 +74,8 @@ void main() {
 )";
 }
 
-std::string SceneFragment(int detail) {
-  return Header(detail) + kSkyFunction + R"(
-uniform vec4 uColor;
-uniform int uWater;
-uniform int uUnlit;
-uniform int uDoubleSided;
-uniform vec2 uTextureOffset;
-uniform vec2 uTextureScale;
+std::string SceneFragment(int detail, bool water) {
+  return Header(detail) + "#define WATER " + (water ? "1" : "0") + "\n" + kSkyFunction + R"(
 uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform vec2 uFog;  // start, end; fog is off when end <= start
@@ -80,6 +83,8 @@ uniform vec2 uFog;  // start, end; fog is off when end <= start
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec3 vFlags;
 #if DETAIL == 0
 in vec3 vLight;
 #endif
@@ -97,28 +102,25 @@ void main() {
   float dist = length(toEye);
   vec3 view = toEye / max(dist, 1e-4);
   vec3 n = normalize(vNormal);
-  if (uDoubleSided == 1 && dot(n, view) < 0.0) n = -n;
+  if (vFlags.z > 0.5 && dot(n, view) < 0.0) n = -n;
 
-  vec3 base = uColor.rgb;
+  vec3 base = vColor.rgb;
   float shine = 0.12;
   float hardness = 24.0;
-  if (uWater == 1) {
-    vec2 p = (vUv * uTextureScale + uTextureOffset) * 6.2831853;
+#if WATER
+  {
+    vec2 p = vUv * 6.2831853;
     float w = Ripples(p);
     base *= 0.78 + 0.42 * w;
     base += vec3(smoothstep(0.80, 0.97, w) * 0.35);
-#if DETAIL == 2
-    // Tilt the normal along the ripple slope so the sun glints off the crests.
-    vec2 e = vec2(0.05, 0.0);
-    vec2 slope = vec2(Ripples(p + e.xy) - w, Ripples(p + e.yx) - w) / e.x;
-    n = normalize(n + vec3(slope.x, 0.0, slope.y) * 0.08);
-#endif
-    shine = 0.9;
-    hardness = 90.0;
+    // The crests catch the sun; a broad highlight keeps the glints from flickering.
+    shine = 0.25 + 1.2 * w * w;
+    hardness = 40.0;
   }
+#endif
 
   vec3 color = base;
-  if (uUnlit == 0) {
+  if (vFlags.y < 0.5) {
 #if DETAIL == 0
     color = base * vLight;
 #else
@@ -133,20 +135,24 @@ void main() {
 
   if (uFog.y > uFog.x) {
     float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    color = mix(color, SkyColor(-view, 0.0), f * (2.0 - f));
+    color = mix(color, SkyGradient(-view), f * (2.0 - f));
   }
-  fragColor = vec4(color, uColor.a);
+  fragColor = vec4(color, vColor.a);
 }
 )";
 }
 
 std::string SkyVertex() {
   return R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+// Homogeneous points are linear across the screen, so they interpolate exactly.
+noperspective out vec4 vNear;
+noperspective out vec4 vFar;
 void main() {
   // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, so anything drawn hides it
 }
 )";
@@ -154,14 +160,12 @@ void main() {
 
 std::string SkyFragment() {
   return std::string("#version 330 core\n") + kSkyFunction + R"(
-uniform mat4 uInverseViewProjection;
-in vec2 vNdc;
+noperspective in vec4 vNear;
+noperspective in vec4 vFar;
 out vec4 fragColor;
 void main() {
-  vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  fragColor = vec4(SkyColor(dir, 1.0), 1.0);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+  fragColor = vec4(SkyWithSun(dir), 1.0);
 }
 )";
 }
@@ -177,12 +181,12 @@ void main() {
 )";
 }
 
-std::string ScreenFragment() {
-  return R"(#version 330 core
+std::string ScreenFragment(bool smoothing, bool grading, bool rain) {
+  return std::string("#version 330 core\n") + "#define SMOOTHING " + (smoothing ? "1" : "0") +
+         "\n#define GRADING " + (grading ? "1" : "0") + "\n#define RAIN " + (rain ? "1" : "0") +
+         R"(
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // one texel of the scene picture
-uniform int uSmoothing;
-uniform int uGrading;
 uniform float uSaturation;
 uniform float uContrast;
 uniform vec3 uTint;
@@ -198,24 +202,26 @@ const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 vec3 Scene(vec2 uv) { return texture(uScene, uv).rgb; }
 
 // Edge smoothing in the manner of FXAA: find the edge direction from the luma of the
-// four diagonal neighbours and blur along it, keeping the blur inside the local range.
+// four diagonal neighbours and blend two taps along it. The neighbours are fetched
+// unfiltered, which the software renderer does far faster than filtered taps.
+float LumaAt(ivec2 t, ivec2 last) { return dot(texelFetch(uScene, clamp(t, ivec2(0), last), 0).rgb, kLuma); }
+
 vec3 Smoothed(vec2 uv) {
+  ivec2 size = textureSize(uScene, 0);
+  ivec2 last = size - 1;
+  ivec2 t = ivec2(uv * vec2(size));
   vec3 m = Scene(uv);
-  float lNW = dot(Scene(uv + vec2(-1.0, -1.0) * uTexel), kLuma);
-  float lNE = dot(Scene(uv + vec2(1.0, -1.0) * uTexel), kLuma);
-  float lSW = dot(Scene(uv + vec2(-1.0, 1.0) * uTexel), kLuma);
-  float lSE = dot(Scene(uv + vec2(1.0, 1.0) * uTexel), kLuma);
-  float lM = dot(m, kLuma);
-  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-  if (lMax - lMin < 0.05) return m;
+  float lNW = LumaAt(t + ivec2(-1, 1), last);
+  float lNE = LumaAt(t + ivec2(1, 1), last);
+  float lSW = LumaAt(t + ivec2(-1, -1), last);
+  float lSE = LumaAt(t + ivec2(1, -1), last);
   vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
   float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * uTexel;
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;
   vec3 a = 0.5 * (Scene(uv - dir / 6.0) + Scene(uv + dir / 6.0));
-  vec3 b = 0.5 * a + 0.25 * (Scene(uv - dir * 0.5) + Scene(uv + dir * 0.5));
-  float lB = dot(b, kLuma);
-  return (lB < lMin || lB > lMax) ? a : b;
+  // Flat areas keep their own colour.
+  float contrast = max(max(lNW, lNE), max(lSW, lSE)) - min(min(lNW, lNE), min(lSW, lSE));
+  return mix(m, a, smoothstep(0.04, 0.12, contrast));
 }
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -239,19 +245,23 @@ vec3 RainDrops(vec2 uv) {
 
 void main() {
   vec2 uv = vUv;
-  float drop = 0.0;
-  if (uRainFade > 0.0) {
-    vec3 r = RainDrops(uv);
-    uv += r.xy;
-    drop = r.z;
-  }
-  vec3 c = uSmoothing == 1 ? Smoothed(uv) : Scene(uv);
-  c = mix(c, c * 0.85 + vec3(0.08, 0.1, 0.12), drop * 0.6);
-  if (uGrading == 1) {
-    c = mix(vec3(dot(c, kLuma)), c, uSaturation);
-    c = (c - 0.5) * uContrast + 0.5;
-    c *= uTint;
-  }
+#if RAIN
+  vec3 r = RainDrops(uv);
+  uv += r.xy;
+#endif
+#if SMOOTHING
+  vec3 c = Smoothed(uv);
+#else
+  vec3 c = Scene(uv);
+#endif
+#if RAIN
+  c = mix(c, c * 0.85 + vec3(0.08, 0.1, 0.12), r.z * 0.6);
+#endif
+#if GRADING
+  c = mix(vec3(dot(c, kLuma)), c, uSaturation);
+  c = (c - 0.5) * uContrast + 0.5;
+  c *= uTint;
+#endif
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

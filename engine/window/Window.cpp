@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <malloc.h>
+
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -34,6 +36,10 @@ std::string GlString(GLenum name) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  // Mesa's software renderer frees and re-allocates megabytes of binning memory every
+  // frame; with glibc's default trim threshold those pages go back to the system and
+  // fault in again, which cost about a third of a frame in our benchmark.
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;

@@ -201,9 +201,11 @@ TEST_F(WindowRenderTest, RendersTheCourseWithSkyWaterAndRider) {
 
   const engine::RenderStats& s = renderer_->stats();
   EXPECT_TRUE(s.hadCamera);
-  EXPECT_GE(s.opaqueDraws + s.transparentDraws, rendertest::CountRenderers() - 5)
-      << "nearly every renderer should be drawn";
-  EXPECT_GT(s.transparentDraws, 0);
+  EXPECT_EQ(s.objectsDrawn + s.objectsCulled, rendertest::CountRenderers())
+      << "every renderer is either drawn or outside the view";
+  EXPECT_GT(s.objectsDrawn, rendertest::CountRenderers() * 3 / 4) << "the course is in view";
+  EXPECT_GT(s.transparentDrawn, 0);
+  EXPECT_LT(s.drawCalls, 40) << "objects that share a mesh are drawn together";
   EXPECT_GT(DistinctColours(p), 300) << "a real scene has many shades";
 
   // The sky: blue at the top, lighter towards the horizon.
@@ -285,9 +287,8 @@ TEST_F(WindowRenderTest, QualityLevelsChangeTheOffscreenPicture) {
   struct Case {
     int level;
     float scale;
-    bool multisampled;
   };
-  const Case cases[] = {{0, 0.5f, false}, {1, 0.75f, false}, {2, 1.0f, true}};
+  const Case cases[] = {{0, 0.5f}, {1, 0.75f}, {2, 1.0f}};
   std::vector<Picture> pictures;
   for (const Case& c : cases) {
     engine::QualitySettings::SetQualityLevel(c.level);
@@ -296,7 +297,6 @@ TEST_F(WindowRenderTest, QualityLevelsChangeTheOffscreenPicture) {
     EXPECT_EQ(s.qualityLevel, c.level);
     EXPECT_EQ(s.targetWidth, static_cast<int>(std::lround(kWidth * c.scale)));
     EXPECT_EQ(s.targetHeight, static_cast<int>(std::lround(kHeight * c.scale)));
-    EXPECT_EQ(s.samples > 1, c.multisampled);
     EXPECT_EQ(p.width, kWidth) << "the window keeps its size";
     EXPECT_GT(DistinctColours(p), 100);
     ASSERT_TRUE(engine::SavePng(
@@ -341,7 +341,7 @@ TEST_F(WindowRenderTest, TransparentSurfacesBlendOverWhatIsBehind) {
   const Rgb centre = MeanAround(p, kWidth / 2, kHeight / 2, 2);
   EXPECT_GT(centre.r, 80) << "the red box shows through";
   EXPECT_GT(centre.b, 80) << "the blue glass is drawn on top";
-  EXPECT_EQ(renderer_->stats().transparentDraws, 1);
+  EXPECT_EQ(renderer_->stats().transparentDrawn, 1);
 }
 
 TEST_F(WindowRenderTest, ScreenEffectsGradeColoursAndAddRainDrops) {
