@@ -422,3 +422,23 @@ TEST_F(WindowRenderTest, SceneWithoutCameraStillShowsTheSky) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowRenderTest, FullScreenToggleGoesThroughScreen) {
+  AddPlainCamera();
+  Run(1);
+  window_->ToggleFullscreen();
+  Run(1);
+  EXPECT_TRUE(window_->fullscreen());
+  EXPECT_TRUE(engine::Screen::fullScreen());
+  EXPECT_EQ(engine::Screen::width(), window_->drawableWidth());
+  window_->ToggleFullscreen();
+  Run(1);
+  EXPECT_FALSE(window_->fullscreen());
+  EXPECT_FALSE(engine::Screen::fullScreen());
+  EXPECT_EQ(window_->drawableWidth(), kWidth) << "back to the windowed size";
+  EXPECT_EQ(window_->drawableHeight(), kHeight);
+}
+
+}  // namespace
