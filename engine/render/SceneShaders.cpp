@@ -236,8 +236,9 @@ vec3 RainDrops(vec2 uv) {
   vec2 cell = floor(p);
   float h = Hash(cell);
   if (h > uRainFade) return vec3(0.0);
-  vec2 centre = vec2(Hash(cell + 7.1), Hash(cell + 3.7)) * 0.6 + 0.2;
-  float radius = 0.12 + 0.16 * Hash(cell + 1.3);
+  // One hash per cell; the drop's place and size come from its digits.
+  vec2 centre = fract(h * vec2(13.7, 71.3)) * 0.6 + 0.2;
+  float radius = 0.12 + 0.16 * fract(h * 37.1);
   vec2 d = (fract(p) - centre) * vec2(1.0, 0.8);
   float cover = smoothstep(radius, radius * 0.75, length(d));
   return vec3(-d * cover * 0.5 / grid, cover);
