@@ -12,6 +12,20 @@ bool ParseInt(const std::string& text, int& out) {
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end;
 }
+
+bool ParseSeconds(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= 0.0;
+}
+
+// Options that only make sense with a window.
+std::string WindowOnlyOption(const Options& o) {
+  if (o.screenshot) return "--screenshot";
+  if (o.benchFrames) return "--bench-frames";
+  if (o.fullscreen) return "--fullscreen";
+  return "";
+}
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -24,25 +38,65 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       }
       return std::string(argv[++i]);
     };
+    // A whole number of at least `min` for the current option.
+    auto number = [&](const char* what, int min, int& dest) {
+      auto v = value(what);
+      if (!v) return false;
+      if (!ParseInt(*v, dest) || dest < min) {
+        error = arg + " needs " + what + ", not '" + *v + "'";
+        return false;
+      }
+      return true;
+    };
+    int n = 0;
     if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--headless") {
       out.headless = true;
     } else if (arg == "--frames") {
-      auto v = value("a number of frames");
+      if (!number("a whole number of frames", 0, n)) return false;
+      out.frames = n;
+    } else if (arg == "--scene") {
+      if (!number("a scene build index", 0, n)) return false;
+      out.scene = n;
+    } else if (arg == "--bench-frames") {
+      if (!number("a number of frames (at least 1)", 1, n)) return false;
+      out.benchFrames = n;
+    } else if (arg == "--width") {
+      if (!number("a width in pixels (at least 64)", 64, out.width)) return false;
+    } else if (arg == "--height") {
+      if (!number("a height in pixels (at least 64)", 64, out.height)) return false;
+    } else if (arg == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (arg == "--screenshot") {
+      auto v = value("a file name for the PNG");
       if (!v) return false;
-      int n = 0;
-      if (!ParseInt(*v, n) || n < 0) {
-        error = "--frames needs a whole number of frames, not '" + *v + "'";
+      out.screenshot = *v;
+    } else if (arg == "--exit-after") {
+      auto v = value("a number of seconds");
+      if (!v) return false;
+      double s = 0.0;
+      if (!ParseSeconds(*v, s)) {
+        error = "--exit-after needs a number of seconds, not '" + *v + "'";
         return false;
       }
-      out.frames = n;
+      out.exitAfter = s;
     } else if (!arg.empty() && arg[0] == '-') {
       error = "unknown option '" + arg + "' (see --help)";
       return false;
     } else {
       out.positional.push_back(arg);
     }
+  }
+  if (out.headless || out.frames) {
+    if (const std::string o = WindowOnlyOption(out); !o.empty()) {
+      error = o + " needs the window; it cannot be used with --headless or --frames";
+      return false;
+    }
+  }
+  if (out.screenshot && out.benchFrames) {
+    error = "--screenshot and --bench-frames cannot be used together";
+    return false;
   }
   return true;
 }
@@ -53,10 +107,22 @@ std::string HelpText() {
 
 Usage: flume [OPTIONS]
 
+With no options the game opens its window on the first scene and runs until closed.
+F11 or Alt+Enter switches full screen.
+
 Options:
-  -h, --help         show this text and exit
-  --headless         run without a window
-  --frames N         with --headless: run the first scene for N frames (1/120 s each), then exit
+  -h, --help           show this text and exit
+  --headless           run without a window
+  --frames N           with --headless: run the first scene for N frames (1/120 s each), then exit
+  --scene N            open the scene with build index N instead of the first one
+  --width W            window width in pixels (default 1280)
+  --height H           window height in pixels (default 720)
+  --fullscreen         start in full screen
+  --exit-after S       run S seconds of game time, then exit 0
+  --screenshot PATH    save the last frame as a PNG at PATH and exit 0; the game runs in
+                       steps of 1/60 s for --exit-after seconds (default 1)
+  --bench-frames N     render N frames of the scene as fast as possible and print the median
+                       and 99th-percentile frame times in milliseconds
 
 Files: progress and settings live in $FLUME_DATA_DIR, else $XDG_DATA_HOME/flume-rider,
 else ~/.local/share/flume-rider.

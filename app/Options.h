@@ -10,7 +10,14 @@ namespace app {
 struct Options {
   bool help = false;
   bool headless = false;
-  std::optional<int> frames;  // headless: run this many frames, then exit
+  std::optional<int> frames;              // headless: run this many frames, then exit
+  std::optional<int> scene;               // build index to open instead of the first scene
+  std::optional<std::string> screenshot;  // save the last frame here as a PNG
+  std::optional<double> exitAfter;        // seconds of game time, then exit
+  std::optional<int> benchFrames;         // render this many frames and print frame times
+  bool fullscreen = false;
+  int width = 1280;
+  int height = 720;
   std::vector<std::string> positional;
 };
 

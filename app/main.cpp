@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/Options.h"
+#include "app/WindowedGame.h"
 #include "content/EconomyData.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -14,10 +15,10 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 120.0f;
 
-int RunHeadless(const app::Options& options) {
+int RunHeadless(const app::Options& options, int scene) {
   engine::Engine& e = engine::Engine::Get();
   engine::Time::SetTargetFrameRate(120);
-  e.LoadScene(content::kMenuScene);
+  e.LoadScene(scene);
   const int frames = options.frames.value_or(10);
   for (int i = 0; i < frames; ++i) e.RunFrame(kHeadlessFrameTime);
   engine::Log("Headless run finished after " + std::to_string(frames) + " frames");
@@ -44,8 +45,14 @@ int main(int argc, char** argv) {
     engine::LogError(contentError);
     return 1;
   }
-  content::RegisterScenes(engine::Engine::Get());
-  if (options.headless || options.frames) return RunHeadless(options);
-  std::cerr << "flume: the window is not built yet; run with --headless\n";
-  return 2;
+  engine::Engine& e = engine::Engine::Get();
+  content::RegisterScenes(e);
+  const int scene = options.scene.value_or(content::kMenuScene);
+  if (!e.HasScene(scene)) {
+    std::cerr << "flume: there is no scene with build index " << scene
+              << " in this build (see --help)\n";
+    return 2;
+  }
+  if (options.headless || options.frames) return RunHeadless(options, scene);
+  return app::RunWindowed(options, scene);
 }

@@ -31,6 +31,8 @@ struct Material {
   bool unlit = false;
   Vec2 textureOffset{0.0f, 0.0f};
   Vec2 textureScale{1.0f, 1.0f};
+  // Drawn from both sides (thin walls, open channels). Custom meshes always are.
+  bool doubleSided = false;
 };
 
 enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, Plane, Mesh };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// What the renderer did in its last frame (tests and the benchmark read it).
+struct RenderStats {
+  int drawCalls = 0;     // instanced scene draws (objects sharing a mesh go in one)
+  int objectsDrawn = 0;  // opaque and transparent
+  int transparentDrawn = 0;
+  int objectsCulled = 0;  // outside the camera's view
+  int triangles = 0;
+  int meshUploads = 0;  // since the renderer started
+  int cachedMeshes = 0;
+  int targetWidth = 0;  // offscreen picture
+  int targetHeight = 0;
+  int samples = 1;
+  int qualityLevel = 0;
+  bool hadCamera = false;
+};
+
+// Draws the scene with OpenGL 3.3 core into an offscreen picture, then runs the
+// full-screen pass (smoothing, rain drops, colour grading) into the window.
+// Only the windowed game creates it, after the window made its GL context current;
+// headless runs and tests without a window never do. Draws in OnRender; later
+// passes (the UI) draw on top of the window's framebuffer with a higher priority.
+class Renderer final : public System {
+ public:
+  Renderer();
+  ~Renderer() override;
+  // Late in the render phase, but before overlays such as the UI.
+  int Priority() const override { return 1000; }
+  void OnRender() override;
+  void OnSceneUnloaded() override;
+
+  const RenderStats& stats() const;
+  // False when GL could not be set up (the reason was logged once).
+  bool ready() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/render/SceneShaders.h"
+
+namespace engine::shaders {
+
+namespace {
+
+std::string Header(int detail) {
+  return "#version 330 core\n#define DETAIL " + std::to_string(detail) + "\n";
+}
+
+// Shared by the scene (for fog) and the sky, so distant objects melt into the sky behind them.
+const char* const kSkyFunction = R"(
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDirection;  // towards the sun
+uniform vec3 uSunColor;
+
+vec3 SkyGradient(vec3 dir) {
+  float up = dir.y;
+  return up >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(up, 0.6))
+                   : mix(uSkyHorizon, uSkyGround, sqrt(min(-up * 4.0, 1.0)));
+}
+
+vec3 SkyWithSun(vec3 dir) {
+  float s = max(dot(dir, uSunDirection), 0.0);
+  return SkyGradient(dir) + uSunColor * (pow(s, 800.0) * 2.5 + pow(s, 10.0) * 0.18);
+}
+)";
+
+}  // namespace
+
+std::string SceneVertex(int detail) {
+  return Header(detail) + R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+// Per instance (see InstanceData).
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMatrix;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iTexture;  // offset xy, scale zw
+layout(location = 12) in vec4 iFlags;    // water, unlit, double-sided
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+flat out vec4 vColor;
+flat out vec3 vFlags;
+#if DETAIL == 0
+out vec3 vLight;
+#endif
+
+void main() {
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = normalize(iNormalMatrix * aNormal);
+  vUv = aUv * iTexture.zw + iTexture.xy;
+  vColor = iColor;
+  vFlags = iFlags.xyz;
+#if DETAIL == 0
+  vec3 n = vNormal;
+  if (iFlags.z > 0.5 && dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+  vLight = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * max(dot(n, uSunDirection), 0.0);
+#endif
+  gl_Position = uViewProjection * world;
+}
+)";
+}
+
+std::string SceneFragment(int detail, bool water) {
+  return Header(detail) + "#define WATER " + (water ? "1" : "0") + "\n" + kSkyFunction + R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+uniform vec2 uFog;  // start, end; fog is off when end <= start
+
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec3 vFlags;
+#if DETAIL == 0
+in vec3 vLight;
+#endif
+out vec4 fragColor;
+
+// Two sets of ripples that bend each other, so the bands never look ruled. 0..1.
+float Ripples(vec2 p) {
+  float a = sin(p.x * 3.0 + sin(p.y * 1.7) * 1.6);
+  float b = sin(p.y * 4.0 - p.x * 1.1 + sin(p.x * 2.3 + p.y * 0.7) * 1.2);
+  return 0.5 + 0.25 * (a + b);
+}
+
+void main() {
+  vec3 toEye = uCameraPosition - vWorld;
+  float dist = length(toEye);
+  vec3 view = toEye / max(dist, 1e-4);
+  vec3 n = normalize(vNormal);
+  if (vFlags.z > 0.5 && dot(n, view) < 0.0) n = -n;
+
+  vec3 base = vColor.rgb;
+  float shine = 0.12;
+  float hardness = 24.0;
+#if WATER
+  {
+    vec2 p = vUv * 6.2831853;
+    float w = Ripples(p);
+    base *= 0.78 + 0.42 * w;
+    base += vec3(smoothstep(0.80, 0.97, w) * 0.35);
+    // The crests catch the sun; a broad highlight keeps the glints from flickering.
+    shine = 0.25 + 1.2 * w * w;
+    hardness = 40.0;
+  }
+#endif
+
+  vec3 color = base;
+  if (vFlags.y < 0.5) {
+#if DETAIL == 0
+    color = base * vLight;
+#else
+    float diffuse = max(dot(n, uSunDirection), 0.0);
+    color = base * (uAmbient * (0.75 + 0.25 * n.y) + uSunColor * diffuse);
+#if DETAIL == 2
+    vec3 h = normalize(uSunDirection + view);
+    color += uSunColor * shine * pow(max(dot(n, h), 0.0), hardness) * step(0.0, diffuse);
+#endif
+#endif
+  }
+
+  if (uFog.y > uFog.x) {
+    float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    color = mix(color, SkyGradient(-view), f * (2.0 - f));
+  }
+  fragColor = vec4(color, vColor.a);
+}
+)";
+}
+
+std::string SkyVertex() {
+  return R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+// Homogeneous points are linear across the screen, so they interpolate exactly.
+noperspective out vec4 vNear;
+noperspective out vec4 vFar;
+void main() {
+  // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, so anything drawn hides it
+}
+)";
+}
+
+std::string SkyFragment() {
+  return std::string("#version 330 core\n") + kSkyFunction + R"(
+noperspective in vec4 vNear;
+noperspective in vec4 vFar;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+  fragColor = vec4(SkyWithSun(dir), 1.0);
+}
+)";
+}
+
+std::string ScreenVertex() {
+  return R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+}
+
+std::string ScreenFragment(bool smoothing, bool grading, bool rain) {
+  return std::string("#version 330 core\n") + "#define SMOOTHING " + (smoothing ? "1" : "0") +
+         "\n#define GRADING " + (grading ? "1" : "0") + "\n#define RAIN " + (rain ? "1" : "0") +
+         R"(
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one texel of the scene picture
+uniform float uSaturation;
+uniform float uContrast;
+uniform vec3 uTint;
+uniform float uRainFade;
+uniform float uTime;
+uniform float uAspect;
+
+in vec2 vUv;
+out vec4 fragColor;
+
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+
+vec3 Scene(vec2 uv) { return texture(uScene, uv).rgb; }
+
+// Edge smoothing in the manner of FXAA: find the edge direction from the luma of the
+// four diagonal neighbours and blend two taps along it. The neighbours are fetched
+// unfiltered, which the software renderer does far faster than filtered taps.
+float LumaAt(ivec2 t, ivec2 last) { return dot(texelFetch(uScene, clamp(t, ivec2(0), last), 0).rgb, kLuma); }
+
+vec3 Smoothed(vec2 uv) {
+  ivec2 size = textureSize(uScene, 0);
+  ivec2 last = size - 1;
+  ivec2 t = ivec2(uv * vec2(size));
+  vec3 m = Scene(uv);
+  float lNW = LumaAt(t + ivec2(-1, 1), last);
+  float lNE = LumaAt(t + ivec2(1, 1), last);
+  float lSW = LumaAt(t + ivec2(-1, -1), last);
+  float lSE = LumaAt(t + ivec2(1, -1), last);
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -4.0, 4.0) * uTexel;
+  vec3 a = 0.5 * (Scene(uv - dir / 6.0) + Scene(uv + dir / 6.0));
+  // Flat areas keep their own colour.
+  float contrast = max(max(lNW, lNE), max(lSW, lSE)) - min(min(lNW, lNE), min(lSW, lSE));
+  return mix(m, a, smoothstep(0.04, 0.12, contrast));
+}
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// Drops on the lens: one chance of a drop per grid cell, sliding slowly down. Returns the
+// refraction offset in xy and how much of a drop covers this pixel in z.
+vec3 RainDrops(vec2 uv) {
+  vec2 grid = vec2(9.0 * uAspect, 9.0);
+  vec2 p = uv * grid;
+  float column = floor(p.x);
+  p.y += uTime * (0.15 + 0.25 * Hash(vec2(column, 3.0)));
+  vec2 cell = floor(p);
+  float h = Hash(cell);
+  if (h > uRainFade) return vec3(0.0);
+  // One hash per cell; the drop's place and size come from its digits.
+  vec2 centre = fract(h * vec2(13.7, 71.3)) * 0.6 + 0.2;
+  float radius = 0.12 + 0.16 * fract(h * 37.1);
+  vec2 d = (fract(p) - centre) * vec2(1.0, 0.8);
+  float cover = smoothstep(radius, radius * 0.75, length(d));
+  return vec3(-d * cover * 0.5 / grid, cover);
+}
+
+void main() {
+  vec2 uv = vUv;
+#if RAIN
+  vec3 r = RainDrops(uv);
+  uv += r.xy;
+#endif
+#if SMOOTHING
+  vec3 c = Smoothed(uv);
+#else
+  vec3 c = Scene(uv);
+#endif
+#if RAIN
+  c = mix(c, c * 0.85 + vec3(0.08, 0.1, 0.12), r.z * 0.6);
+#endif
+#if GRADING
+  c = mix(vec3(dot(c, kLuma)), c, uSaturation);
+  c = (c - 0.5) * uContrast + 0.5;
+  c *= uTint;
+#endif
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+}
+
+}  // namespace engine::shaders
