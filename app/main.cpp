@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/Options.h"
+#include "app/Tools.h"
 #include "app/WindowedGame.h"
 #include "content/EconomyData.h"
 #include "content/Scenes.h"
@@ -28,6 +29,14 @@ int RunHeadless(const app::Options& options, int scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "tool") {
+    engine::SetLogToStderr(false);
+    if (std::string error; !content::LoadEconomyAsset(error)) {
+      std::cerr << "flume: " << error << '\n';
+      return 1;
+    }
+    return app::RunTool(argc - 2, argv + 2);
+  }
   app::Options options;
   std::string error;
   if (!app::ParseOptions(argc, argv, options, error)) {

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+// Runs the built executable and returns what it printed and its exit code.
+std::pair<std::string, int> RunFlume(const std::string& args) {
+  const std::string cmd = std::string(FLUME_BINARY_DIR) + "/flume " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+  const int status = p ? ::pclose(p) : -1;
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+class ToolTest : public testsupport::EngineTest {};
+
+TEST_F(ToolTest, DesignCommandsPrintTheCourse) {
+  struct Case {
+    const char* args;
+    const char* expected;
+  };
+  // Level 3 is "1,4,5,4,2": three middles between a random first and last segment.
+  const Case cases[] = {
+      {"tool generate-track-predefined --level 3", "5 segments"},
+      {"tool generate-bonus-track-predefined --level 1", "5 segments"},
+      {"tool generate-track", "12 segments"},
+  };
+  for (const Case& c : cases) {
+    auto [out, code] = RunFlume(c.args);
+    EXPECT_EQ(code, 0) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.args << "\n" << out;
+    EXPECT_NE(out.find("checkpoint"), std::string::npos) << c.args;
+  }
+  auto [out, code] = RunFlume("tool generate-track-predefined --level x");
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("bad option"), std::string::npos);
+}
+
+TEST_F(ToolTest, HeadlessFramesAndBadOptions) {
+  EXPECT_EQ(RunFlume("--headless --frames 3").second, 0);
+  auto [out, code] = RunFlume("--no-such-option");
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(out.find("unknown option"), std::string::npos);
+  EXPECT_NE(RunFlume("--help").first.find("--frames"), std::string::npos);
+}
+
+}  // namespace
