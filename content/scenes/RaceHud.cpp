@@ -2,8 +2,10 @@
 
 #include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
+#include "engine/tween/TweenPosition.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "game/race_ui/GamePlayTweenManager.h"
 #include "game/race_ui/UIController.h"
 
 namespace content {
@@ -83,29 +85,177 @@ void BuildChallengeBriefing(GameObject* canvas, game::UIController* ui) {
   ui->challangeInfoPanel = Hidden(card);
 }
 
-void BuildOffers(GameObject* canvas, game::UIController* ui) {
+using Action = void (game::UIController::*)();
+
+// A button bound to one of the HUD controller's operations.
+void Bind(GameObject* parent, const std::string& name, const std::string& label, const Place& place,
+          const Vec4& color, game::UIController* ui, Action action) {
+  engine::Ref<game::UIController> controller = ui;
+  UiKit::Button(parent, name, label, place, color, [controller, action] {
+    if (controller) (controller.get()->*action)();
+  });
+}
+
+// A widget that slides in with a real-time position tween (the result screen runs at time scale 0).
+GameObject* Sliding(GameObject* g) {
+  auto* tween = g->AddComponent<engine::TweenPosition>();
+  tween->ignoreTimeScale = true;
+  tween->SetEnabled(false);
+  return g;
+}
+
+void BuildFailure(GameObject* canvas, game::UIController* ui) {
   ui->FailedTimesUp =
       Hidden(UiKit::Label(canvas, "FailedTimesUp", "TIME'S UP!", 72,
-                          Place::At({0.5f, 0.7f}, {700, 120}), TextAnchor::MiddleCenter, kWarn)
+                          Place::At({0.5f, 0.75f}, {700, 120}), TextAnchor::MiddleCenter, kWarn)
                  ->gameObject());
   GameObject* failed =
       Hidden(UiKit::Panel(canvas, "LevelFailedPanel", Place::Fill(), kShade)->gameObject());
   ui->LevelFailedPanel = failed;
-  ui->restartGameOver_Panel =
-      Hidden(UiKit::Panel(failed, "RestartOffer", Place::At({0.5f, 0.5f}, {560, 300}), kCard)
+
+  GameObject* restart =
+      Hidden(UiKit::Panel(failed, "RestartOffer", Place::At({0.5f, 0.5f}, {600, 360}), kCard)
                  ->gameObject());
-  UiKit::Label(ui->restartGameOver_Panel.get(), "Title", "CRASHED!", 48,
-               Place::At({0.5f, 1}, {500, 80}, {0, -20}), TextAnchor::MiddleCenter, kWarn);
-  ui->goToCheckpoint_RewardedVideoPanel =
-      Hidden(UiKit::Panel(failed, "ReviveOffer", Place::At({0.5f, 0.5f}, {560, 300}), kCard)
+  ui->restartGameOver_Panel = restart;
+  UiKit::Label(restart, "Title", "CRASHED!", 52, Place::At({0.5f, 1}, {560, 80}, {0, -24}),
+               TextAnchor::MiddleCenter, kWarn);
+  Hidden(UiKit::Label(restart, "RewardCoinsText", "", 28,
+                      Place::At({0.5f, 0.5f}, {560, 90}, {0, 20}), TextAnchor::MiddleCenter, kGold)
+             ->gameObject());
+  Bind(restart, "Retry", "RESTART", Place::At({0.5f, 0}, {220, 70}, {-120, 40}), kGo, ui,
+       &game::UIController::RestartButton);
+  Bind(restart, "Menu", "MENU", Place::At({0.5f, 0}, {220, 70}, {120, 40}), kCard, ui,
+       &game::UIController::LoadMainMenu);
+
+  GameObject* revive =
+      Hidden(UiKit::Panel(failed, "ReviveOffer", Place::At({0.5f, 0.5f}, {600, 360}), kCard)
                  ->gameObject());
-  UiKit::Label(ui->goToCheckpoint_RewardedVideoPanel.get(), "Title",
-               "CONTINUE FROM THE CHECKPOINT?", 30, Place::At({0.5f, 1}, {520, 80}, {0, -20}));
-  ui->levelCompletePanel =
+  ui->goToCheckpoint_RewardedVideoPanel = revive;
+  UiKit::Label(revive, "Title", "CONTINUE?", 52, Place::At({0.5f, 1}, {560, 80}, {0, -24}),
+               TextAnchor::MiddleCenter, kGold);
+  UiKit::Label(revive, "Hint", "Watch a video to ride on from the checkpoint", 24,
+               Place::At({0.5f, 0.5f}, {560, 60}, {0, 30}));
+  ui->reviveCircle =
+      UiKit::Panel(revive, "ReviveCircle", Place::At({0.5f, 0.5f}, {420, 10}, {0, -10}), kGo);
+  ui->reviveCircle->type = engine::Image::Type::Filled;
+  Bind(revive, "Revive", "WATCH VIDEO", Place::At({0.5f, 0}, {260, 70}, {-140, 40}), kGo, ui,
+       &game::UIController::ReviveUsingVideo);
+  Bind(revive, "Retry", "RESTART", Place::At({0.5f, 0}, {220, 70}, {150, 40}), kCard, ui,
+       &game::UIController::RestartButton);
+
+  ui->videoNotAvailable =
+      Hidden(UiKit::Label(failed, "VideoNotAvailable", "No video available right now", 28,
+                          Place::At({0.5f, 0.18f}, {700, 60}), TextAnchor::MiddleCenter, kWarn)
+                 ->gameObject());
+  ui->failedStuntPanelOnComplete =
+      Hidden(UiKit::Label(canvas, "StuntsMissing", "NOT ENOUGH FLIPS!", 60,
+                          Place::At({0.5f, 0.6f}, {800, 110}), TextAnchor::MiddleCenter, kWarn)
+                 ->gameObject());
+  GameObject* trial =
+      Hidden(UiKit::Panel(canvas, "TrialCompletedPanel", Place::At({0.5f, 0.5f}, {600, 300}), kCard)
+                 ->gameObject());
+  ui->TrialCompletedPanel = trial;
+  UiKit::Label(trial, "Title", "TRIAL OVER", 48, Place::At({0.5f, 1}, {560, 80}, {0, -30}),
+               TextAnchor::MiddleCenter, kGold);
+  Bind(trial, "Menu", "MENU", Place::At({0.5f, 0}, {220, 70}, {0, 40}), kGo, ui,
+       &game::UIController::LoadMainMenu);
+}
+
+void BuildResult(GameObject* canvas, game::UIController* ui) {
+  GameObject* panel =
       Hidden(UiKit::Panel(canvas, "LevelCompletePanel", Place::Fill(), kShade)->gameObject());
-  UiKit::Label(ui->levelCompletePanel.get(), "Title", "LEVEL COMPLETE", 56,
-               Place::At({0.5f, 0.8f}, {700, 100}), TextAnchor::MiddleCenter, kGold);
-  ui->pausePanel = Hidden(UiKit::Panel(canvas, "PausePanel", Place::Fill(), kShade)->gameObject());
+  ui->levelCompletePanel = panel;
+  GameObject* popup =
+      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 470}), kCard)
+                  ->gameObject());
+  ui->ResultPopUp = popup;
+  UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 70}, {0, -14}),
+               TextAnchor::MiddleCenter, kGold);
+  for (int i = 0; i < 3; ++i)
+    ui->stars.push_back(Hidden(
+        UiKit::Panel(popup, "Star" + std::to_string(i + 1),
+                     Place::At({0.5f, 1}, {64, 64}, {-90.0f + 90.0f * static_cast<float>(i), -110}),
+                     kGold)
+            ->gameObject()));
+  ui->newRecordObject =
+      Hidden(UiKit::Label(popup, "NewRecord", "NEW RECORD!", 26,
+                          Place::At({1, 1}, {200, 40}, {-20, -100}), TextAnchor::MiddleRight, kWarn)
+                 ->gameObject());
+  struct Row {
+    const char* caption;
+    engine::Ref<engine::Text> game::UIController::*field;
+  };
+  const Row rows[] = {{"Time", &game::UIController::finalTimeText},
+                      {"Front flips", &game::UIController::frontFlipText},
+                      {"Back flips", &game::UIController::backFlipText},
+                      {"Coins collected", &game::UIController::coinsCollectedText},
+                      {"Level reward", &game::UIController::scoreText},
+                      {"Total coins", &game::UIController::TotalCoinsText}};
+  float y = -170.0f;
+  for (const Row& r : rows) {
+    UiKit::Label(popup, r.caption, r.caption, 26, Place::At({0.5f, 1}, {280, 40}, {-150, y}),
+                 TextAnchor::MiddleLeft);
+    ui->*r.field =
+        UiKit::Label(popup, std::string(r.caption) + " value", "0", 28,
+                     Place::At({0.5f, 1}, {220, 40}, {170, y}), TextAnchor::MiddleRight, kGold);
+    y -= 44.0f;
+  }
+  auto slidingButton = [&](const char* name, const char* label, float x, const Vec4& color,
+                           Action action) {
+    Bind(panel, name, label, Place::At({0.5f, 0.08f}, {220, 70}, {x, 0}), color, ui, action);
+    return Sliding(panel->transform()->Find(name)->gameObject());
+  };
+  ui->MenuButton =
+      slidingButton("MenuButton", "MENU", -250, kCard, &game::UIController::LoadMainMenu);
+  ui->RetryButton =
+      slidingButton("RetryButton", "RETRY", 0, kWarn, &game::UIController::RestartButton);
+  ui->NextButton =
+      slidingButton("NextButton", "NEXT", 250, kGo, &game::UIController::LoadNextLevelButton);
+  auto* slides = panel->AddComponent<game::GamePlayTweenManager>();
+  slides->ResultPopup = popup;
+  slides->MenuButton = ui->MenuButton;
+  slides->RestartButton = ui->RetryButton;
+  slides->NextButton = ui->NextButton;
+  slides->ResultPopupYPos = 700.0f;
+  slides->ResultButtonsYPos = -300.0f;
+}
+
+void BuildPause(GameObject* canvas, game::UIController* ui) {
+  GameObject* pause =
+      Hidden(UiKit::Panel(canvas, "PausePanel", Place::Fill(), kShade)->gameObject());
+  ui->pausePanel = pause;
+  UiKit::Label(pause, "Title", "PAUSED", 64, Place::At({0.5f, 0.72f}, {600, 100}));
+  ui->pauseGameplayTimeText =
+      UiKit::Label(pause, "Time", "00:00:000", 34, Place::At({0.5f, 0.6f}, {400, 60}));
+  Bind(pause, "Resume", "RESUME", Place::At({0.5f, 0.42f}, {260, 70}), kGo, ui,
+       &game::UIController::ResumeButton);
+  Bind(pause, "Restart", "RESTART", Place::At({0.5f, 0.3f}, {260, 70}), kWarn, ui,
+       &game::UIController::RestartButton);
+  Bind(pause, "Menu", "MENU", Place::At({0.5f, 0.18f}, {260, 70}), kCard, ui,
+       &game::UIController::LoadMainMenu);
+}
+
+void BuildBanner(GameObject* canvas, game::UIController* ui) {
+  GameObject* banner = Hidden(
+      UiKit::Panel(canvas, "NpcPanel", Place::At({0.5f, 0.78f}, {520, 90}), kShade)->gameObject());
+  ui->npcPanel = banner;
+  ui->coinsHeader =
+      UiKit::Label(banner, "Header", "", 34, Place::At({0.5f, 0.5f}, {340, 80}, {-70, 0}));
+  ui->CoinsImage =
+      UiKit::Panel(banner, "CoinIcon", Place::At({1, 0.5f}, {40, 40}, {-150, 0}), kGold)
+          ->gameObject();
+  ui->coinsText_Npc =
+      UiKit::Label(banner, "Bonus", "", 34, Place::At({1, 0.5f}, {120, 80}, {-60, 0}),
+                   TextAnchor::MiddleCenter, kGold);
+}
+
+void BuildOverlays(GameObject* canvas, game::UIController* ui) {
+  ui->SSPanel = Hidden(
+      UiKit::Panel(canvas, "SSPanel", Place::At({0.5f, 0.5f}, {600, 200}), kCard)->gameObject());
+  ui->S_CurrentTime =
+      UiKit::Label(ui->SSPanel.get(), "CurrentTime", "", 30, Place::At({0.5f, 0.7f}, {560, 50}));
+  ui->S_BestTime =
+      UiKit::Label(ui->SSPanel.get(), "BestTime", "", 30, Place::At({0.5f, 0.3f}, {560, 50}));
   ui->LoadingPanel =
       Hidden(UiKit::Panel(canvas, "LoadingPanel", Place::Fill(), {0, 0, 0, 1})->gameObject());
   UiKit::Label(ui->LoadingPanel.get(), "Loading", "LOADING...", 48,
@@ -118,8 +268,12 @@ game::UIController* BuildRaceHud() {
   GameObject* canvas = UiKit::Canvas("RaceCanvas");
   auto* ui = canvas->AddComponent<game::UIController>();
   BuildInGame(canvas, ui);
+  BuildBanner(canvas, ui);
   BuildChallengeBriefing(canvas, ui);
-  BuildOffers(canvas, ui);
+  BuildResult(canvas, ui);
+  BuildFailure(canvas, ui);
+  BuildPause(canvas, ui);
+  BuildOverlays(canvas, ui);
   return ui;
 }
 

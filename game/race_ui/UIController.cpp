@@ -1,14 +1,31 @@
 #include "game/race_ui/UIController.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/fx/PostProcessing.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/TweenPosition.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
+#include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/ClockText.h"
+#include "game/race_ui/starFxController.h"
 #include "game/rider/PlayerMove.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsLogger.h"
+#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
@@ -19,10 +36,59 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
 void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
   if (t) t->text = text;
 }
+
+constexpr int kMenuScene = 0;
+constexpr int kBonusScene = 3;
+
+bool TrialRunning() {
+  return engine::Prefs::HasKey(PrefKeys::TrialCharacter) ||
+         engine::Prefs::HasKey(PrefKeys::TrialVehicle) ||
+         engine::Prefs::HasKey(PrefKeys::TrialLevel);
+}
+
+GameEconomy* Economy() {
+  EconomyManager* m = EconomyManager::instance.get();
+  return m ? m->Game_Eco.get() : nullptr;
+}
+
+std::string LevelValue() {
+  return "Level" + std::to_string(GameManager::instance ? GameManager::instance->currentLevel : 0);
+}
+
+void PlayTween(const engine::Ref<engine::GameObject>& obj) {
+  if (!obj) return;
+  if (auto* t = obj->GetComponent<engine::TweenPosition>()) t->PlayForward();
+}
 }  // namespace
+
+void UIController::ClickSound() {
+  if (audioSource && Button_Sound) audioSource->PlayOneShot(Button_Sound, 1.0f);
+}
+
+std::string UIController::SetEvent(const std::string& base) const {
+  const GameManager* gm = GameManager::instance;
+  if (!gm) return "";
+  switch (gm->levelModes) {
+    case LevelType::Simple:
+      return base;
+    case LevelType::Challange:
+      return base + "Challange";
+    case LevelType::Multiplayer:
+      return base + "Multiplayer";
+    case LevelType::BonusLevel:
+      return "";
+  }
+  return "";
+}
+
+void UIController::SwitchOffPostProcessing() {
+  if (engine::Camera* cam = engine::Camera::main())
+    if (auto* post = cam->GetComponent<engine::PostProcessing>()) post->SetEnabled(false);
+}
 
 void UIController::Awake() {
   instance = this;
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
   engine::AudioListener::SetVolume(1.0f);
   if (!canvasScaler) canvasScaler = GetComponent<engine::CanvasScaler>();
   if (canvasScaler) {
@@ -49,6 +115,13 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
+  // The back key pauses a running race and resumes a paused one.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+    if (pausePanel && pausePanel->ActiveSelf())
+      ResumeButton();
+    else if (inGameUIPanel && inGameUIPanel->ActiveSelf())
+      PauseButton();
+  }
   GameManager* gm = GameManager::instance;
   Write(gameplayStuntsText, std::to_string(PlayerMove::score));
   if (!gm) return;
@@ -88,14 +161,348 @@ engine::Routine UIController::DiscleinfoRoutine() {
   if (GameManager* gm = GameManager::instance) gm->StartCoroutine("StartRace", gm->StartRace(2));
 }
 
-void UIController::OnLevelComplete() {
+// ---------------------------------------------------------------- pause and navigation
+
+void UIController::PauseButton() {
+  engine::Time::SetTimeScale(0.0f);
+  if (GameManager* gm = GameManager::instance)
+    Write(pauseGameplayTimeText, ClockText::Precise(gm->gameplayTimer));
   Show(inGameUIPanel, false);
-  Show(levelCompletePanel, true);
+  Show(pausePanel, true);
+  if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
+  if (const std::string e = SetEvent("PauseClicked"); !e.empty())
+    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
 }
 
-void UIController::OnCrash() {
+void UIController::ResumeButton() {
+  ClickSound();
+  Show(pausePanel, false);
+  Show(inGameUIPanel, true);
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  engine::Time::SetTimeScale(1.0f);
+  if (const std::string e = SetEvent("ResumeClicked"); !e.empty())
+    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
+}
+
+void UIController::RestartButton() {
+  ClickSound();
+  PlayerMove::score = 0;
+  if (const std::string e = SetEvent("RestartClicked"); !e.empty())
+    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
+  auto& eng = engine::Engine::Get();
+  eng.LoadScene(eng.ActiveSceneIndex());
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+}
+
+void UIController::LoadMainMenu() {
+  engine::Time::SetTimeScale(1.0f);
+  ClickSound();
+  Show(LoadingPanel, true);
+  Show(TrialCompletedPanel, false);
+  StartCoroutine("LoadMenuLater", LoadMenuLater());
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  if (const std::string e = SetEvent("MainMenuClicked"); !e.empty())
+    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
+}
+
+engine::Routine UIController::LoadMenuLater() {
+  co_await engine::WaitForSecondsRealtime{2.0f};
+  engine::Engine::Get().LoadScene(kMenuScene);
+}
+
+void UIController::LoadNextLevelButton() {
+  ClickSound();
+  GameManager* gm = GameManager::instance;
+  GameEconomy* eco = Economy();
+  if (gm && gm->levelModes != LevelType::BonusLevel) {
+    std::size_t count = 0;
+    if (eco) {
+      count = gm->levelModes == LevelType::Simple      ? eco->level_details.size()
+              : gm->levelModes == LevelType::Challange ? eco->level_detailsChallange.size()
+                                                       : eco->level_detailsMultiplayer.size();
+    }
+    const int next = gm->currentLevel < static_cast<int>(count) ? gm->currentLevel + 1 : 1;
+    engine::Prefs::SetInt(PrefKeys::CurrentLevel, next);
+    Analytics::Logger().LogEvent("LevelDesignEvents", SetEvent("NextLevelClicked"), LevelValue());
+  }
+  Show(LoadingPanel, true);
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  GameManager::levelsPlayed += 1;
+  engine::Log("Total Played : " + std::to_string(GameManager::levelsPlayed));
+  StartCoroutine("NextLevel", NextLevelRoutine());
+}
+
+engine::Routine UIController::NextLevelRoutine() {
+  GameManager* gm = GameManager::instance;
+  const int bonusLoad = gm ? gm->BonusLoad : 0;
+  const int level = gm ? gm->currentLevel : 1;
+  if (GameManager::levelsPlayed < bonusLoad) {
+    co_await engine::WaitForSecondsRealtime{1.0f};
+    if (level <= 30) MainMenuController::LevelSelection = true;
+    engine::Engine::Get().LoadScene(kMenuScene);
+  } else {
+    engine::Engine::Get().LoadScene(kBonusScene);
+  }
+}
+
+void UIController::nextScene() {
+  auto& eng = engine::Engine::Get();
+  const int level = GameManager::instance ? GameManager::instance->currentLevel : 1;
+  eng.LoadScene(level >= 30 ? kMenuScene : eng.ActiveSceneIndex());
+}
+
+void UIController::CheckpointButtonDown() {
+  ClickSound();
+  checkpointDown = true;
+  StartCoroutine("CheckRestart", CheckRestart());
+}
+
+void UIController::CheckpointButtonUp() { StartCoroutine("CheckRestart", CheckRestart()); }
+
+engine::Routine UIController::CheckRestart() {
+  co_await engine::WaitForSecondsRealtime{1.0f};
+  if (!checkpointDown) co_return;
+  checkpointDown = false;
+  if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer) gm->mainPlayer->ResetLevel();
+}
+
+// ---------------------------------------------------------------- bystander banner
+
+void UIController::Npc_hit_counter(const std::string& header) {
+  StopCoroutine("NpcBonus");
+  HitCounter_Npc = true;
+  Show(npcPanel, true);
+  GameManager* gm = GameManager::instance;
+  const int k = gm ? ++gm->npcHit_counter : 1;
+  StartCoroutine("NpcBonus", NpcBonus());
+  Write(coinsHeader, header + "x" + std::to_string(k));
+  Write(coinsText_Npc, "+" + std::to_string(2 * k));
+  Show(CoinsImage, true);
+  if (coinsText_Npc) coinsText_Npc->gameObject()->SetActive(true);
+  if (onNpcHitSound) onNpcHitSound(header);
+}
+
+engine::Routine UIController::NpcBonus() {
+  co_await engine::WaitForSeconds{1.5f};
+  HitCounter_Npc = false;
+  Show(npcPanel, false);
+  GameManager* gm = GameManager::instance;
+  if (gm && coinsText_Npc) {
+    const std::string& t = coinsText_Npc->text;
+    const auto plus = t.rfind('+');
+    if (plus != std::string::npos) gm->gameplayCoinsCollected += std::atoi(t.c_str() + plus + 1);
+  }
+  if (gm) gm->npcHit_counter = 0;
+}
+
+void UIController::NpcHitHeaderOnly(const std::string& header) {
+  HitCounter_Npc = true;
+  Show(npcPanel, true);
+  Show(CoinsImage, false);
+  if (coinsText_Npc) coinsText_Npc->gameObject()->SetActive(false);
+  Write(coinsHeader, header);
+  StartCoroutine("NpcHeaderOnly", NpcHeaderOnly());
+}
+
+engine::Routine UIController::NpcHeaderOnly() {
+  co_await engine::WaitForSeconds{1.5f};
+  HitCounter_Npc = false;
+  Show(npcPanel, false);
+}
+
+// ---------------------------------------------------------------- result sequence
+
+void UIController::OnLevelComplete() {
+  GameManager* gm = GameManager::instance;
   Show(inGameUIPanel, false);
+  if (gm) {
+    Write(S_CurrentTime, "Total Time: " + ClockText::Short(gm->gameplayTimer));
+    GameEconomy* eco = Economy();
+    const auto index = static_cast<std::size_t>(gm->currentLevel - 1);
+    const float best =
+        eco && index < eco->level_details.size() ? eco->level_details[index].best_time : 0.0f;
+    Write(S_BestTime, "Best Time: " + ClockText::Short(best));
+  }
+  StartCoroutine("ResultSequence", ResultSequence());
+}
+
+engine::Routine UIController::ResultSequence() {
+  co_await engine::WaitForEndOfFrame{};
+  Show(SSPanel, false);
+  GameManager* gm = GameManager::instance;
+  if (gm) Write(finalTimeText, ClockText::Precise(gm->gameplayTimer));
+  Show(inGameUIPanel, false);
+  Show(levelCompletePanel, true);
+  if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
+  co_await engine::WaitForSecondsRealtime{0.2f};
+  PlayTween(ResultPopUp);
+  co_await engine::WaitForSecondsRealtime{0.1f};
+  const int coins = gm ? gm->gameplayCoinsCollected : 0;
+  const int levelCoins = gm ? gm->timeCompleteCoins : 0;
+  const int total = gm ? gm->rewardedCoins : 0;
+  StartCoroutine(LerpScoreText(0, frontflipScore, frontFlipText, "", "", false));
+  StartCoroutine(LerpScoreText(0, backflipScore, backFlipText, "", "", false));
+  StartCoroutine(LerpScoreText(0, coins, coinsCollectedText, "", "", true));
+  StartCoroutine(LerpScoreText(0, levelCoins, scoreText, "", "", false));
+  StartCoroutine(LerpScoreText(0, total, TotalCoinsText, "", "", true));
+  StartCoroutine("ShowRewardStars", ShowRewardStars());
+}
+
+engine::Routine UIController::LerpScoreText(int start, int end,
+                                            engine::Ref<engine::Text> textComponent,
+                                            std::string textPrefix, std::string textSuffix,
+                                            bool soundplay) {
+  co_await engine::NextFrame{};
+  auto show = [&](int v) { Write(textComponent, textPrefix + std::to_string(v) + textSuffix); };
+  if (start >= end) {
+    show(end);
+    co_return;
+  }
+  for (int current = start; current < end;) {
+    co_await engine::WaitForSecondsRealtime{0.01f};
+    current += 30;
+    show(std::min(current, end));
+    if (soundplay && audioSource && tickSound && !audioSource->isPlaying())
+      audioSource->PlayOneShot(tickSound, 1.0f);
+  }
+  show(end);
+}
+
+void UIController::InstantiateStars(int NumberOfStars) {
+  if (!StarsPrefab || !StarsCamera) return;
+  if (auto* fx = StarsPrefab->GetComponent<starFxController>()) fx->ea = NumberOfStars;
+  StarsCamera->SetActive(true);
+  engine::GameObject* clone = engine::Instantiate(StarsPrefab.get(), StarsCamera->transform());
+  if (StarsPos) clone->transform()->SetLocalPosition(StarsPos->localPosition());
+}
+
+engine::Routine UIController::ShowRewardStars() {
+  GameManager* gm = GameManager::instance;
+  const int earned = gm ? gm->rewardedStars : 0;
+  InstantiateStars(earned);
+  for (int i = 0; i < earned && i < static_cast<int>(stars.size()); ++i) {
+    Show(stars[static_cast<std::size_t>(i)], true);
+    co_await engine::WaitForSecondsRealtime{0.1f};
+    co_await engine::WaitForSecondsRealtime{0.75f};
+    if (gm && gm->showBestTimeNewRecord) Show(newRecordObject, true);
+  }
+  co_await engine::WaitForEndOfFrame{};
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(0);
+  PlayTween(MenuButton);
+  PlayTween(RetryButton);
+  PlayTween(NextButton);
+  engine::Log("Number Of Revivals" + std::to_string(GameManager::NumberOfRevivals) +
+              " Rewarded Stars : " + std::to_string(earned));
+  GameManager::NumberOfRevivals = 0;
+}
+
+// ---------------------------------------------------------------- failure, revive, trial end
+
+void UIController::OnCrash() {
+  SwitchOffPostProcessing();
   Show(LevelFailedPanel, true);
+  if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
+  Show(inGameUIPanel, false);
+  if (!PlayerMove::hasEnterenCheckpoint && AdsManager::Instance)
+    AdsManager::Instance->ShowInterstitial(3);
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  const int n = gm->currentLevel;
+  switch (gm->levelModes) {
+    case LevelType::Simple:
+      engine::Log("Masla ha");
+      AnalyticsManager::LevelEvent("Level", n, "Revive");
+      Analytics::Logger().LogEvent("LevelProgression", "Revive", LevelValue());
+      break;
+    case LevelType::Challange:
+      AnalyticsManager::LevelEvent("LevelProgression_Challenge", n, "Revive");
+      Analytics::Logger().LogEvent("LevelProgression_Challenge", "Revive", LevelValue());
+      break;
+    case LevelType::Multiplayer:
+      AnalyticsManager::LevelEvent("LevelProgression_Multiplayer", n, "Revive");
+      Analytics::Logger().LogEvent("LevelProgression_Multiplayer", "Revive", LevelValue());
+      break;
+    case LevelType::BonusLevel:
+      RewardCoinsOnBonusFailed();
+      break;
+  }
+}
+
+void UIController::RewardCoinsOnBonusFailed() {
+  const int total = PlayerMove::score +
+                    (GameManager::instance ? GameManager::instance->gameplayCoinsCollected : 0);
+  if (restartGameOver_Panel) {
+    if (engine::Transform* child = restartGameOver_Panel->transform()->Find("RewardCoinsText")) {
+      if (auto* t = child->gameObject()->GetComponent<engine::Text>())
+        t->text = "YOU HAVE COLLECTED\n" + std::to_string(total) + " Coins";
+      child->gameObject()->SetActive(true);
+    }
+  }
+  if (GameEconomy* eco = Economy()) eco->userstats.User_Coins(eco->userstats.user_Coins + total);
+  engine::Log("Restart On bonus fail");
+}
+
+engine::Routine UIController::FailOnSuccesses() {
+  if (TrialRunning()) {
+    TrialCompleted();
+    engine::Log("Trial completed On failonsuccess");
+    co_return;
+  }
+  Show(failedStuntPanelOnComplete, true);
+  co_await engine::WaitForSeconds{2.0f};
+  SwitchOffPostProcessing();
+  Show(failedStuntPanelOnComplete, false);
+  Show(LevelFailedPanel, true);
+  Show(restartGameOver_Panel, true);
+  engine::Log("Restart On failonsuccess");
+  if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
+  const int n = GameManager::instance ? GameManager::instance->currentLevel : 0;
+  AnalyticsManager::LevelEvent("LevelProgression_Challenge", n, "Failed");
+  Analytics::Logger().LogEvent("LevelProgression_Challenge", "Failed", LevelValue());
+}
+
+void UIController::ReviveUsingVideo() {
+  ClickSound();
+  AdsManager* ads = AdsManager::Instance;
+  bool shown = false;
+  if (ads) {
+    ads->rewardedVideoType = AdsManager::RewardedVideoType::Revive;
+    shown = ads->ShowRewardedVideo(1);
+  }
+  if (!shown) Show(videoNotAvailable, true);
+  GameManager* gm = GameManager::instance;
+  if (gm && gm->levelModes == LevelType::Simple)
+    Analytics::Logger().LogEvent("LevelDesignEvents", "ReviveClicked", LevelValue());
+  if (gm && gm->levelModes == LevelType::Challange)
+    Analytics::Logger().LogEvent("LevelDesignEvents", "ReviveClickedChallange", LevelValue());
+}
+
+void UIController::RewardCompleted() {
+  Show(LevelFailedPanel, false);
+  Show(inGameUIPanel, true);
+  _i_reviveTime = 10;
+  reviveStart = false;
+  if (reviveCircle) reviveCircle->SetFillAmount(1.0f);
+  Show(goToCheckpoint_RewardedVideoPanel, false);
+  Show(restartGameOver_Panel, false);
+  if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer)
+    gm->mainPlayer->ResetToCheckpoint();
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+}
+
+void UIController::TrialCompleted() { StartCoroutine("TrialEnd", TrialEnd()); }
+
+engine::Routine UIController::TrialEnd() {
+  co_await engine::WaitForSecondsRealtime{2.0f};
+  engine::Prefs::DeleteKey(PrefKeys::TrialCharacter);
+  engine::Prefs::DeleteKey(PrefKeys::TrialVehicle);
+  engine::Prefs::DeleteKey(PrefKeys::TrialLevel);
+  Show(TrialCompletedPanel, true);
+}
+
+void UIController::Showbanner() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
 }
 
 void UIController::OnDestroy() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +52,14 @@ class UIController final : public engine::Behaviour {
   // Pause Panel UI
   engine::Ref<engine::Text> pauseGameplayTimeText;
   // Complete Panel UI
+  std::vector<engine::Ref<engine::GameObject>> stars;
+  engine::Ref<engine::GameObject> newRecordObject;
+  engine::Ref<engine::Text> finalTimeText;
+  engine::Ref<engine::Text> scoreText;
+  engine::Ref<engine::Text> frontFlipText;
+  engine::Ref<engine::Text> backFlipText;
+  engine::Ref<engine::Text> coinsCollectedText;
+  engine::Ref<engine::Text> TotalCoinsText;
   int frontflipScore = 0;
   int backflipScore = 0;
   int FinshedStunt = 0;
@@ -60,6 +70,10 @@ class UIController final : public engine::Behaviour {
   engine::Ref<engine::AudioSource> audioSource;
   std::shared_ptr<engine::AudioClip> tickSound;
   bool checkpointDown = false;
+  // ScreenShot
+  engine::Ref<engine::Text> S_CurrentTime;
+  engine::Ref<engine::Text> S_BestTime;
+  engine::Ref<engine::GameObject> SSPanel;
   // NpcHit
   bool HitCounter_Npc = false;
   engine::Ref<engine::Text> coinsText_Npc;
@@ -73,14 +87,48 @@ class UIController final : public engine::Behaviour {
   engine::Ref<engine::Text> backFlipTextChallange;
   engine::Ref<engine::GameObject> challangeInfoPanel;
   engine::Ref<engine::GameObject> FailedTimesUp;
+  // TweenObjects
+  engine::Ref<engine::GameObject> ResultPopUp;
+  engine::Ref<engine::GameObject> MenuButton;
+  engine::Ref<engine::GameObject> RetryButton;
+  engine::Ref<engine::GameObject> NextButton;
   // Sliders
   engine::Ref<engine::GameObject> checkpointsProgressSliderVal;
   engine::Ref<engine::CanvasScaler> canvasScaler;
+  // Stars
+  engine::Ref<engine::GameObject> StarsPrefab;
+  engine::Ref<engine::GameObject> StarsCamera;
+  engine::Ref<engine::Transform> StarsPos;
 
   void SetInfoChallange();
   void Discleinfo();
+  // The ways out of a race and the pause.
+  void PauseButton();
+  void ResumeButton();
+  void RestartButton();
+  void LoadMainMenu();
+  void LoadNextLevelButton();
+  void nextScene();
+  // The HUD's restart control: one press restarts the race a second later.
+  void CheckpointButtonDown();
+  void CheckpointButtonUp();
+  // The bystander banner.
+  void Npc_hit_counter(const std::string& header);
+  void NpcHitHeaderOnly(const std::string& header);
+  // The end of a race.
   void OnLevelComplete();
   void OnCrash();
+  engine::Routine FailOnSuccesses();
+  void ReviveUsingVideo();
+  void RewardCompleted();
+  void TrialCompleted();
+  void Showbanner();
+  engine::Routine LerpScoreText(int start, int end, engine::Ref<engine::Text> textComponent,
+                                std::string textPrefix, std::string textSuffix, bool soundplay);
+  void InstantiateStars(int NumberOfStars);
+
+  // The rider's body sensor plays the bystander's sound (wired by the vehicle).
+  std::function<void(const std::string&)> onNpcHitSound;
 
   void Awake() override;
   void Start() override;
@@ -89,6 +137,19 @@ class UIController final : public engine::Behaviour {
 
  private:
   engine::Routine DiscleinfoRoutine();
+  engine::Routine LoadMenuLater();
+  engine::Routine NextLevelRoutine();
+  engine::Routine CheckRestart();
+  engine::Routine NpcBonus();
+  engine::Routine NpcHeaderOnly();
+  engine::Routine ResultSequence();
+  engine::Routine ShowRewardStars();
+  engine::Routine TrialEnd();
+  void RewardCoinsOnBonusFailed();
+  void ClickSound();
+  void SwitchOffPostProcessing();
+  // "PauseClicked" with the set's suffix, or "" in a bonus level.
+  std::string SetEvent(const std::string& base) const;
 };
 
 }  // namespace game

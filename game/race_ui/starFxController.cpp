@@ -1,0 +1,51 @@
+#include "game/race_ui/starFxController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace game {
+
+void starFxController::Awake() { myStarFxController = this; }
+
+void starFxController::OnDestroy() {
+  if (myStarFxController == this) myStarFxController = nullptr;
+}
+
+void starFxController::Start() { Reset(); }
+
+void starFxController::Reset() {
+  for (auto& star : starFX)
+    if (star) star->SetActive(false);
+  currentEa = 0;
+  isEnd = false;
+  currentDelay = delay;
+}
+
+void starFxController::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::DownArrow)) Reset();
+  if (isEnd) return;
+  currentDelay -= engine::Time::unscaledDeltaTime();
+  if (currentDelay > 0.0f) return;
+  if (currentEa == ea) {
+    isEnd = true;
+    currentEa = 0;
+    currentDelay = delay;
+    return;
+  }
+  currentDelay = delay;
+  if (currentEa < static_cast<int>(starFX.size()) && starFX[static_cast<std::size_t>(currentEa)])
+    starFX[static_cast<std::size_t>(currentEa)]->SetActive(true);
+  StartCoroutine(PlayStarSound());
+  ++currentEa;
+  engine::Log("CurrentEa : " + std::to_string(currentEa));
+}
+
+engine::Routine starFxController::PlayStarSound() {
+  co_await engine::WaitForSecondsRealtime{delay - SoundDelay};
+  auto* source = GetComponent<engine::AudioSource>();
+  if (source && StarSound) source->PlayOneShot(StarSound, 1.0f);
+}
+
+}  // namespace game
