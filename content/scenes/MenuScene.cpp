@@ -13,6 +13,7 @@ void BuildMenuScene() {
   // The save file is loaded (or created) before anything reads progress.
   AddEconomyManager();
   AddAnalyticsManager();
+  AddAdsManager();
 }
 
 }  // namespace content

@@ -114,6 +114,7 @@ void BuildRaceScene(int buildIndex) {
   auto& e = engine::Engine::Get();
   AddEconomyManager();
   AddAnalyticsManager();
+  AddAdsManager();
 
   GameObject* cameraObject = nullptr;
   engine::Animator* camAnimator = BuildCameras(cameraObject);

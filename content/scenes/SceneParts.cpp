@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 
 namespace content {
@@ -24,6 +25,29 @@ void AddEconomyManager() {
 
 void AddAnalyticsManager() {
   engine::Engine::Get().CreateObject("AnalyticsManager")->AddComponent<game::AnalyticsManager>();
+}
+
+}  // namespace content
+
+namespace content {
+
+void AddAdsManager() {
+  using P = game::AdsManager::AdPlaceholder;
+  auto* ads = engine::Engine::Get().CreateObject("AdsManager")->AddComponent<game::AdsManager>();
+  ads->initializeOnStart = true;
+  // Placements 0..8 by screen; interstitials alternate between the two networks,
+  // rewarded videos come from the first with the second as the fallback.
+  for (int i = 0; i <= 8; ++i) {
+    P p;
+    p.adScene = static_cast<P::AdScene>(i);
+    p.interstitialAds = {P::InterstitialAdNetwork::Admob, P::InterstitialAdNetwork::EngineAds};
+    p.interstitialFailAd = P::InterstitialAdNetwork::EngineAds;
+    p.rewardedAds = {P::RewardedAdNetwork::Admob};
+    p.rewardedFailAd = P::RewardedAdNetwork::EngineAds;
+    p.bannerAd = P::BannerAdNetwork::Admob;
+    p.bigBannerAd = P::BigBannerAdNetwork::Admob;
+    ads->adPlaceholdersList.push_back(p);
+  }
 }
 
 }  // namespace content

@@ -8,5 +8,7 @@ namespace content {
 void AddEconomyManager();
 // The analytics manager (a singleton of the same kind).
 void AddAnalyticsManager();
+// The ads orchestrator with the game's placements (a singleton of the same kind).
+void AddAdsManager();
 
 }  // namespace content

@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/progress/PrefKeys.h"
 #include "game/race_ui/UIController.h"
 
 namespace game {
@@ -37,6 +39,11 @@ void AdsManager::Awake() {
   }
   Instance = this;
   engine::DontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::Start() {
+  if (initializeOnStart && Instance == this)
+    Initialize(engine::Prefs::GetInt(PrefKeys::setConsent, PrefDefaults::setConsent) == 1);
 }
 
 void AdsManager::OnDestroy() {

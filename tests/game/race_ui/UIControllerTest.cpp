@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/scenes/RaceHud.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/EconomyManager.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/GameManager.h"
+#include "game/race_ui/UIController.h"
+#include "game/rider/PlayerMove.h"
+#include "game/services/AnalyticsLogger.h"
+#include "game/services/RecordingAnalytics.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using game::GameManager;
+using game::PlayerMove;
+using game::UIController;
+
+// The race canvas with a race controller that builds no course.
+class UIControllerTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GameManager::levelsPlayed = 0;
+    GameManager::NumberOfRevivals = 0;
+    game::MainMenuController::modeType = 0;
+    game::MainMenuController::LevelSelection = false;
+    PlayerMove::score = 0;
+    analytics = std::make_shared<game::RecordingAnalytics>();
+    game::Analytics::SetLogger(analytics);
+    eco = std::make_shared<game::GameEconomy>();
+    for (int i = 0; i < 30; ++i) {
+      game::GameEconomy::LevelDetails l;
+      l.id = i + 1;
+      eco->level_details.push_back(l);
+    }
+    engine_->RegisterScene(0, "Menu", [] { engine::GameObject::Create("menu-marker"); });
+    engine_->RegisterScene(3, "Bonus", [] { engine::GameObject::Create("bonus-marker"); });
+    engine_->RegisterScene(1, "Race", [this] {
+      auto& e = engine::Engine::Get();
+      e.CreateObject("EconomyManager")->AddComponent<game::EconomyManager>()->Game_Eco = eco;
+      content::BuildRaceHud();
+      auto* gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
+      gm->generateTrackAtStart = false;
+      gm->BonusLoad = 3;
+    });
+    engine_->LoadScene(1);
+    Frames(1);
+    ui = UIController::instance;
+    gm = GameManager::instance;
+  }
+  void TearDown() override {
+    game::Analytics::SetLogger(nullptr);
+    EngineTest::TearDown();
+  }
+  std::shared_ptr<game::GameEconomy> eco;
+  std::shared_ptr<game::RecordingAnalytics> analytics;
+  UIController* ui = nullptr;
+  GameManager* gm = nullptr;
+};
+
+TEST_F(UIControllerTest, ResultSequenceCountsUpAndShowsStarsInRealTime) {
+  gm->gameplayTimer = 75.456f;
+  gm->gameplayCoinsCollected = 95;
+  gm->rewardedStars = 3;
+  gm->showBestTimeNewRecord = true;
+  gm->rewardedCoins = 40;
+  engine::Time::SetTimeScale(0.0f);  // the race controller stops time first
+  ui->OnLevelComplete();
+  Frames(1);
+  EXPECT_TRUE(ui->levelCompletePanel->ActiveSelf());
+  EXPECT_FALSE(ui->inGameUIPanel->ActiveSelf());
+  EXPECT_EQ(ui->finalTimeText->text, "01:15:456");
+  // The coin count-up goes 30, 60, 90, then 95, at least 0.01 s apart.
+  std::vector<std::string> coins;
+  std::vector<bool> starsShown;
+  bool recordShown = false;
+  for (int i = 0; i < 600; ++i) {
+    Frames(1);
+    const std::string& t = ui->coinsCollectedText->text;
+    if (coins.empty() || coins.back() != t) coins.push_back(t);
+    recordShown = recordShown || ui->newRecordObject->ActiveSelf();
+  }
+  EXPECT_EQ(coins, (std::vector<std::string>{"0", "30", "60", "90", "95"}));
+  EXPECT_EQ(ui->TotalCoinsText->text, "40");
+  for (auto& s : ui->stars) EXPECT_TRUE(s->ActiveSelf());
+  EXPECT_TRUE(recordShown);
+  EXPECT_EQ(GameManager::NumberOfRevivals, 0);
+  EXPECT_TRUE(Logged("Rewarded Stars : 3"));
+}
+
+TEST_F(UIControllerTest, NoStarsMeansNoBadge) {
+  gm->rewardedStars = 0;
+  gm->showBestTimeNewRecord = true;
+  engine::Time::SetTimeScale(0.0f);
+  ui->OnLevelComplete();
+  Frames(240);
+  for (auto& s : ui->stars) EXPECT_FALSE(s->ActiveSelf());
+  EXPECT_FALSE(ui->newRecordObject->ActiveSelf());
+}
+
+TEST_F(UIControllerTest, PauseStopsTimeAndResumeRestoresIt) {
+  gm->gameplayTimer = 12.5f;
+  ui->PauseButton();
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(ui->pausePanel->ActiveSelf());
+  EXPECT_EQ(ui->pauseGameplayTimeText->text, "00:12:500");
+  ui->ResumeButton();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(ui->inGameUIPanel->ActiveSelf());
+  using E = game::RecordingAnalytics::Event;
+  EXPECT_NE(std::find(analytics->events.begin(), analytics->events.end(),
+                      E{"LevelDesignEvents", "PauseClicked", "Level1"}),
+            analytics->events.end());
+}
+
+TEST_F(UIControllerTest, NextLevelGoesToTheBonusSceneOnEveryThirdPress) {
+  struct Step {
+    int expectedScene;
+    bool levelSelection;
+  };
+  for (Step s : {Step{0, true}, Step{0, true}, Step{3, false}}) {
+    game::MainMenuController::LevelSelection = false;
+    engine_->LoadScene(1);
+    Frames(1);
+    UIController::instance->LoadNextLevelButton();
+    Frames(130);  // a second of real time, then the load
+    EXPECT_EQ(engine_->ActiveSceneIndex(), s.expectedScene);
+    EXPECT_EQ(game::MainMenuController::LevelSelection, s.levelSelection);
+  }
+  // Each press moved on a level: 1 to 2, 2 to 3, 3 to 4.
+  EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::CurrentLevel), 4);
+}
+
+TEST_F(UIControllerTest, NextLevelFromTheLastLevelWrapsToTheFirst) {
+  gm->currentLevel = 30;
+  ui->LoadNextLevelButton();
+  EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::CurrentLevel), 1);
+}
+
+TEST_F(UIControllerTest, BystanderCombosPayOnceAfterTheLastHit) {
+  ui->Npc_hit_counter("Oops ");
+  Frames(60);
+  ui->Npc_hit_counter("Oops ");
+  Frames(60);
+  ui->Npc_hit_counter("Oops ");
+  EXPECT_EQ(ui->coinsHeader->text, "Oops x3");
+  EXPECT_EQ(ui->coinsText_Npc->text, "+6");
+  Frames(175);
+  EXPECT_EQ(gm->gameplayCoinsCollected, 0);  // 1.46 s: not yet
+  Frames(10);
+  EXPECT_EQ(gm->gameplayCoinsCollected, 6);
+  EXPECT_FALSE(ui->npcPanel->ActiveSelf());
+  // Two hits 2 s apart pay 2 each.
+  ui->Npc_hit_counter("Oops ");
+  Frames(240);
+  ui->Npc_hit_counter("Oops ");
+  EXPECT_EQ(ui->coinsHeader->text, "Oops x1");
+  Frames(200);
+  EXPECT_EQ(gm->gameplayCoinsCollected, 10);
+}
+
+TEST_F(UIControllerTest, CrashedBonusLevelPaysWhatWasCollected) {
+  gm->levelModes = game::LevelType::BonusLevel;
+  PlayerMove::score = 400;
+  gm->gameplayCoinsCollected = 12;
+  ui->OnCrash();
+  engine::Transform* text = ui->restartGameOver_Panel->transform()->Find("RewardCoinsText");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->gameObject()->GetComponent<engine::Text>()->text,
+            "YOU HAVE COLLECTED\n412 Coins");
+  EXPECT_EQ(eco->userstats.user_Coins, 412);
+  EXPECT_TRUE(ui->LevelFailedPanel->ActiveSelf());
+}
+
+TEST_F(UIControllerTest, CrashInACareerRaceSendsTheReviveEvents) {
+  ui->OnCrash();
+  ASSERT_FALSE(analytics->appEvents.empty());
+  EXPECT_EQ(std::get<std::string>(analytics->appEvents.back().parameters.at("State")), "Revive");
+  EXPECT_TRUE(Logged("Masla ha"));
+}
+
+TEST_F(UIControllerTest, ReviveWithoutAnyVideoSaysSo) {
+  ui->ReviveUsingVideo();
+  EXPECT_TRUE(ui->videoNotAvailable->ActiveSelf());
+}
+
+TEST_F(UIControllerTest, TrialEndDeletesTheTrialKeysAfterTwoSeconds) {
+  engine::Prefs::SetInt(game::PrefKeys::TrialVehicle, 3);
+  ui->TrialCompleted();
+  Frames(200);
+  EXPECT_TRUE(engine::Prefs::HasKey(game::PrefKeys::TrialVehicle));
+  Frames(60);
+  EXPECT_FALSE(engine::Prefs::HasKey(game::PrefKeys::TrialVehicle));
+  EXPECT_TRUE(ui->TrialCompletedPanel->ActiveSelf());
+}
+
+TEST_F(UIControllerTest, ChallengeHudCountsFlipsAgainstTheRequirement) {
+  gm->levelModes = game::LevelType::Challange;
+  ui->RequiredStunts = 4;
+  ui->frontflipScore = 400;
+  ui->backflipScore = 200;
+  Frames(1);
+  EXPECT_EQ(ui->gameplayStuntsText->text, "3/4");
+}
+
+}  // namespace
