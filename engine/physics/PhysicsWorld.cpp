@@ -198,6 +198,9 @@ struct Touch {
   bool SameKey(const Touch& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
 };
 
+// How the narrow phase treats a pair this step.
+enum class PairMode { Skip, Contact, Overlap };
+
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
 struct PhysicsEvent {
@@ -239,7 +242,7 @@ struct PhysicsWorld::Impl {
 
   // Rules that can change at any time: layers, ignored pairs.
   bool Allowed(const ColliderRecord& a, const ColliderRecord& b) const;
-  bool PairActive(const btCollisionObject* o0, const btCollisionObject* o1) const;
+  PairMode ModeOf(const btCollisionObject* o0, const btCollisionObject* o1) const;
 
   // Before a step (or a query): structure, then poses and values.
   void Sync(bool forStep);
@@ -267,6 +270,7 @@ struct PhysicsWorld::Impl {
   void DropJoint(JointRecord& j);
   void PushJointValues(JointRecord& j);
   void ClearAllContacts();
+  void WakeAround(const btCollisionObject& o);
 
   // After a step.
   void PullBodies();
@@ -300,16 +304,17 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!g_stepping || g_stepping->PairActive(o0, o1)) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    return;
+  const PairMode mode = g_stepping ? g_stepping->ModeOf(o0, o1) : PairMode::Contact;
+  // A pair that stopped being allowed must not keep its old contact points, and a
+  // trigger's points must all be this step's: Bullet keeps a deep point of a body
+  // passing through for as long as the body moves along its normal.
+  if (mode != PairMode::Contact && pair.m_algorithm) {
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
   }
-  // A pair that stopped being allowed must not keep its old contact points.
-  if (!pair.m_algorithm) return;
-  static btManifoldArray manifolds;
-  manifolds.resize(0);
-  pair.m_algorithm->getAllContactManifolds(manifolds);
-  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  if (mode != PairMode::Skip) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // Per child of a compound body: the layer and pair rules for that one collider.
@@ -355,15 +360,16 @@ bool PhysicsWorld::Impl::Allowed(const ColliderRecord& a, const ColliderRecord& 
   return true;
 }
 
-bool PhysicsWorld::Impl::PairActive(const btCollisionObject* o0,
+PairMode PhysicsWorld::Impl::ModeOf(const btCollisionObject* o0,
                                     const btCollisionObject* o1) const {
   const Side a = SideOf(o0), b = SideOf(o1);
   const bool trigger = a.trigger || b.trigger;
+  const PairMode yes = trigger ? PairMode::Overlap : PairMode::Contact;
   // Solids meet only when one of them is dynamic; triggers need a body on one side.
-  if (!trigger && !a.dynamic && !b.dynamic) return false;
-  if (trigger && !a.body && !b.body) return false;
-  if (a.single && b.single) return Allowed(*a.single, *b.single);
-  return true;  // compound bodies: ChildPairCallback decides per child
+  if (!trigger && !a.dynamic && !b.dynamic) return PairMode::Skip;
+  if (trigger && !a.body && !b.body) return PairMode::Skip;
+  if (a.single && b.single) return Allowed(*a.single, *b.single) ? yes : PairMode::Skip;
+  return yes;  // compound bodies: ChildPairCallback decides per child
 }
 
 // ---------------------------------------------------------------- structure
@@ -410,7 +416,10 @@ void PhysicsWorld::Impl::SweepRemoved() {
       if (c->inWorld) world.removeCollisionObject(c->object.get());
       c->inWorld = false, c->body = nullptr, c->built = false;
     }
-    if (b->inWorld) world.removeRigidBody(b->body.get());
+    if (b->inWorld) {
+      WakeAround(*b->body);
+      world.removeRigidBody(b->body.get());
+    }
     b->inWorld = false;
   }
   std::erase_if(bodies, [](const auto& b) { return !b->rb; });
@@ -455,6 +464,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
+  if (r.inWorld && !r.body) WakeAround(*r.object);
   if (r.inWorld) world.removeCollisionObject(r.object.get());
   r.inWorld = false;
   if (BodyRecord* b = r.body) {
@@ -686,6 +696,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
   world.addCollisionObject(r.object.get());
   r.object->forceActivationState(ISLAND_SLEEPING);
   r.inWorld = true;
+  WakeAround(*r.object);
 }
 
 // ---------------------------------------------------------------- per-step sync
@@ -715,10 +726,12 @@ void PhysicsWorld::Impl::SyncBodyValues(BodyRecord& b) {
     const btVector3 ang(c & 16 ? 0 : 1, c & 32 ? 0 : 1, c & 64 ? 0 : 1);
     body.setLinearFactor(lin);
     body.setAngularFactor(ang);
-    body.setLinearVelocity(body.getLinearVelocity() * lin);
-    body.setAngularVelocity(body.getAngularVelocity() * ang);
-    rb.state().velocity = ToVec(body.getLinearVelocity());
-    rb.state().angularVelocity = ToVec(body.getAngularVelocity());
+    // Our copy is Bullet's velocity, or a newer one that code set since the last step.
+    Rigidbody::State& s = rb.state();
+    s.velocity *= ToVec(lin);
+    s.angularVelocity *= ToVec(ang);
+    body.setLinearVelocity(Bt(s.velocity));
+    body.setAngularVelocity(Bt(s.angularVelocity));
   }
   const int sleep = (rb.allowSleep && !b.kinematic) ? 1 : 0;
   if (sleep != b.allowSleep) {
@@ -809,8 +822,10 @@ void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
   const Quat q = t->rotation();
   if (p == r.seenPos && q == r.seenRot) return;
   r.seenPos = p, r.seenRot = q;
+  WakeAround(*r.object);
   r.object->setWorldTransform(StaticPose(r));
   world.updateSingleAabb(r.object.get());
+  WakeAround(*r.object);
 }
 
 void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
@@ -820,6 +835,22 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
     c->local = LocalPose(*c, b);
     c->object->setWorldTransform(frame * c->local);
   }
+}
+
+// Sleeping bodies are not tested against what does not move; when a static collider
+// appears, moves, changes or goes, the bodies around it wake up to notice.
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (obj->getUserIndex() == kBodyObject) obj->activate();
+      return true;
+    }
+  } waker;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btVector3 margin(0.05f, 0.05f, 0.05f);
+  broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::Impl::ClearAllContacts() {
@@ -1053,7 +1084,10 @@ std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
       ColliderRecord* c1 = ColliderAt(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || !c0->collider || !c1->collider || c0 == c1) continue;
       const bool trigger = c0->trigger || c1->trigger;
-      if (pt.getDistance() > (trigger ? kTriggerContact : kContactOffset)) continue;
+      // A solid contact counts from the step the solver first pushed on it.
+      const bool touches = trigger ? pt.getDistance() <= kTriggerContact
+                                   : pt.getDistance() <= kContactOffset || pt.getAppliedImpulse() > 0;
+      if (!touches) continue;
       Found f;
       f.aIsBody0 = c0->id < c1->id;
       f.touch.a = f.aIsBody0 ? c0->id : c1->id;
@@ -1251,8 +1285,8 @@ bool PhysicsWorld::Impl::ContainsPoint(const ColliderRecord& r, const btVector3&
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto* c = static_cast<const btCapsuleShape*>(s);
       const int up = c->getUpAxis();
-      btVector3 q = l;
-      q[up] = std::clamp(q[up], -c->getHalfHeight(), c->getHalfHeight());
+      btVector3 q(0, 0, 0);  // the closest point of the capsule's core segment
+      q[up] = std::clamp(l[up], -c->getHalfHeight(), c->getHalfHeight());
       return (l - q).length() < c->getRadius();
     }
     default:
