@@ -185,11 +185,13 @@ struct BroadphaseFilter : btOverlapFilterCallback {
 
 }  // namespace
 
-// A pair of colliders in contact at the end of a step.
+// A pair of colliders in contact at the end of a step. Both are registered: removing
+// a collider drops its pairs at once.
 struct Touch {
   std::uint64_t a = 0, b = 0;  // collider ids, a < b
   bool trigger = false;
-  Ref<Collider> ca, cb;
+  ColliderRecord* ra = nullptr;  // the collider with id a
+  ColliderRecord* rb = nullptr;
   bool operator<(const Touch& o) const {
     if (a != o.a) return a < o.a;
     if (b != o.b) return b < o.b;
@@ -237,6 +239,14 @@ struct PhysicsWorld::Impl {
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
 
   std::vector<Touch> touching;  // sorted
+  struct Found {
+    Touch touch;
+    const btPersistentManifold* manifold;
+    int order;
+    bool aIsBody0;
+  };
+  std::vector<Found> found;  // scratch for ScanContacts
+  std::vector<Touch> now;
   std::vector<PhysicsEvent> pendingExits;
   int dispatching = 0;
 
@@ -278,6 +288,7 @@ struct PhysicsWorld::Impl {
   void WritePose(BodyRecord& b);
   std::vector<BodyRecord*> written;
   std::vector<PhysicsEvent> ScanContacts();
+  void FindTouches();
   void FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,
                      const btPersistentManifold& m, bool selfIsBody0) const;
   void Dispatch(std::vector<PhysicsEvent>& events);
@@ -442,7 +453,10 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
     r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
     filtersChanged = true;
   }
-  BodyRecord* owner = FindBody(c.transform());
+  // A collider on its body's own object stays with it until the body goes.
+  BodyRecord* owner = (r.body && r.body->rb && r.body->rb->transform() == c.transform())
+                          ? r.body
+                          : FindBody(c.transform());
   const ColliderShape desc = c.Shape();
   const Vec3 scale = c.transform()->lossyScale();
   const bool hull =
@@ -1066,18 +1080,30 @@ void PhysicsWorld::Impl::RewriteNested() {
   }
 }
 
-std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
-  struct Found {
-    Touch touch;
-    const btPersistentManifold* manifold;
-    bool aIsBody0;
-  };
-  std::vector<Found> found;
+namespace {
+
+// The Bullet object that a collider's contacts are reported on.
+const btCollisionObject* ObjectOf(const ColliderRecord& r) {
+  if (r.inWorld) return r.object.get();
+  return r.body ? r.body->body.get() : nullptr;
+}
+
+// Neither side can have moved: Bullet did not test the pair this step.
+bool Frozen(const Touch& t) {
+  const btCollisionObject* a = ObjectOf(*t.ra);
+  const btCollisionObject* b = ObjectOf(*t.rb);
+  return a && b && !a->isActive() && !b->isActive();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::FindTouches() {
+  found.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
-    if (points == 0) continue;
+    if (points == 0 || (!m->getBody0()->isActive() && !m->getBody1()->isActive())) continue;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       ColliderRecord* c0 = ColliderAt(m->getBody0(), pt.m_index0);
@@ -1090,50 +1116,58 @@ std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
       if (!touches) continue;
       Found f;
       f.aIsBody0 = c0->id < c1->id;
-      f.touch.a = f.aIsBody0 ? c0->id : c1->id;
-      f.touch.b = f.aIsBody0 ? c1->id : c0->id;
+      f.touch.ra = f.aIsBody0 ? c0 : c1;
+      f.touch.rb = f.aIsBody0 ? c1 : c0;
+      f.touch.a = f.touch.ra->id;
+      f.touch.b = f.touch.rb->id;
       f.touch.trigger = trigger;
       f.manifold = m;
+      f.order = static_cast<int>(found.size());
       if (!found.empty() && found.back().touch.SameKey(f.touch)) continue;
-      f.touch.ca = f.aIsBody0 ? c0->collider : c1->collider;
-      f.touch.cb = f.aIsBody0 ? c1->collider : c0->collider;
-      found.push_back(std::move(f));
+      found.push_back(f);
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Found& x, const Found& y) { return x.touch < y.touch; });
+  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    return x.touch < y.touch || (x.touch.SameKey(y.touch) && x.order < y.order);
+  });
   found.erase(std::unique(found.begin(), found.end(),
                           [](const Found& x, const Found& y) { return x.touch.SameKey(y.touch); }),
               found.end());
+}
 
+std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
+  FindTouches();
   std::vector<PhysicsEvent> events;
-  std::vector<Touch> now;
-  now.reserve(found.size());
-  std::size_t p = 0;
-  auto exitsBefore = [&](const Touch* upTo) {
-    for (; p < touching.size() && (!upTo || touching[p] < *upTo); ++p)
-      if (touching[p].trigger)
-        events.push_back({EventKind::TriggerExit, touching[p].ca, touching[p].cb, {}, {}});
+  auto event = [&](EventKind kind, const Touch& t) {
+    events.push_back({kind, t.ra->collider, t.rb->collider, {}, {}});
   };
-  for (Found& f : found) {
-    exitsBefore(&f.touch);
-    const bool was = p < touching.size() && touching[p].SameKey(f.touch);
-    if (was) ++p;
-    if (f.touch.trigger) {
-      events.push_back({was ? EventKind::TriggerStay : EventKind::TriggerEnter, f.touch.ca,
-                        f.touch.cb, {}, {}});
-    } else if (!was) {
-      PhysicsEvent e{EventKind::CollisionEnter, f.touch.ca, f.touch.cb, {}, {}};
-      ColliderRecord& ra = *f.touch.ca->link().record;
-      ColliderRecord& rb = *f.touch.cb->link().record;
-      FillCollision(e.forA, ra, rb, *f.manifold, f.aIsBody0);
-      FillCollision(e.forB, rb, ra, *f.manifold, !f.aIsBody0);
-      events.push_back(std::move(e));
+  now.clear();
+  std::size_t i = 0, j = 0;
+  while (i < touching.size() || j < found.size()) {
+    if (i < touching.size() && j < found.size() && touching[i].SameKey(found[j].touch)) {
+      if (found[j].touch.trigger) event(EventKind::TriggerStay, found[j].touch);
+      now.push_back(found[j].touch);
+      ++i, ++j;
+    } else if (i < touching.size() && (j == found.size() || touching[i] < found[j].touch)) {
+      // Pairs of sleeping bodies were not tested: they stay as they were.
+      if (Frozen(touching[i]))
+        now.push_back(touching[i]);
+      else if (touching[i].trigger)
+        event(EventKind::TriggerExit, touching[i]);
+      ++i;
+    } else {
+      const Found& f = found[j++];
+      now.push_back(f.touch);
+      if (f.touch.trigger) {
+        event(EventKind::TriggerEnter, f.touch);
+        continue;
+      }
+      event(EventKind::CollisionEnter, f.touch);
+      FillCollision(events.back().forA, *f.touch.ra, *f.touch.rb, *f.manifold, f.aIsBody0);
+      FillCollision(events.back().forB, *f.touch.rb, *f.touch.ra, *f.manifold, !f.aIsBody0);
     }
-    now.push_back(std::move(f.touch));
   }
-  exitsBefore(nullptr);
-  touching = std::move(now);
+  std::swap(touching, now);
   return events;
 }
 
@@ -1223,7 +1257,7 @@ void PhysicsWorld::Impl::QueueExitsFor(std::uint64_t id, Collider& removed) {
   std::erase_if(touching, [&](const Touch& t) {
     if (t.a != id && t.b != id) return false;
     if (report && t.trigger) {
-      Ref<Collider> other = t.a == id ? t.cb : t.ca;
+      Collider* other = (t.a == id ? t.rb : t.ra)->collider;
       pendingExits.push_back({EventKind::TriggerExit, other, &removed, {}, {}});
     }
     return true;
@@ -1379,7 +1413,8 @@ void PhysicsWorld::OnSceneUnloaded() {
   impl_->structureDirty = true;
   impl_->SweepRemoved();
   impl_->pendingExits.clear();
-  std::erase_if(impl_->touching, [](const Touch& t) { return !t.ca.get() || !t.cb.get(); });
+  std::erase_if(impl_->touching,
+                [](const Touch& t) { return !t.ra->collider || !t.rb->collider; });
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
