@@ -128,27 +128,33 @@ void BM_RawBullet(benchmark::State& state) {
 }
 
 void Configure(benchmark::internal::Benchmark* b) {
-  b->ArgName("sleep")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+  // Other work on the machine only ever slows a run down, so the fastest of five
+  // repetitions is the figure compared below.
+  b->ArgName("sleep")->Arg(1)->Arg(0)->Iterations(1)->Repetitions(5)->Unit(
+      benchmark::kMillisecond);
 }
 BENCHMARK(BM_RawBullet)->Apply(Configure);
 BENCHMARK(BM_OurWorld)->Apply(Configure);
 BENCHMARK(BM_OurFrameLoop)->Apply(Configure);
 
-// Prints the usual table, then the cost per step and the wrapper's ratio to raw Bullet.
+// Prints the usual table, then the fastest cost per step and the wrapper's ratio to
+// raw Bullet.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      const double ms = r.GetAdjustedRealTime();  // per iteration, in milliseconds
-      perStepUs[r.benchmark_name()] = ms * 1000.0 / kSteps;
+      if (r.run_type != Run::RT_Iteration) continue;
+      const double us = r.GetAdjustedRealTime() * 1000.0 / kSteps;  // ms per iteration
+      double& best = perStepUs[r.run_name.function_name + "/" + r.run_name.args];
+      if (best <= 0.0 || us < best) best = us;
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nper fixed step (200 boxes), microseconds:\n");
     for (const char* sleep : {"1", "0"}) {
-      const std::string arg = std::string("/sleep:") + sleep + "/iterations:3";
+      const std::string arg = std::string("/sleep:") + sleep;
       const double raw = perStepUs["BM_RawBullet" + arg];
       const double ours = perStepUs["BM_OurWorld" + arg];
       const double loop = perStepUs["BM_OurFrameLoop" + arg];

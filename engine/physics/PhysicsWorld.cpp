@@ -61,6 +61,7 @@ namespace physics_detail {
 
 struct ColliderRecord {
   Collider* collider = nullptr;  // null once removed
+  Transform* transform = nullptr;
   std::uint64_t id = 0;          // the collider's InstanceId: the key of pairs
   std::uint64_t order = 0;       // registration order in this world
   BodyRecord* body = nullptr;    // the body it belongs to; null when static
@@ -86,6 +87,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
   Rigidbody* rb = nullptr;  // null once removed
+  Transform* transform = nullptr;
   std::uint64_t order = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -315,6 +317,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  // Bullet skips pairs of sleeping or static objects anyway; so do we, before any work.
+  if (!o0->isActive() && !o1->isActive()) return;
   const PairMode mode = g_stepping ? g_stepping->ModeOf(o0, o1) : PairMode::Contact;
   // A pair that stopped being allowed must not keep its old contact points, and a
   // trigger's points must all be this step's: Bullet keeps a deep point of a body
@@ -448,23 +452,23 @@ void PhysicsWorld::Impl::RefreshColliders() {
 
 void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
+  Transform* t = r.transform;
   const int layer = c.gameObject()->layer();
   if (layer != r.layer) {
     r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
     filtersChanged = true;
   }
   // A collider on its body's own object stays with it until the body goes.
-  BodyRecord* owner = (r.body && r.body->rb && r.body->rb->transform() == c.transform())
-                          ? r.body
-                          : FindBody(c.transform());
+  BodyRecord* owner =
+      (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);
   const ColliderShape desc = c.Shape();
-  const Vec3 scale = c.transform()->lossyScale();
+  const Vec3 scale = t->lossyScale();
   const bool hull =
       desc.kind == ColliderShape::Kind::Mesh && (desc.convex || (owner && !owner->rb->isKinematic));
   const bool shapeChanged = !r.built || !(desc == r.desc) || scale != r.scale || hull != r.hull;
   if (!shapeChanged && c.isTrigger == r.trigger && owner == r.body) {
     // A child object's collider: code may have moved it within the body.
-    if (owner && !r.trigger && c.transform() != owner->rb->transform() &&
+    if (owner && !r.trigger && t != owner->transform &&
         !Same(LocalPose(r, *owner), r.local))
       owner->shapeDirty = true;
     return;
@@ -584,17 +588,17 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
 
 // The Transform's pose without scale: Bullet's frame for the body before the offset.
 btTransform PhysicsWorld::Impl::BodyPose(const BodyRecord& b) const {
-  const Transform* t = b.rb->transform();
+  const Transform* t = b.transform;
   return Bt(t->position(), t->rotation());
 }
 
 // The collider's shape pose in its body's frame, from the local placements between
 // them only, so it stays bit-identical while nothing is moved by code.
 btTransform PhysicsWorld::Impl::LocalPose(const ColliderRecord& r, const BodyRecord& b) const {
-  const Transform* bodyT = b.rb->transform();
+  const Transform* bodyT = b.transform;
   Mat4 m(1.0f);
   Quat q(1.0f, 0.0f, 0.0f, 0.0f);
-  for (const Transform* t = r.collider->transform(); t && t != bodyT; t = t->parent()) {
+  for (const Transform* t = r.transform; t && t != bodyT; t = t->parent()) {
     const Mat4 local = glm::translate(Mat4(1.0f), t->localPosition()) *
                        glm::mat4_cast(t->localRotation()) * glm::scale(Mat4(1.0f), t->localScale());
     m = local * m;
@@ -606,7 +610,7 @@ btTransform PhysicsWorld::Impl::LocalPose(const ColliderRecord& r, const BodyRec
 }
 
 btTransform PhysicsWorld::Impl::StaticPose(const ColliderRecord& r) const {
-  const Transform* t = r.collider->transform();
+  const Transform* t = r.transform;
   const Vec3 c = r.desc.center;
   const Vec3 p = (c == Vec3(0.0f)) ? t->position() : t->TransformPoint(c);
   return Bt(p, t->rotation());
@@ -759,7 +763,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, bool forStep) {
   SyncBodyValues(b);
   Rigidbody& rb = *b.rb;
   Rigidbody::State& s = rb.state();
-  const Transform* t = rb.transform();
+  const Transform* t = b.transform;
   const Vec3 p = t->position();
   const Quat q = t->rotation();
   const bool moved = p != b.seenPos || q != b.seenRot;
@@ -831,7 +835,7 @@ void PhysicsWorld::Impl::ApplyForces(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
-  const Transform* t = r.collider->transform();
+  const Transform* t = r.transform;
   const Vec3 p = t->position();
   const Quat q = t->rotation();
   if (p == r.seenPos && q == r.seenRot) return;
@@ -1025,7 +1029,7 @@ void PhysicsWorld::Impl::PushJointValues(JointRecord& j) {
 
 void PhysicsWorld::Impl::WritePose(BodyRecord& b) {
   const btTransform t = b.body->getWorldTransform() * b.offsetInv;
-  b.rb->transform()->SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
+  b.transform->SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
 }
 
 void PhysicsWorld::Impl::PullBodies() {
@@ -1039,7 +1043,7 @@ void PhysicsWorld::Impl::PullBodies() {
       s.velocity = ToVec(b.body->getLinearVelocity());
       s.angularVelocity = ToVec(b.body->getAngularVelocity());
       if (!b.kinematicTarget) continue;
-      b.rb->transform()->SetPositionAndRotation(b.targetPos, b.targetRot);
+      b.transform->SetPositionAndRotation(b.targetPos, b.targetRot);
     } else {
       const bool active = b.body->isActive();
       s.sleeping = !active;
@@ -1058,8 +1062,8 @@ void PhysicsWorld::Impl::PullBodies() {
   // A body under another body is written again once the one above is in place.
   if (nested) RewriteNested();
   for (BodyRecord* b : written) {
-    b->seenPos = b->rb->transform()->position();
-    b->seenRot = b->rb->transform()->rotation();
+    b->seenPos = b->transform->position();
+    b->seenRot = b->transform->rotation();
     b->kinematicTarget = false;
   }
   aabbsStale = true;
@@ -1073,7 +1077,7 @@ void PhysicsWorld::Impl::RewriteNested() {
                    [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
   for (BodyRecord* b : inner) {
     if (b->kinematic && b->kinematicTarget)
-      b->rb->transform()->SetPositionAndRotation(b->targetPos, b->targetRot);
+      b->transform->SetPositionAndRotation(b->targetPos, b->targetRot);
     else if (!b->kinematic)
       WritePose(*b);
     if (std::find(written.begin(), written.end(), b) == written.end()) written.push_back(b);
@@ -1558,6 +1562,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   if (link.world) return;
   auto rec = std::make_unique<BodyRecord>();
   rec->rb = &rb;
+  rec->transform = rb.transform();
   rec->order = impl_->nextOrder++;
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &rec->empty);
   rec->body = std::make_unique<btRigidBody>(info);
@@ -1589,6 +1594,7 @@ void PhysicsWorld::Add(Collider& c) {
   if (link.world) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = &c;
+  rec->transform = c.transform();
   rec->id = c.InstanceId();
   rec->order = impl_->nextOrder++;
   rec->layer = std::clamp(c.gameObject()->layer(), 0, LayerMask::kCount - 1);
