@@ -114,6 +114,7 @@ struct BodyRecord {
   Vec3 targetPos{0.0f};
   Quat targetRot{1.0f, 0.0f, 0.0f, 0.0f};
   int depth = 0;  // bodies above it in the hierarchy
+  const Transform* parent = nullptr;  // the parent that depth was counted under
   Vec3 preStepVelocity{0.0f};
 };
 
@@ -271,6 +272,7 @@ struct PhysicsWorld::Impl {
   void RebuildBody(BodyRecord& b);
   void SetBodyShape(BodyRecord& b, btVector3& inertia);
   void RebuildStatic(ColliderRecord& r);
+  void CountDepth(BodyRecord& b);
   void SyncBody(BodyRecord& b, bool forStep);
   void SyncBodyValues(BodyRecord& b);
   void Teleport(BodyRecord& b, const Vec3& p, const Quat& q);
@@ -390,6 +392,7 @@ PairMode PhysicsWorld::Impl::ModeOf(const btCollisionObject* o0,
 // ---------------------------------------------------------------- structure
 
 BodyRecord* PhysicsWorld::Impl::FindBody(const Transform* t) const {
+  if (bodyByTransform.empty()) return nullptr;
   for (; t; t = t->parent()) {
     auto it = bodyByTransform.find(t);
     if (it != bodyByTransform.end()) return it->second;
@@ -690,9 +693,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   b.seenRot = rb.transform()->rotation();
   b.kinematicTarget = false;
   b.wasActive = true;
-  b.depth = 0;
-  for (const Transform* t = rb.transform()->parent(); t; t = t->parent())
-    if (FindBody(t)) b.depth++;
+  CountDepth(b);
   body.activate(true);
   PlaceTriggers(b);
   for (ColliderRecord* c : b.triggers) {
@@ -702,6 +703,13 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   }
   for (auto& j : joints)
     if (j->own == &b || j->connected == &b) DropJoint(*j);
+}
+
+void PhysicsWorld::Impl::CountDepth(BodyRecord& b) {
+  b.parent = b.transform->parent();
+  b.depth = 0;
+  for (const Transform* t = b.parent; t; t = t->parent())
+    if (FindBody(t)) b.depth++;
 }
 
 void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
@@ -764,6 +772,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, bool forStep) {
   Rigidbody& rb = *b.rb;
   Rigidbody::State& s = rb.state();
   const Transform* t = b.transform;
+  if (t->parent() != b.parent) CountDepth(b);
   const Vec3 p = t->position();
   const Quat q = t->rotation();
   const bool moved = p != b.seenPos || q != b.seenRot;
