@@ -107,6 +107,7 @@ struct BodyRecord {
   Vec3 gravity{0.0f};
   int constraints = -1;
   int allowSleep = -1;
+  bool detectCollisions = true;
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
   bool wasActive = true;
@@ -372,6 +373,7 @@ PhysicsWorld::Impl::~Impl() {
 
 bool PhysicsWorld::Impl::Allowed(const ColliderRecord& a, const ColliderRecord& b) const {
   if (!a.collider || !b.collider) return false;
+  if ((a.body && !a.body->detectCollisions) || (b.body && !b.body->detectCollisions)) return false;
   if (layerIgnore[static_cast<std::size_t>(a.layer)] & (1u << b.layer)) return false;
   if (!ignoredPairs.empty() && ignoredPairs.count(PairKey(a.id, b.id))) return false;
   return true;
@@ -759,6 +761,10 @@ void PhysicsWorld::Impl::SyncBodyValues(BodyRecord& b) {
     body.setLinearVelocity(Bt(s.velocity));
     body.setAngularVelocity(Bt(s.angularVelocity));
   }
+  if (rb.detectCollisions != b.detectCollisions) {
+    b.detectCollisions = rb.detectCollisions;
+    filtersChanged = true;
+  }
   const int sleep = (rb.allowSleep && !b.kinematic) ? 1 : 0;
   if (sleep != b.allowSleep) {
     b.allowSleep = sleep;
@@ -899,7 +905,12 @@ void PhysicsWorld::Impl::SyncJoints() {
 }
 
 void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
-  if (j.constraint) world.removeConstraint(j.constraint.get());
+  if (j.constraint) {
+    world.removeConstraint(j.constraint.get());
+    // A body held still by the joint may be asleep; it must notice it is free.
+    if (j.own) j.own->body->activate(true);
+    if (j.connected) j.connected->body->activate(true);
+  }
   j.constraint.reset();
   j.own = j.connected = nullptr;
 }
@@ -1569,6 +1580,11 @@ std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 void PhysicsWorld::Add(Rigidbody& rb) {
   auto& link = rb.link();
   if (link.world) return;
+  if (impl_->bodyByTransform.count(rb.transform())) {
+    LogError("Rigidbody: '" + rb.gameObject()->name() +
+             "' already has a Rigidbody; the second one is not simulated");
+    return;
+  }
   auto rec = std::make_unique<BodyRecord>();
   rec->rb = &rb;
   rec->transform = rb.transform();

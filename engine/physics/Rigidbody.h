@@ -48,6 +48,8 @@ class Rigidbody final : public Behaviour {
   float maxAngularVelocity = 7.0f;
   // Off for bodies that must never sleep (the player's vehicle).
   bool allowSleep = true;
+  // Off: the body's colliders neither touch nor trigger anything (it still moves).
+  bool detectCollisions = true;
 
   Vec3 velocity() const { return state_.value.velocity; }
   void SetVelocity(const Vec3& v);
