@@ -66,6 +66,7 @@ struct ColliderRecord {
   std::uint64_t order = 0;       // registration order in this world
   BodyRecord* body = nullptr;    // the body it belongs to; null when static
   bool built = false;
+  bool failed = false;  // its shape could not be made from these values
   ColliderShape desc;
   Vec3 scale{1.0f};
   bool trigger = false;
@@ -468,6 +469,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
       (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);
   const ColliderShape desc = c.Shape();
   const Vec3 scale = t->lossyScale();
+  if (r.failed && desc == r.desc && scale == r.scale) return;  // reported once already
   const bool hull =
       desc.kind == ColliderShape::Kind::Mesh && (desc.convex || (owner && !owner->rb->isKinematic));
   const bool shapeChanged = !r.built || !(desc == r.desc) || scale != r.scale || hull != r.hull;
@@ -558,10 +560,13 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
     }
     case ColliderShape::Kind::Mesh: {
       const Mesh* mesh = d.mesh;
-      if (!mesh || mesh->vertices.empty() || (!hull && mesh->indices.size() < 3)) {
+      const bool indicesFit = mesh && std::all_of(mesh->indices.begin(), mesh->indices.end(),
+                                                  [&](std::uint32_t i) { return i < mesh->vertices.size(); });
+      if (!mesh || mesh->vertices.empty() || (!hull && mesh->indices.size() < 3) || !indicesFit) {
         LogError("MeshCollider on '" + r.collider->gameObject()->name() +
-                 "': no mesh with triangles; the collider is left out");
+                 "': no mesh with valid triangles; the collider is left out");
         r.built = false;
+        r.failed = true;
         return false;
       }
       const Vec3 scale = r.scale;
@@ -574,9 +579,9 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
         r.triangles = std::make_unique<btTriangleMesh>();
         const auto& idx = mesh->indices;
         for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-          r.triangles->addTriangle(Bt(mesh->vertices.at(idx[i]) * scale),
-                                   Bt(mesh->vertices.at(idx[i + 1]) * scale),
-                                   Bt(mesh->vertices.at(idx[i + 2]) * scale));
+          r.triangles->addTriangle(Bt(mesh->vertices[idx[i]] * scale),
+                                   Bt(mesh->vertices[idx[i + 1]] * scale),
+                                   Bt(mesh->vertices[idx[i + 2]] * scale));
         }
         r.shape = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
       }
@@ -588,6 +593,7 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
     }
   }
   r.shape->setUserPointer(&r);
+  r.failed = false;
   return true;
 }
 

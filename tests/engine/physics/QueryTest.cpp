@@ -123,6 +123,24 @@ TEST_F(QueryTest, MeshCollidersAreExactSurfaces) {
   EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f) << "the scale reaches the mesh";
 }
 
+TEST_F(QueryTest, AMeshColliderWithoutAMeshIsReportedOnceAndLeftOut) {
+  GameObject* g = GameObject::Create("ramp");
+  auto* mc = g->AddComponent<engine::MeshCollider>();
+  auto bad = std::make_shared<engine::Mesh>();
+  bad->vertices = {{0, 0, 0}, {1, 0, 0}};
+  bad->indices = {0, 1, 7};
+  mc->sharedMesh = bad;
+  Steps(3);
+  EXPECT_TRUE(LoggedError("MeshCollider on 'ramp'"));
+  EXPECT_EQ(errorLines_.size(), 1u);
+  EXPECT_EQ(World().ColliderCount(), 0);
+  bad->vertices.push_back({0, 0, 1});
+  bad->indices = {0, 1, 2};
+  bad->MarkChanged();
+  Steps(1);
+  EXPECT_EQ(World().ColliderCount(), 1);
+}
+
 TEST_F(QueryTest, OverlapSphereFindsWhatTouchesIt) {
   Box("a", Vec3(1, 0, 0));
   Box("b", Vec3(3, 0, 0));
