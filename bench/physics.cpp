@@ -130,8 +130,7 @@ void BM_RawBullet(benchmark::State& state) {
 void Configure(benchmark::internal::Benchmark* b) {
   // Other work on the machine only ever slows a run down, so the fastest of five
   // repetitions is the figure compared below.
-  b->ArgName("sleep")->Arg(1)->Arg(0)->Iterations(1)->Repetitions(5)->Unit(
-      benchmark::kMillisecond);
+  b->ArgName("sleep")->Arg(1)->Arg(0)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_RawBullet)->Apply(Configure);
 BENCHMARK(BM_OurWorld)->Apply(Configure);
@@ -159,8 +158,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const double ours = perStepUs["BM_OurWorld" + arg];
       const double loop = perStepUs["BM_OurFrameLoop" + arg];
       if (raw <= 0) continue;
-      std::printf("  sleeping %s: raw Bullet %.1f, our world %.1f (x%.2f), frame loop %.1f (x%.2f)\n",
-                  *sleep == '1' ? "allowed" : "off    ", raw, ours, ours / raw, loop, loop / raw);
+      std::printf(
+          "  sleeping %s: raw Bullet %.1f, our world %.1f (x%.2f), frame loop %.1f (x%.2f)\n",
+          *sleep == '1' ? "allowed" : "off    ", raw, ours, ours / raw, loop, loop / raw);
     }
   }
 

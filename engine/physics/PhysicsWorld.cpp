@@ -3,11 +3,11 @@
 // rebuilt whenever a component's values no longer match what was built.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
@@ -62,9 +62,9 @@ namespace physics_detail {
 struct ColliderRecord {
   Collider* collider = nullptr;  // null once removed
   Transform* transform = nullptr;
-  std::uint64_t id = 0;          // the collider's InstanceId: the key of pairs
-  std::uint64_t order = 0;       // registration order in this world
-  BodyRecord* body = nullptr;    // the body it belongs to; null when static
+  std::uint64_t id = 0;        // the collider's InstanceId: the key of pairs
+  std::uint64_t order = 0;     // registration order in this world
+  BodyRecord* body = nullptr;  // the body it belongs to; null when static
   bool built = false;
   bool failed = false;  // its shape could not be made from these values
   ColliderShape desc;
@@ -115,7 +115,7 @@ struct BodyRecord {
   bool kinematicTarget = false;
   Vec3 targetPos{0.0f};
   Quat targetRot{1.0f, 0.0f, 0.0f, 0.0f};
-  int depth = 0;  // bodies above it in the hierarchy
+  int depth = 0;                      // bodies above it in the hierarchy
   const Transform* parent = nullptr;  // the parent that depth was counted under
   Vec3 preStepVelocity{0.0f};
 };
@@ -144,11 +144,11 @@ namespace {
 
 // One side of a Bullet object pair, as our records see it.
 struct Side {
-  BodyRecord* body = nullptr;          // the body it belongs to
-  ColliderRecord* object = nullptr;    // set for static colliders and body triggers
+  BodyRecord* body = nullptr;        // the body it belongs to
+  ColliderRecord* object = nullptr;  // set for static colliders and body triggers
   bool trigger = false;
   bool dynamic = false;
-  ColliderRecord* single = nullptr;    // the only collider, when the object has one
+  ColliderRecord* single = nullptr;  // the only collider, when the object has one
 };
 
 Side SideOf(const btCollisionObject* o) {
@@ -169,7 +169,8 @@ Side SideOf(const btCollisionObject* o) {
 
 // The collider of a side that a contact or ray hit; `index` is the compound child.
 ColliderRecord* ColliderAt(const btCollisionObject* o, int index) {
-  if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
+  if (o->getUserIndex() == kColliderObject)
+    return static_cast<ColliderRecord*>(o->getUserPointer());
   if (o->getUserIndex() != kBodyObject) return nullptr;
   auto* b = static_cast<BodyRecord*>(o->getUserPointer());
   if (b->solids.size() == 1) return b->solids[0];
@@ -465,8 +466,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
     filtersChanged = true;
   }
   // A collider on its body's own object stays with it until the body goes.
-  BodyRecord* owner =
-      (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);
+  BodyRecord* owner = (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);
   const ColliderShape desc = c.Shape();
   const Vec3 scale = t->lossyScale();
   if (r.failed && desc == r.desc && scale == r.scale) return;  // reported once already
@@ -475,8 +475,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
   const bool shapeChanged = !r.built || !(desc == r.desc) || scale != r.scale || hull != r.hull;
   if (!shapeChanged && c.isTrigger == r.trigger && owner == r.body) {
     // A child object's collider: code may have moved it within the body.
-    if (owner && !r.trigger && t != owner->transform &&
-        !Same(LocalPose(r, *owner), r.local))
+    if (owner && !r.trigger && t != owner->transform && !Same(LocalPose(r, *owner), r.local))
       owner->shapeDirty = true;
     return;
   }
@@ -560,8 +559,9 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
     }
     case ColliderShape::Kind::Mesh: {
       const Mesh* mesh = d.mesh;
-      const bool indicesFit = mesh && std::all_of(mesh->indices.begin(), mesh->indices.end(),
-                                                  [&](std::uint32_t i) { return i < mesh->vertices.size(); });
+      const bool indicesFit =
+          mesh && std::all_of(mesh->indices.begin(), mesh->indices.end(),
+                              [&](std::uint32_t i) { return i < mesh->vertices.size(); });
       if (!mesh || mesh->vertices.empty() || (!hull && mesh->indices.size() < 3) || !indicesFit) {
         LogError("MeshCollider on '" + r.collider->gameObject()->name() +
                  "': no mesh with valid triangles; the collider is left out");
@@ -655,7 +655,8 @@ void PhysicsWorld::Impl::SetBodyShape(BodyRecord& b, btVector3& inertia) {
     b.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
     const btTransform inv = principal.inverse();
     for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
-      b.compound->updateChildTransform(i, inv * b.solids[static_cast<std::size_t>(i)]->local, false);
+      b.compound->updateChildTransform(i, inv * b.solids[static_cast<std::size_t>(i)]->local,
+                                       false);
     b.compound->recalculateLocalAabb();
     b.offset = principal;
     body.setCollisionShape(b.compound.get());
@@ -868,8 +869,8 @@ void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
-  const btTransform frame = b.kinematicTarget ? Bt(b.targetPos, b.targetRot)
-                                              : b.body->getWorldTransform() * b.offsetInv;
+  const btTransform frame =
+      b.kinematicTarget ? Bt(b.targetPos, b.targetRot) : b.body->getWorldTransform() * b.offsetInv;
   for (ColliderRecord* c : b.triggers) {
     c->local = LocalPose(*c, b);
     c->object->setWorldTransform(frame * c->local);
@@ -960,9 +961,8 @@ bool PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
     const btVector3 axisA = inA.getBasis().getColumn(0);
     if (other) {
       const btTransform inB = other->body->getWorldTransform().inverse() * frame;
-      j.constraint = std::make_unique<btHingeConstraint>(a, *other->body, inA.getOrigin(),
-                                                         inB.getOrigin(), axisA,
-                                                         inB.getBasis().getColumn(0));
+      j.constraint = std::make_unique<btHingeConstraint>(
+          a, *other->body, inA.getOrigin(), inB.getOrigin(), axisA, inB.getBasis().getColumn(0));
     } else {
       j.constraint = std::make_unique<btHingeConstraint>(a, inA.getOrigin(), axisA);
     }
@@ -1141,8 +1141,9 @@ void PhysicsWorld::Impl::FindTouches() {
       if (!c0 || !c1 || !c0->collider || !c1->collider || c0 == c1) continue;
       const bool trigger = c0->trigger || c1->trigger;
       // A solid contact counts from the step the solver first pushed on it.
-      const bool touches = trigger ? pt.getDistance() <= kTriggerContact
-                                   : pt.getDistance() <= kContactOffset || pt.getAppliedImpulse() > 0;
+      const bool touches = trigger
+                               ? pt.getDistance() <= kTriggerContact
+                               : pt.getDistance() <= kContactOffset || pt.getAppliedImpulse() > 0;
       if (!touches) continue;
       Found f;
       f.aIsBody0 = c0->id < c1->id;
@@ -1201,9 +1202,8 @@ std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
   return events;
 }
 
-void PhysicsWorld::Impl::FillCollision(Collision& out, ColliderRecord& self,
-                                       ColliderRecord& other, const btPersistentManifold& m,
-                                       bool selfIsBody0) const {
+void PhysicsWorld::Impl::FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,
+                                       const btPersistentManifold& m, bool selfIsBody0) const {
   Collider* oc = other.collider;
   out.collider = oc;
   out.gameObject = oc->gameObject();
@@ -1244,10 +1244,18 @@ void SendTo(GameObject* g, EventKind kind, Collider& other, const Collision* col
     auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
     if (!b || !b->IsAlive() || !other.IsAlive() || g->IsDestroying()) continue;
     switch (kind) {
-      case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
-      case EventKind::TriggerStay: b->OnTriggerStay(other); break;
-      case EventKind::TriggerExit: b->OnTriggerExit(other); break;
-      case EventKind::CollisionEnter: b->OnCollisionEnter(*collision); break;
+      case EventKind::TriggerEnter:
+        b->OnTriggerEnter(other);
+        break;
+      case EventKind::TriggerStay:
+        b->OnTriggerStay(other);
+        break;
+      case EventKind::TriggerExit:
+        b->OnTriggerExit(other);
+        break;
+      case EventKind::CollisionEnter:
+        b->OnCollisionEnter(*collision);
+        break;
     }
   }
 }
@@ -1271,8 +1279,10 @@ void PhysicsWorld::Impl::Dispatch(std::vector<PhysicsEvent>& events) {
     const bool exit = e.kind == EventKind::TriggerExit;
     // An exit still reaches the side that lives on when the other one went away.
     if (!a || !b || (!exit && (!Live(a) || !Live(b)))) continue;
-    Rigidbody* bodyA = a->link().record && a->link().record->body ? a->link().record->body->rb : nullptr;
-    Rigidbody* bodyB = b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
+    Rigidbody* bodyA =
+        a->link().record && a->link().record->body ? a->link().record->body->rb : nullptr;
+    Rigidbody* bodyB =
+        b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
     const Ref<Rigidbody> refA = bodyA, refB = bodyB;
     if (!exit || Live(a)) Deliver(*a, *b, e.kind, &e.forA, refA.get());
     if (e.a.get() && e.b.get() && (exit ? Live(b) : Live(a) && Live(b)))
@@ -1386,9 +1396,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRecord* c = ColliderAt(r.m_collisionObject, child);
     if (!w.Accepts(c, mask, triggers) || w.ContainsPoint(*c, from)) return m_closestHitFraction;
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       hits.push_back({r.m_hitFraction, c, n});
       return m_closestHitFraction;
@@ -1443,8 +1453,7 @@ void PhysicsWorld::OnSceneUnloaded() {
   impl_->structureDirty = true;
   impl_->SweepRemoved();
   impl_->pendingExits.clear();
-  std::erase_if(impl_->touching,
-                [](const Touch& t) { return !t.ra->collider || !t.rb->collider; });
+  std::erase_if(impl_->touching, [](const Touch& t) { return !t.ra->collider || !t.rb->collider; });
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
@@ -1486,7 +1495,8 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 void PhysicsWorld::ForgetIgnores(const Collider& c) {
   const std::uint64_t id = c.InstanceId();
-  std::erase_if(impl_->ignoredPairs, [id](const auto& k) { return k.first == id || k.second == id; });
+  std::erase_if(impl_->ignoredPairs,
+                [id](const auto& k) { return k.first == id || k.second == id; });
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit,
@@ -1525,8 +1535,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
-                                                   int layerMask,
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
   w.PrepareQuery();

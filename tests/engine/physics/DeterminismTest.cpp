@@ -29,7 +29,9 @@ class DeterminismTest : public PhysicsTest {
     }
     bodies[0]->allowSleep = false;
     for (int step = 0; step < 200; ++step) {
-      if (step % 20 == 0) bodies[static_cast<std::size_t>(step / 20)]->AddForce(Vec3(3, 4, 1), engine::ForceMode::Impulse);
+      if (step % 20 == 0)
+        bodies[static_cast<std::size_t>(step / 20)]->AddForce(Vec3(3, 4, 1),
+                                                              engine::ForceMode::Impulse);
       Steps(1);
     }
     std::vector<float> out;

@@ -18,8 +18,8 @@ TEST_F(LayerTest, NamesNumbersAndMasks) {
     const char* name;
     int layer;
   };
-  const Case cases[] = {{"Default", 0},   {"Ignore Raycast", 2}, {"Motorcycle", 8},
-                        {"Ragdoll", 9},   {"LevelTriggers", 10}, {"Stunts", 11}};
+  const Case cases[] = {{"Default", 0}, {"Ignore Raycast", 2}, {"Motorcycle", 8},
+                        {"Ragdoll", 9}, {"LevelTriggers", 10}, {"Stunts", 11}};
   for (const Case& c : cases) {
     EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
     EXPECT_EQ(LayerMask::LayerToName(c.layer), c.name);
@@ -94,7 +94,8 @@ TEST_F(LayerTest, IgnoredPairsSkipContactsAndTriggersForThoseTwoOnly) {
   Rigidbody* ra = Body(a);
   Rigidbody* rb = Body(b);
   Physics::IgnoreCollision(a->GetComponent<engine::SphereCollider>(), floorCollider);
-  EXPECT_TRUE(Physics::GetIgnoreCollision(floorCollider, a->GetComponent<engine::SphereCollider>()));
+  EXPECT_TRUE(
+      Physics::GetIgnoreCollision(floorCollider, a->GetComponent<engine::SphereCollider>()));
   Steps(80);
   EXPECT_LT(ra->position().y, -1.0f);
   EXPECT_NEAR(rb->position().y, 0.5f, 0.02f);

@@ -20,10 +20,14 @@ TEST_F(RigidbodyTest, EachForceModeChangesVelocityAsItShould) {
     float expectedDv;  // for a push of 8 along X, over one 0.02 s step
   };
   const Case cases[] = {
-      {ForceMode::Force, 1.0f, 8.0f * 0.02f},        {ForceMode::Force, 4.0f, 2.0f * 0.02f},
-      {ForceMode::Acceleration, 1.0f, 8.0f * 0.02f}, {ForceMode::Acceleration, 4.0f, 8.0f * 0.02f},
-      {ForceMode::Impulse, 1.0f, 8.0f},              {ForceMode::Impulse, 4.0f, 2.0f},
-      {ForceMode::VelocityChange, 1.0f, 8.0f},       {ForceMode::VelocityChange, 4.0f, 8.0f},
+      {ForceMode::Force, 1.0f, 8.0f * 0.02f},
+      {ForceMode::Force, 4.0f, 2.0f * 0.02f},
+      {ForceMode::Acceleration, 1.0f, 8.0f * 0.02f},
+      {ForceMode::Acceleration, 4.0f, 8.0f * 0.02f},
+      {ForceMode::Impulse, 1.0f, 8.0f},
+      {ForceMode::Impulse, 4.0f, 2.0f},
+      {ForceMode::VelocityChange, 1.0f, 8.0f},
+      {ForceMode::VelocityChange, 4.0f, 8.0f},
   };
   for (const Case& c : cases) {
     engine::Engine::Reset();
@@ -49,9 +53,9 @@ TEST_F(RigidbodyTest, EachTorqueModeChangesAngularVelocityAsItShould) {
     float expectedDw;  // for a torque of 0.5 about Y
   };
   const Case cases[] = {
-      {ForceMode::Force, 1.0f, 0.5f / 0.1f * 0.02f},   {ForceMode::Force, 2.0f, 0.5f / 0.2f * 0.02f},
-      {ForceMode::Acceleration, 2.0f, 0.5f * 0.02f},   {ForceMode::Impulse, 1.0f, 0.5f / 0.1f},
-      {ForceMode::Impulse, 2.0f, 0.5f / 0.2f},         {ForceMode::VelocityChange, 2.0f, 0.5f},
+      {ForceMode::Force, 1.0f, 0.5f / 0.1f * 0.02f}, {ForceMode::Force, 2.0f, 0.5f / 0.2f * 0.02f},
+      {ForceMode::Acceleration, 2.0f, 0.5f * 0.02f}, {ForceMode::Impulse, 1.0f, 0.5f / 0.1f},
+      {ForceMode::Impulse, 2.0f, 0.5f / 0.2f},       {ForceMode::VelocityChange, 2.0f, 0.5f},
   };
   for (const Case& c : cases) {
     engine::Engine::Reset();
