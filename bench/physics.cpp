@@ -76,6 +76,48 @@ void BM_OurFrameLoop(benchmark::State& state) {
   }
 }
 
+// A course: 30 segments, each with 10 solid parts and 10 coin triggers two levels
+// below it (600 static colliders), and one vehicle driving along it, never asleep.
+void BM_OurCourse(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SetLogToStderr(false);
+    engine::Engine::Reset();
+    for (int seg = 0; seg < 30; ++seg) {
+      engine::GameObject* segment = engine::GameObject::Create("segment");
+      segment->transform()->SetPosition({0.0f, 0.0f, float(seg) * 20.0f});
+      engine::GameObject* parts = engine::Engine::Get().CreateObject("parts", segment->transform());
+      for (int i = 0; i < 20; ++i) {
+        engine::GameObject* part = engine::Engine::Get().CreateObject("part", parts->transform());
+        part->transform()->SetLocalPosition({float(i % 2) * 6.0f - 3.0f, 1.0f, float(i)});
+        auto* box = part->AddComponent<engine::BoxCollider>();
+        box->isTrigger = i >= 10;
+      }
+      engine::GameObject* floor = engine::Engine::Get().CreateObject("floor", segment->transform());
+      floor->transform()->SetLocalPosition({0.0f, -0.5f, 10.0f});
+      floor->AddComponent<engine::BoxCollider>()->size = {4.0f, 1.0f, 20.0f};
+    }
+    engine::GameObject* vehicle = engine::GameObject::Create("vehicle");
+    vehicle->transform()->SetPosition({0.0f, 0.5f, 0.0f});
+    vehicle->AddComponent<engine::BoxCollider>();
+    auto* rb = vehicle->AddComponent<engine::Rigidbody>();
+    rb->allowSleep = false;
+    rb->constraints = 34;
+    auto& world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>();
+    state.ResumeTiming();
+    for (int s = 0; s < 2000; ++s) {
+      if (rb->speed() < 10.0f) rb->AddForce({0.0f, 0.0f, 0.5f}, engine::ForceMode::VelocityChange);
+      world.OnFixedStep(kStep);
+    }
+    state.PauseTiming();
+    engine::Engine::Reset();
+    state.ResumeTiming();
+  }
+  state.counters["us_per_step"] =
+      benchmark::Counter(double(state.iterations()) * 2000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 struct RawScene {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -135,6 +177,7 @@ void Configure(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RawBullet)->Apply(Configure);
 BENCHMARK(BM_OurWorld)->Apply(Configure);
 BENCHMARK(BM_OurFrameLoop)->Apply(Configure);
+BENCHMARK(BM_OurCourse)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the fastest cost per step and the wrapper's ratio to
 // raw Bullet.

@@ -84,6 +84,17 @@ struct ColliderRecord {
   // The static collider's Transform as last taken in.
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
+  // A static collider's local placements from its object up to the root, as last
+  // taken in: while they and the set of bodies stay the same, nothing about it moved.
+  struct Link {
+    const Transform* t;
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+  };
+  std::vector<Link> chain;
+  std::uint64_t chainBodies = 0;
+  bool unmoved = false;  // this step's check found the chain unchanged
 };
 
 struct BodyRecord {
@@ -232,6 +243,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<JointRecord>> joints;
   std::unordered_map<const Transform*, BodyRecord*> bodyByTransform;
+  std::uint64_t bodiesGeneration = 0;  // goes up whenever a body joins or leaves
   std::uint64_t nextOrder = 1;
   std::uint64_t steps = 0;
   bool structureDirty = true;
@@ -457,6 +469,29 @@ void PhysicsWorld::Impl::RefreshColliders() {
     if (c->collider) RefreshCollider(*c);
 }
 
+namespace {
+
+bool ChainUnchanged(const ColliderRecord& r, std::uint64_t bodiesGeneration) {
+  if (r.chainBodies != bodiesGeneration || r.chain.empty()) return false;
+  const Transform* t = r.transform;
+  for (const ColliderRecord::Link& l : r.chain) {
+    if (t != l.t || t->localPosition() != l.p || t->localRotation() != l.q ||
+        t->localScale() != l.s)
+      return false;
+    t = t->parent();
+  }
+  return t == nullptr;
+}
+
+void TakeChain(ColliderRecord& r, std::uint64_t bodiesGeneration) {
+  r.chain.clear();
+  for (const Transform* t = r.transform; t; t = t->parent())
+    r.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+  r.chainBodies = bodiesGeneration;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
   Transform* t = r.transform;
@@ -465,6 +500,10 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
     r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
     filtersChanged = true;
   }
+  // A static collider none of whose placements changed: only its own values can have.
+  r.unmoved = !r.body && r.inWorld && ChainUnchanged(r, bodiesGeneration);
+  if (r.unmoved && c.isTrigger == r.trigger && c.Shape() == r.desc) return;
+  r.unmoved = false;
   // A collider on its body's own object stays with it until the body goes.
   BodyRecord* owner = (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);
   const ColliderShape desc = c.Shape();
@@ -731,6 +770,7 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
   world.addCollisionObject(r.object.get());
   r.object->forceActivationState(ISLAND_SLEEPING);
   r.inWorld = true;
+  r.unmoved = false;
   WakeAround(*r.object);
 }
 
@@ -857,6 +897,8 @@ void PhysicsWorld::Impl::ApplyForces(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
+  if (r.unmoved) return;
+  TakeChain(r, bodiesGeneration);
   const Transform* t = r.transform;
   const Vec3 p = t->position();
   const Quat q = t->rotation();
@@ -1614,6 +1656,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   link.world = this;
   link.record = rec.get();
   impl_->bodyByTransform[rb.transform()] = rec.get();
+  impl_->bodiesGeneration++;
   impl_->bodies.push_back(std::move(rec));
   impl_->structureDirty = true;
 }
@@ -1625,6 +1668,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   auto it = impl_->bodyByTransform.find(rb.transform());
   if (it != impl_->bodyByTransform.end() && it->second == link.record)
     impl_->bodyByTransform.erase(it);
+  impl_->bodiesGeneration++;
   link = {};
   impl_->structureDirty = true;
 }
