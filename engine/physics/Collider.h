@@ -30,10 +30,10 @@ struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, Mesh };
   Kind kind = Kind::Box;
   Vec3 center{0.0f};
-  Vec3 size{1.0f};       // box: full extent
-  float radius = 0.5f;   // sphere, capsule
-  float height = 2.0f;   // capsule, caps included
-  int direction = 1;     // capsule axis: 0 X, 1 Y, 2 Z
+  Vec3 size{1.0f};      // box: full extent
+  float radius = 0.5f;  // sphere, capsule
+  float height = 2.0f;  // capsule, caps included
+  int direction = 1;    // capsule axis: 0 X, 1 Y, 2 Z
   const Mesh* mesh = nullptr;
   std::uint64_t meshVersion = 0;
   bool convex = false;

@@ -19,8 +19,6 @@ Joint::~Joint() {
   if (link_.value.world) link_.value.world->Remove(*this);
 }
 
-float HingeJoint::angle() const {
-  return link().world ? link().world->HingeAngle(*this) : 0.0f;
-}
+float HingeJoint::angle() const { return link().world ? link().world->HingeAngle(*this) : 0.0f; }
 
 }  // namespace engine

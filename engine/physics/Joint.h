@@ -11,7 +11,8 @@ class Rigidbody;
 
 // Ties the Rigidbody on its object to `connectedBody` (or to the world when none).
 // The joint is made at the next fixed step once both bodies are in the world, with
-// the two bodies where they are then; destroying or disabling the component breaks it.
+// the two bodies where they are then; destroying or disabling the component breaks it,
+// and so does destroying the connected body.
 class Joint : public Behaviour {
  public:
   Ref<Rigidbody> connectedBody;
@@ -65,9 +66,9 @@ struct JointDrive {
 
 // Per-axis motion in the joint frame (X = `axis`, Y = `secondaryAxis`), and a
 // spring drive that pulls this body's anchor to `targetPosition` (joint frame,
-// relative to where the anchor was when the joint was made). The target may change
-// every frame (the rider's lean); other values are read when the joint is made and
-// whenever they change.
+// relative to where the anchor was when the joint was made). Motions, limits, drives
+// and the target may change every frame (the rider's lean); the axes and the anchor
+// are read when the joint is made.
 class ConfigurableJoint final : public Joint {
   FLUME_COMPONENT(ConfigurableJoint)
  public:

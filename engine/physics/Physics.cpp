@@ -14,13 +14,13 @@ void Physics::SetGravity(const Vec3& g) { World().SetGravity(g); }
 bool Physics::queriesHitTriggers() { return World().queriesHitTriggers(); }
 void Physics::SetQueriesHitTriggers(bool on) { World().SetQueriesHitTriggers(on); }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
-                      float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
   return World().Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
   return World().Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
@@ -39,7 +39,9 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   World().IgnoreLayerCollision(a, b, ignore);
 }
 
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return World().GetIgnoreLayerCollision(a, b); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  return World().GetIgnoreLayerCollision(a, b);
+}
 
 void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!a || !b) return;

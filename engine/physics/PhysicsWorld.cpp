@@ -3,11 +3,11 @@
 // rebuilt whenever a component's values no longer match what was built.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
@@ -61,10 +61,12 @@ namespace physics_detail {
 
 struct ColliderRecord {
   Collider* collider = nullptr;  // null once removed
-  std::uint64_t id = 0;          // the collider's InstanceId: the key of pairs
-  std::uint64_t order = 0;       // registration order in this world
-  BodyRecord* body = nullptr;    // the body it belongs to; null when static
+  Transform* transform = nullptr;
+  std::uint64_t id = 0;        // the collider's InstanceId: the key of pairs
+  std::uint64_t order = 0;     // registration order in this world
+  BodyRecord* body = nullptr;  // the body it belongs to; null when static
   bool built = false;
+  bool failed = false;  // its shape could not be made from these values
   ColliderShape desc;
   Vec3 scale{1.0f};
   bool trigger = false;
@@ -82,10 +84,22 @@ struct ColliderRecord {
   // The static collider's Transform as last taken in.
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
+  // A static collider's local placements from its object up to the root, as last
+  // taken in: while they and the set of bodies stay the same, nothing about it moved.
+  struct Link {
+    const Transform* t;
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+  };
+  std::vector<Link> chain;
+  std::uint64_t chainBodies = 0;
+  bool unmoved = false;  // this step's check found the chain unchanged
 };
 
 struct BodyRecord {
   Rigidbody* rb = nullptr;  // null once removed
+  Transform* transform = nullptr;
   std::uint64_t order = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -105,13 +119,15 @@ struct BodyRecord {
   Vec3 gravity{0.0f};
   int constraints = -1;
   int allowSleep = -1;
+  bool detectCollisions = true;
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
   bool wasActive = true;
   bool kinematicTarget = false;
   Vec3 targetPos{0.0f};
   Quat targetRot{1.0f, 0.0f, 0.0f, 0.0f};
-  int depth = 0;  // bodies above it in the hierarchy
+  int depth = 0;                      // bodies above it in the hierarchy
+  const Transform* parent = nullptr;  // the parent that depth was counted under
   Vec3 preStepVelocity{0.0f};
 };
 
@@ -139,11 +155,11 @@ namespace {
 
 // One side of a Bullet object pair, as our records see it.
 struct Side {
-  BodyRecord* body = nullptr;          // the body it belongs to
-  ColliderRecord* object = nullptr;    // set for static colliders and body triggers
+  BodyRecord* body = nullptr;        // the body it belongs to
+  ColliderRecord* object = nullptr;  // set for static colliders and body triggers
   bool trigger = false;
   bool dynamic = false;
-  ColliderRecord* single = nullptr;    // the only collider, when the object has one
+  ColliderRecord* single = nullptr;  // the only collider, when the object has one
 };
 
 Side SideOf(const btCollisionObject* o) {
@@ -164,7 +180,8 @@ Side SideOf(const btCollisionObject* o) {
 
 // The collider of a side that a contact or ray hit; `index` is the compound child.
 ColliderRecord* ColliderAt(const btCollisionObject* o, int index) {
-  if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
+  if (o->getUserIndex() == kColliderObject)
+    return static_cast<ColliderRecord*>(o->getUserPointer());
   if (o->getUserIndex() != kBodyObject) return nullptr;
   auto* b = static_cast<BodyRecord*>(o->getUserPointer());
   if (b->solids.size() == 1) return b->solids[0];
@@ -185,11 +202,13 @@ struct BroadphaseFilter : btOverlapFilterCallback {
 
 }  // namespace
 
-// A pair of colliders in contact at the end of a step.
+// A pair of colliders in contact at the end of a step. Both are registered: removing
+// a collider drops its pairs at once.
 struct ContactPair {
   std::uint64_t a = 0, b = 0;  // collider ids, a < b
   bool trigger = false;
-  Ref<Collider> ca, cb;
+  ColliderRecord* ra = nullptr;  // the collider with id a
+  ColliderRecord* rb = nullptr;
   bool operator<(const ContactPair& o) const {
     if (a != o.a) return a < o.a;
     if (b != o.b) return b < o.b;
@@ -197,6 +216,9 @@ struct ContactPair {
   }
   bool SameKey(const ContactPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
 };
+
+// How the narrow phase treats a pair this step.
+enum class PairMode { Skip, Contact, Overlap };
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
@@ -221,6 +243,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<JointRecord>> joints;
   std::unordered_map<const Transform*, BodyRecord*> bodyByTransform;
+  std::uint64_t bodiesGeneration = 0;  // goes up whenever a body joins or leaves
   std::uint64_t nextOrder = 1;
   std::uint64_t steps = 0;
   bool structureDirty = true;
@@ -234,12 +257,20 @@ struct PhysicsWorld::Impl {
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
 
   std::vector<ContactPair> touching;  // sorted
+  struct Found {
+    ContactPair touch;
+    const btPersistentManifold* manifold;
+    int order;
+    bool aIsBody0;
+  };
+  std::vector<Found> found;  // scratch for ScanContacts
+  std::vector<ContactPair> now;
   std::vector<PhysicsEvent> pendingExits;
   int dispatching = 0;
 
   // Rules that can change at any time: layers, ignored pairs.
   bool Allowed(const ColliderRecord& a, const ColliderRecord& b) const;
-  bool PairActive(const btCollisionObject* o0, const btCollisionObject* o1) const;
+  PairMode ModeOf(const btCollisionObject* o0, const btCollisionObject* o1) const;
 
   // Before a step (or a query): structure, then poses and values.
   void Sync(bool forStep);
@@ -256,6 +287,7 @@ struct PhysicsWorld::Impl {
   void RebuildBody(BodyRecord& b);
   void SetBodyShape(BodyRecord& b, btVector3& inertia);
   void RebuildStatic(ColliderRecord& r);
+  void CountDepth(BodyRecord& b);
   void SyncBody(BodyRecord& b, bool forStep);
   void SyncBodyValues(BodyRecord& b);
   void Teleport(BodyRecord& b, const Vec3& p, const Quat& q);
@@ -267,6 +299,7 @@ struct PhysicsWorld::Impl {
   void DropJoint(JointRecord& j);
   void PushJointValues(JointRecord& j);
   void ClearAllContacts();
+  void WakeAround(const btCollisionObject& o);
 
   // After a step.
   void PullBodies();
@@ -274,6 +307,7 @@ struct PhysicsWorld::Impl {
   void WritePose(BodyRecord& b);
   std::vector<BodyRecord*> written;
   std::vector<PhysicsEvent> ScanContacts();
+  void FindTouches();
   void FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,
                      const btPersistentManifold& m, bool selfIsBody0) const;
   void Dispatch(std::vector<PhysicsEvent>& events);
@@ -300,16 +334,19 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                   const btDispatcherInfo& info) {
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!g_stepping || g_stepping->PairActive(o0, o1)) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    return;
+  // Bullet skips pairs of sleeping or static objects anyway; so do we, before any work.
+  if (!o0->isActive() && !o1->isActive()) return;
+  const PairMode mode = g_stepping ? g_stepping->ModeOf(o0, o1) : PairMode::Contact;
+  // A pair that stopped being allowed must not keep its old contact points, and a
+  // trigger's points must all be this step's: Bullet keeps a deep point of a body
+  // passing through for as long as the body moves along its normal.
+  if (mode != PairMode::Contact && pair.m_algorithm) {
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
   }
-  // A pair that stopped being allowed must not keep its old contact points.
-  if (!pair.m_algorithm) return;
-  static btManifoldArray manifolds;
-  manifolds.resize(0);
-  pair.m_algorithm->getAllContactManifolds(manifolds);
-  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  if (mode != PairMode::Skip) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 // Per child of a compound body: the layer and pair rules for that one collider.
@@ -350,25 +387,28 @@ PhysicsWorld::Impl::~Impl() {
 
 bool PhysicsWorld::Impl::Allowed(const ColliderRecord& a, const ColliderRecord& b) const {
   if (!a.collider || !b.collider) return false;
+  if ((a.body && !a.body->detectCollisions) || (b.body && !b.body->detectCollisions)) return false;
   if (layerIgnore[static_cast<std::size_t>(a.layer)] & (1u << b.layer)) return false;
   if (!ignoredPairs.empty() && ignoredPairs.count(PairKey(a.id, b.id))) return false;
   return true;
 }
 
-bool PhysicsWorld::Impl::PairActive(const btCollisionObject* o0,
+PairMode PhysicsWorld::Impl::ModeOf(const btCollisionObject* o0,
                                     const btCollisionObject* o1) const {
   const Side a = SideOf(o0), b = SideOf(o1);
   const bool trigger = a.trigger || b.trigger;
+  const PairMode yes = trigger ? PairMode::Overlap : PairMode::Contact;
   // Solids meet only when one of them is dynamic; triggers need a body on one side.
-  if (!trigger && !a.dynamic && !b.dynamic) return false;
-  if (trigger && !a.body && !b.body) return false;
-  if (a.single && b.single) return Allowed(*a.single, *b.single);
-  return true;  // compound bodies: ChildPairCallback decides per child
+  if (!trigger && !a.dynamic && !b.dynamic) return PairMode::Skip;
+  if (trigger && !a.body && !b.body) return PairMode::Skip;
+  if (a.single && b.single) return Allowed(*a.single, *b.single) ? yes : PairMode::Skip;
+  return yes;  // compound bodies: ChildPairCallback decides per child
 }
 
 // ---------------------------------------------------------------- structure
 
 BodyRecord* PhysicsWorld::Impl::FindBody(const Transform* t) const {
+  if (bodyByTransform.empty()) return nullptr;
   for (; t; t = t->parent()) {
     auto it = bodyByTransform.find(t);
     if (it != bodyByTransform.end()) return it->second;
@@ -410,7 +450,10 @@ void PhysicsWorld::Impl::SweepRemoved() {
       if (c->inWorld) world.removeCollisionObject(c->object.get());
       c->inWorld = false, c->body = nullptr, c->built = false;
     }
-    if (b->inWorld) world.removeRigidBody(b->body.get());
+    if (b->inWorld) {
+      WakeAround(*b->body);
+      world.removeRigidBody(b->body.get());
+    }
     b->inWorld = false;
   }
   std::erase_if(bodies, [](const auto& b) { return !b->rb; });
@@ -426,23 +469,52 @@ void PhysicsWorld::Impl::RefreshColliders() {
     if (c->collider) RefreshCollider(*c);
 }
 
+namespace {
+
+bool ChainUnchanged(const ColliderRecord& r, std::uint64_t bodiesGeneration) {
+  if (r.chainBodies != bodiesGeneration || r.chain.empty()) return false;
+  const Transform* t = r.transform;
+  for (const ColliderRecord::Link& l : r.chain) {
+    if (t != l.t || t->localPosition() != l.p || t->localRotation() != l.q ||
+        t->localScale() != l.s)
+      return false;
+    t = t->parent();
+  }
+  return t == nullptr;
+}
+
+void TakeChain(ColliderRecord& r, std::uint64_t bodiesGeneration) {
+  r.chain.clear();
+  for (const Transform* t = r.transform; t; t = t->parent())
+    r.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+  r.chainBodies = bodiesGeneration;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
+  Transform* t = r.transform;
   const int layer = c.gameObject()->layer();
   if (layer != r.layer) {
     r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
     filtersChanged = true;
   }
-  BodyRecord* owner = FindBody(c.transform());
+  // A static collider none of whose placements changed: only its own values can have.
+  r.unmoved = !r.body && r.inWorld && ChainUnchanged(r, bodiesGeneration);
+  if (r.unmoved && c.isTrigger == r.trigger && c.Shape() == r.desc) return;
+  r.unmoved = false;
+  // A collider on its body's own object stays with it until the body goes.
+  BodyRecord* owner = (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);
   const ColliderShape desc = c.Shape();
-  const Vec3 scale = c.transform()->lossyScale();
+  const Vec3 scale = t->lossyScale();
+  if (r.failed && desc == r.desc && scale == r.scale) return;  // reported once already
   const bool hull =
       desc.kind == ColliderShape::Kind::Mesh && (desc.convex || (owner && !owner->rb->isKinematic));
   const bool shapeChanged = !r.built || !(desc == r.desc) || scale != r.scale || hull != r.hull;
   if (!shapeChanged && c.isTrigger == r.trigger && owner == r.body) {
     // A child object's collider: code may have moved it within the body.
-    if (owner && !r.trigger && c.transform() != owner->rb->transform() &&
-        !Same(LocalPose(r, *owner), r.local))
+    if (owner && !r.trigger && t != owner->transform && !Same(LocalPose(r, *owner), r.local))
       owner->shapeDirty = true;
     return;
   }
@@ -455,6 +527,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
+  if (r.inWorld && !r.body) WakeAround(*r.object);
   if (r.inWorld) world.removeCollisionObject(r.object.get());
   r.inWorld = false;
   if (BodyRecord* b = r.body) {
@@ -525,10 +598,14 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
     }
     case ColliderShape::Kind::Mesh: {
       const Mesh* mesh = d.mesh;
-      if (!mesh || mesh->vertices.empty() || (!hull && mesh->indices.size() < 3)) {
+      const bool indicesFit =
+          mesh && std::all_of(mesh->indices.begin(), mesh->indices.end(),
+                              [&](std::uint32_t i) { return i < mesh->vertices.size(); });
+      if (!mesh || mesh->vertices.empty() || (!hull && mesh->indices.size() < 3) || !indicesFit) {
         LogError("MeshCollider on '" + r.collider->gameObject()->name() +
-                 "': no mesh with triangles; the collider is left out");
+                 "': no mesh with valid triangles; the collider is left out");
         r.built = false;
+        r.failed = true;
         return false;
       }
       const Vec3 scale = r.scale;
@@ -541,9 +618,9 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
         r.triangles = std::make_unique<btTriangleMesh>();
         const auto& idx = mesh->indices;
         for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-          r.triangles->addTriangle(Bt(mesh->vertices.at(idx[i]) * scale),
-                                   Bt(mesh->vertices.at(idx[i + 1]) * scale),
-                                   Bt(mesh->vertices.at(idx[i + 2]) * scale));
+          r.triangles->addTriangle(Bt(mesh->vertices[idx[i]] * scale),
+                                   Bt(mesh->vertices[idx[i + 1]] * scale),
+                                   Bt(mesh->vertices[idx[i + 2]] * scale));
         }
         r.shape = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
       }
@@ -555,22 +632,23 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
     }
   }
   r.shape->setUserPointer(&r);
+  r.failed = false;
   return true;
 }
 
 // The Transform's pose without scale: Bullet's frame for the body before the offset.
 btTransform PhysicsWorld::Impl::BodyPose(const BodyRecord& b) const {
-  const Transform* t = b.rb->transform();
+  const Transform* t = b.transform;
   return Bt(t->position(), t->rotation());
 }
 
 // The collider's shape pose in its body's frame, from the local placements between
 // them only, so it stays bit-identical while nothing is moved by code.
 btTransform PhysicsWorld::Impl::LocalPose(const ColliderRecord& r, const BodyRecord& b) const {
-  const Transform* bodyT = b.rb->transform();
+  const Transform* bodyT = b.transform;
   Mat4 m(1.0f);
   Quat q(1.0f, 0.0f, 0.0f, 0.0f);
-  for (const Transform* t = r.collider->transform(); t && t != bodyT; t = t->parent()) {
+  for (const Transform* t = r.transform; t && t != bodyT; t = t->parent()) {
     const Mat4 local = glm::translate(Mat4(1.0f), t->localPosition()) *
                        glm::mat4_cast(t->localRotation()) * glm::scale(Mat4(1.0f), t->localScale());
     m = local * m;
@@ -582,7 +660,7 @@ btTransform PhysicsWorld::Impl::LocalPose(const ColliderRecord& r, const BodyRec
 }
 
 btTransform PhysicsWorld::Impl::StaticPose(const ColliderRecord& r) const {
-  const Transform* t = r.collider->transform();
+  const Transform* t = r.transform;
   const Vec3 c = r.desc.center;
   const Vec3 p = (c == Vec3(0.0f)) ? t->position() : t->TransformPoint(c);
   return Bt(p, t->rotation());
@@ -616,7 +694,8 @@ void PhysicsWorld::Impl::SetBodyShape(BodyRecord& b, btVector3& inertia) {
     b.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
     const btTransform inv = principal.inverse();
     for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
-      b.compound->updateChildTransform(i, inv * b.solids[static_cast<std::size_t>(i)]->local, false);
+      b.compound->updateChildTransform(i, inv * b.solids[static_cast<std::size_t>(i)]->local,
+                                       false);
     b.compound->recalculateLocalAabb();
     b.offset = principal;
     body.setCollisionShape(b.compound.get());
@@ -662,9 +741,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   b.seenRot = rb.transform()->rotation();
   b.kinematicTarget = false;
   b.wasActive = true;
-  b.depth = 0;
-  for (const Transform* t = rb.transform()->parent(); t; t = t->parent())
-    if (FindBody(t)) b.depth++;
+  CountDepth(b);
   body.activate(true);
   PlaceTriggers(b);
   for (ColliderRecord* c : b.triggers) {
@@ -674,6 +751,13 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   }
   for (auto& j : joints)
     if (j->own == &b || j->connected == &b) DropJoint(*j);
+}
+
+void PhysicsWorld::Impl::CountDepth(BodyRecord& b) {
+  b.parent = b.transform->parent();
+  b.depth = 0;
+  for (const Transform* t = b.parent; t; t = t->parent())
+    if (FindBody(t)) b.depth++;
 }
 
 void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
@@ -686,6 +770,8 @@ void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
   world.addCollisionObject(r.object.get());
   r.object->forceActivationState(ISLAND_SLEEPING);
   r.inWorld = true;
+  r.unmoved = false;
+  WakeAround(*r.object);
 }
 
 // ---------------------------------------------------------------- per-step sync
@@ -715,10 +801,16 @@ void PhysicsWorld::Impl::SyncBodyValues(BodyRecord& b) {
     const btVector3 ang(c & 16 ? 0 : 1, c & 32 ? 0 : 1, c & 64 ? 0 : 1);
     body.setLinearFactor(lin);
     body.setAngularFactor(ang);
-    body.setLinearVelocity(body.getLinearVelocity() * lin);
-    body.setAngularVelocity(body.getAngularVelocity() * ang);
-    rb.state().velocity = ToVec(body.getLinearVelocity());
-    rb.state().angularVelocity = ToVec(body.getAngularVelocity());
+    // Our copy is Bullet's velocity, or a newer one that code set since the last step.
+    Rigidbody::State& s = rb.state();
+    s.velocity *= ToVec(lin);
+    s.angularVelocity *= ToVec(ang);
+    body.setLinearVelocity(Bt(s.velocity));
+    body.setAngularVelocity(Bt(s.angularVelocity));
+  }
+  if (rb.detectCollisions != b.detectCollisions) {
+    b.detectCollisions = rb.detectCollisions;
+    filtersChanged = true;
   }
   const int sleep = (rb.allowSleep && !b.kinematic) ? 1 : 0;
   if (sleep != b.allowSleep) {
@@ -732,7 +824,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, bool forStep) {
   SyncBodyValues(b);
   Rigidbody& rb = *b.rb;
   Rigidbody::State& s = rb.state();
-  const Transform* t = rb.transform();
+  const Transform* t = b.transform;
+  if (t->parent() != b.parent) CountDepth(b);
   const Vec3 p = t->position();
   const Quat q = t->rotation();
   const bool moved = p != b.seenPos || q != b.seenRot;
@@ -804,22 +897,42 @@ void PhysicsWorld::Impl::ApplyForces(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
-  const Transform* t = r.collider->transform();
+  if (r.unmoved) return;
+  TakeChain(r, bodiesGeneration);
+  const Transform* t = r.transform;
   const Vec3 p = t->position();
   const Quat q = t->rotation();
   if (p == r.seenPos && q == r.seenRot) return;
   r.seenPos = p, r.seenRot = q;
+  WakeAround(*r.object);
   r.object->setWorldTransform(StaticPose(r));
   world.updateSingleAabb(r.object.get());
+  WakeAround(*r.object);
 }
 
 void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
-  const btTransform frame = b.kinematicTarget ? Bt(b.targetPos, b.targetRot)
-                                              : b.body->getWorldTransform() * b.offsetInv;
+  const btTransform frame =
+      b.kinematicTarget ? Bt(b.targetPos, b.targetRot) : b.body->getWorldTransform() * b.offsetInv;
   for (ColliderRecord* c : b.triggers) {
     c->local = LocalPose(*c, b);
     c->object->setWorldTransform(frame * c->local);
   }
+}
+
+// Sleeping bodies are not tested against what does not move; when a static collider
+// appears, moves, changes or goes, the bodies around it wake up to notice.
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (obj->getUserIndex() == kBodyObject) obj->activate();
+      return true;
+    }
+  } waker;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  const btVector3 margin(0.05f, 0.05f, 0.05f);
+  broadphase.aabbTest(lo - margin, hi + margin, waker);
 }
 
 void PhysicsWorld::Impl::ClearAllContacts() {
@@ -841,7 +954,12 @@ void PhysicsWorld::Impl::SyncJoints() {
 }
 
 void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
-  if (j.constraint) world.removeConstraint(j.constraint.get());
+  if (j.constraint) {
+    world.removeConstraint(j.constraint.get());
+    // A body held still by the joint may be asleep; it must notice it is free.
+    if (j.own) j.own->body->activate(true);
+    if (j.connected) j.connected->body->activate(true);
+  }
   j.constraint.reset();
   j.own = j.connected = nullptr;
 }
@@ -885,9 +1003,8 @@ bool PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
     const btVector3 axisA = inA.getBasis().getColumn(0);
     if (other) {
       const btTransform inB = other->body->getWorldTransform().inverse() * frame;
-      j.constraint = std::make_unique<btHingeConstraint>(a, *other->body, inA.getOrigin(),
-                                                         inB.getOrigin(), axisA,
-                                                         inB.getBasis().getColumn(0));
+      j.constraint = std::make_unique<btHingeConstraint>(
+          a, *other->body, inA.getOrigin(), inB.getOrigin(), axisA, inB.getBasis().getColumn(0));
     } else {
       j.constraint = std::make_unique<btHingeConstraint>(a, inA.getOrigin(), axisA);
     }
@@ -980,7 +1097,7 @@ void PhysicsWorld::Impl::PushJointValues(JointRecord& j) {
 
 void PhysicsWorld::Impl::WritePose(BodyRecord& b) {
   const btTransform t = b.body->getWorldTransform() * b.offsetInv;
-  b.rb->transform()->SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
+  b.transform->SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
 }
 
 void PhysicsWorld::Impl::PullBodies() {
@@ -994,7 +1111,7 @@ void PhysicsWorld::Impl::PullBodies() {
       s.velocity = ToVec(b.body->getLinearVelocity());
       s.angularVelocity = ToVec(b.body->getAngularVelocity());
       if (!b.kinematicTarget) continue;
-      b.rb->transform()->SetPositionAndRotation(b.targetPos, b.targetRot);
+      b.transform->SetPositionAndRotation(b.targetPos, b.targetRot);
     } else {
       const bool active = b.body->isActive();
       s.sleeping = !active;
@@ -1013,8 +1130,8 @@ void PhysicsWorld::Impl::PullBodies() {
   // A body under another body is written again once the one above is in place.
   if (nested) RewriteNested();
   for (BodyRecord* b : written) {
-    b->seenPos = b->rb->transform()->position();
-    b->seenRot = b->rb->transform()->rotation();
+    b->seenPos = b->transform->position();
+    b->seenRot = b->transform->rotation();
     b->kinematicTarget = false;
   }
   aabbsStale = true;
@@ -1028,84 +1145,107 @@ void PhysicsWorld::Impl::RewriteNested() {
                    [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
   for (BodyRecord* b : inner) {
     if (b->kinematic && b->kinematicTarget)
-      b->rb->transform()->SetPositionAndRotation(b->targetPos, b->targetRot);
+      b->transform->SetPositionAndRotation(b->targetPos, b->targetRot);
     else if (!b->kinematic)
       WritePose(*b);
     if (std::find(written.begin(), written.end(), b) == written.end()) written.push_back(b);
   }
 }
 
-std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
-  struct Found {
-    ContactPair touch;
-    const btPersistentManifold* manifold;
-    bool aIsBody0;
-  };
-  std::vector<Found> found;
+namespace {
+
+// The Bullet object that a collider's contacts are reported on.
+const btCollisionObject* ObjectOf(const ColliderRecord& r) {
+  if (r.inWorld) return r.object.get();
+  return r.body ? r.body->body.get() : nullptr;
+}
+
+// Neither side can have moved: Bullet did not test the pair this step.
+bool Frozen(const ContactPair& t) {
+  const btCollisionObject* a = ObjectOf(*t.ra);
+  const btCollisionObject* b = ObjectOf(*t.rb);
+  return a && b && !a->isActive() && !b->isActive();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::FindTouches() {
+  found.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
-    if (points == 0) continue;
+    if (points == 0 || (!m->getBody0()->isActive() && !m->getBody1()->isActive())) continue;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       ColliderRecord* c0 = ColliderAt(m->getBody0(), pt.m_index0);
       ColliderRecord* c1 = ColliderAt(m->getBody1(), pt.m_index1);
       if (!c0 || !c1 || !c0->collider || !c1->collider || c0 == c1) continue;
       const bool trigger = c0->trigger || c1->trigger;
-      if (pt.getDistance() > (trigger ? kTriggerContact : kContactOffset)) continue;
+      // A solid contact counts from the step the solver first pushed on it.
+      const bool touches = trigger
+                               ? pt.getDistance() <= kTriggerContact
+                               : pt.getDistance() <= kContactOffset || pt.getAppliedImpulse() > 0;
+      if (!touches) continue;
       Found f;
       f.aIsBody0 = c0->id < c1->id;
-      f.touch.a = f.aIsBody0 ? c0->id : c1->id;
-      f.touch.b = f.aIsBody0 ? c1->id : c0->id;
+      f.touch.ra = f.aIsBody0 ? c0 : c1;
+      f.touch.rb = f.aIsBody0 ? c1 : c0;
+      f.touch.a = f.touch.ra->id;
+      f.touch.b = f.touch.rb->id;
       f.touch.trigger = trigger;
       f.manifold = m;
+      f.order = static_cast<int>(found.size());
       if (!found.empty() && found.back().touch.SameKey(f.touch)) continue;
-      f.touch.ca = f.aIsBody0 ? c0->collider : c1->collider;
-      f.touch.cb = f.aIsBody0 ? c1->collider : c0->collider;
-      found.push_back(std::move(f));
+      found.push_back(f);
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Found& x, const Found& y) { return x.touch < y.touch; });
+  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    return x.touch < y.touch || (x.touch.SameKey(y.touch) && x.order < y.order);
+  });
   found.erase(std::unique(found.begin(), found.end(),
                           [](const Found& x, const Found& y) { return x.touch.SameKey(y.touch); }),
               found.end());
+}
 
+std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
+  FindTouches();
   std::vector<PhysicsEvent> events;
-  std::vector<ContactPair> now;
-  now.reserve(found.size());
-  std::size_t p = 0;
-  auto exitsBefore = [&](const ContactPair* upTo) {
-    for (; p < touching.size() && (!upTo || touching[p] < *upTo); ++p)
-      if (touching[p].trigger)
-        events.push_back({EventKind::TriggerExit, touching[p].ca, touching[p].cb, {}, {}});
+  auto event = [&](EventKind kind, const ContactPair& t) {
+    events.push_back({kind, t.ra->collider, t.rb->collider, {}, {}});
   };
-  for (Found& f : found) {
-    exitsBefore(&f.touch);
-    const bool was = p < touching.size() && touching[p].SameKey(f.touch);
-    if (was) ++p;
-    if (f.touch.trigger) {
-      events.push_back({was ? EventKind::TriggerStay : EventKind::TriggerEnter, f.touch.ca,
-                        f.touch.cb, {}, {}});
-    } else if (!was) {
-      PhysicsEvent e{EventKind::CollisionEnter, f.touch.ca, f.touch.cb, {}, {}};
-      ColliderRecord& ra = *f.touch.ca->link().record;
-      ColliderRecord& rb = *f.touch.cb->link().record;
-      FillCollision(e.forA, ra, rb, *f.manifold, f.aIsBody0);
-      FillCollision(e.forB, rb, ra, *f.manifold, !f.aIsBody0);
-      events.push_back(std::move(e));
+  now.clear();
+  std::size_t i = 0, j = 0;
+  while (i < touching.size() || j < found.size()) {
+    if (i < touching.size() && j < found.size() && touching[i].SameKey(found[j].touch)) {
+      if (found[j].touch.trigger) event(EventKind::TriggerStay, found[j].touch);
+      now.push_back(found[j].touch);
+      ++i, ++j;
+    } else if (i < touching.size() && (j == found.size() || touching[i] < found[j].touch)) {
+      // Pairs of sleeping bodies were not tested: they stay as they were.
+      if (Frozen(touching[i]))
+        now.push_back(touching[i]);
+      else if (touching[i].trigger)
+        event(EventKind::TriggerExit, touching[i]);
+      ++i;
+    } else {
+      const Found& f = found[j++];
+      now.push_back(f.touch);
+      if (f.touch.trigger) {
+        event(EventKind::TriggerEnter, f.touch);
+        continue;
+      }
+      event(EventKind::CollisionEnter, f.touch);
+      FillCollision(events.back().forA, *f.touch.ra, *f.touch.rb, *f.manifold, f.aIsBody0);
+      FillCollision(events.back().forB, *f.touch.rb, *f.touch.ra, *f.manifold, !f.aIsBody0);
     }
-    now.push_back(std::move(f.touch));
   }
-  exitsBefore(nullptr);
-  touching = std::move(now);
+  std::swap(touching, now);
   return events;
 }
 
-void PhysicsWorld::Impl::FillCollision(Collision& out, ColliderRecord& self,
-                                       ColliderRecord& other, const btPersistentManifold& m,
-                                       bool selfIsBody0) const {
+void PhysicsWorld::Impl::FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,
+                                       const btPersistentManifold& m, bool selfIsBody0) const {
   Collider* oc = other.collider;
   out.collider = oc;
   out.gameObject = oc->gameObject();
@@ -1143,13 +1283,21 @@ bool Live(const Collider* c) {
 // Physics callbacks go to every behaviour on the object, enabled or not.
 void SendTo(GameObject* g, EventKind kind, Collider& other, const Collision* collision) {
   for (std::size_t i = 0; i < g->components().size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(g->components()[i].get());
+    auto* b = g->components()[i]->AsBehaviour();
     if (!b || !b->IsAlive() || !other.IsAlive() || g->IsDestroying()) continue;
     switch (kind) {
-      case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
-      case EventKind::TriggerStay: b->OnTriggerStay(other); break;
-      case EventKind::TriggerExit: b->OnTriggerExit(other); break;
-      case EventKind::CollisionEnter: b->OnCollisionEnter(*collision); break;
+      case EventKind::TriggerEnter:
+        b->OnTriggerEnter(other);
+        break;
+      case EventKind::TriggerStay:
+        b->OnTriggerStay(other);
+        break;
+      case EventKind::TriggerExit:
+        b->OnTriggerExit(other);
+        break;
+      case EventKind::CollisionEnter:
+        b->OnCollisionEnter(*collision);
+        break;
     }
   }
 }
@@ -1173,8 +1321,10 @@ void PhysicsWorld::Impl::Dispatch(std::vector<PhysicsEvent>& events) {
     const bool exit = e.kind == EventKind::TriggerExit;
     // An exit still reaches the side that lives on when the other one went away.
     if (!a || !b || (!exit && (!Live(a) || !Live(b)))) continue;
-    Rigidbody* bodyA = a->link().record && a->link().record->body ? a->link().record->body->rb : nullptr;
-    Rigidbody* bodyB = b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
+    Rigidbody* bodyA =
+        a->link().record && a->link().record->body ? a->link().record->body->rb : nullptr;
+    Rigidbody* bodyB =
+        b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
     const Ref<Rigidbody> refA = bodyA, refB = bodyB;
     if (!exit || Live(a)) Deliver(*a, *b, e.kind, &e.forA, refA.get());
     if (e.a.get() && e.b.get() && (exit ? Live(b) : Live(a) && Live(b)))
@@ -1189,7 +1339,7 @@ void PhysicsWorld::Impl::QueueExitsFor(std::uint64_t id, Collider& removed) {
   std::erase_if(touching, [&](const ContactPair& t) {
     if (t.a != id && t.b != id) return false;
     if (report && t.trigger) {
-      Ref<Collider> other = t.a == id ? t.cb : t.ca;
+      Collider* other = (t.a == id ? t.rb : t.ra)->collider;
       pendingExits.push_back({EventKind::TriggerExit, other, &removed, {}, {}});
     }
     return true;
@@ -1251,8 +1401,8 @@ bool PhysicsWorld::Impl::ContainsPoint(const ColliderRecord& r, const btVector3&
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto* c = static_cast<const btCapsuleShape*>(s);
       const int up = c->getUpAxis();
-      btVector3 q = l;
-      q[up] = std::clamp(q[up], -c->getHalfHeight(), c->getHalfHeight());
+      btVector3 q(0, 0, 0);  // the closest point of the capsule's core segment
+      q[up] = std::clamp(l[up], -c->getHalfHeight(), c->getHalfHeight());
       return (l - q).length() < c->getRadius();
     }
     default:
@@ -1288,9 +1438,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRecord* c = ColliderAt(r.m_collisionObject, child);
     if (!w.Accepts(c, mask, triggers) || w.ContainsPoint(*c, from)) return m_closestHitFraction;
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       hits.push_back({r.m_hitFraction, c, n});
       return m_closestHitFraction;
@@ -1345,7 +1495,7 @@ void PhysicsWorld::OnSceneUnloaded() {
   impl_->structureDirty = true;
   impl_->SweepRemoved();
   impl_->pendingExits.clear();
-  std::erase_if(impl_->touching, [](const ContactPair& t) { return !t.ca.get() || !t.cb.get(); });
+  std::erase_if(impl_->touching, [](const ContactPair& t) { return !t.ra->collider || !t.rb->collider; });
 }
 
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
@@ -1387,7 +1537,8 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 void PhysicsWorld::ForgetIgnores(const Collider& c) {
   const std::uint64_t id = c.InstanceId();
-  std::erase_if(impl_->ignoredPairs, [id](const auto& k) { return k.first == id || k.second == id; });
+  std::erase_if(impl_->ignoredPairs,
+                [id](const auto& k) { return k.first == id || k.second == id; });
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit,
@@ -1426,8 +1577,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
-                                                   int layerMask,
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
   Impl& w = *impl_;
   w.PrepareQuery();
@@ -1487,8 +1637,14 @@ std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 void PhysicsWorld::Add(Rigidbody& rb) {
   auto& link = rb.link();
   if (link.world) return;
+  if (impl_->bodyByTransform.count(rb.transform())) {
+    LogError("Rigidbody: '" + rb.gameObject()->name() +
+             "' already has a Rigidbody; the second one is not simulated");
+    return;
+  }
   auto rec = std::make_unique<BodyRecord>();
   rec->rb = &rb;
+  rec->transform = rb.transform();
   rec->order = impl_->nextOrder++;
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &rec->empty);
   rec->body = std::make_unique<btRigidBody>(info);
@@ -1500,6 +1656,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   link.world = this;
   link.record = rec.get();
   impl_->bodyByTransform[rb.transform()] = rec.get();
+  impl_->bodiesGeneration++;
   impl_->bodies.push_back(std::move(rec));
   impl_->structureDirty = true;
 }
@@ -1511,6 +1668,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   auto it = impl_->bodyByTransform.find(rb.transform());
   if (it != impl_->bodyByTransform.end() && it->second == link.record)
     impl_->bodyByTransform.erase(it);
+  impl_->bodiesGeneration++;
   link = {};
   impl_->structureDirty = true;
 }
@@ -1520,6 +1678,7 @@ void PhysicsWorld::Add(Collider& c) {
   if (link.world) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = &c;
+  rec->transform = c.transform();
   rec->id = c.InstanceId();
   rec->order = impl_->nextOrder++;
   rec->layer = std::clamp(c.gameObject()->layer(), 0, LayerMask::kCount - 1);

@@ -44,9 +44,8 @@ class PhysicsWorld final : public System {
 
   bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
                int layerMask, QueryTriggerInteraction triggers);
-  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
-                                     float maxDistance, int layerMask,
-                                     QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
 

@@ -42,10 +42,18 @@ void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
   if (!AcceptsForces()) return;
   State& s = state_.value;
   switch (mode) {
-    case ForceMode::Force: s.force += f; break;
-    case ForceMode::Acceleration: s.acceleration += f; break;
-    case ForceMode::Impulse: s.impulse += f; break;
-    case ForceMode::VelocityChange: s.velocityChange += f; break;
+    case ForceMode::Force:
+      s.force += f;
+      break;
+    case ForceMode::Acceleration:
+      s.acceleration += f;
+      break;
+    case ForceMode::Impulse:
+      s.impulse += f;
+      break;
+    case ForceMode::VelocityChange:
+      s.velocityChange += f;
+      break;
   }
   s.hasForces = true;
 }
@@ -54,10 +62,18 @@ void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
   if (!AcceptsForces()) return;
   State& s = state_.value;
   switch (mode) {
-    case ForceMode::Force: s.torque += t; break;
-    case ForceMode::Acceleration: s.angularAcceleration += t; break;
-    case ForceMode::Impulse: s.angularImpulse += t; break;
-    case ForceMode::VelocityChange: s.angularVelocityChange += t; break;
+    case ForceMode::Force:
+      s.torque += t;
+      break;
+    case ForceMode::Acceleration:
+      s.angularAcceleration += t;
+      break;
+    case ForceMode::Impulse:
+      s.angularImpulse += t;
+      break;
+    case ForceMode::VelocityChange:
+      s.angularVelocityChange += t;
+      break;
   }
   s.hasForces = true;
 }

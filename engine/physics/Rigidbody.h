@@ -48,6 +48,8 @@ class Rigidbody final : public Behaviour {
   float maxAngularVelocity = 7.0f;
   // Off for bodies that must never sleep (the player's vehicle).
   bool allowSleep = true;
+  // Off: the body's colliders neither touch nor trigger anything (it still moves).
+  bool detectCollisions = true;
 
   Vec3 velocity() const { return state_.value.velocity; }
   void SetVelocity(const Vec3& v);
@@ -74,9 +76,8 @@ class Rigidbody final : public Behaviour {
   // A force along the line from the explosion (moved down by upwardsModifier) to the
   // body's centre of mass, scaled by 1 - distance / radius; nothing beyond the radius
   // (radius 0: no fall-off). The distance is measured from the unmoved centre.
-  void AddExplosionForce(float explosionForce, const Vec3& explosionPosition,
-                         float explosionRadius, float upwardsModifier = 0.0f,
-                         ForceMode mode = ForceMode::Force);
+  void AddExplosionForce(float explosionForce, const Vec3& explosionPosition, float explosionRadius,
+                         float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
   // Centre of mass in the body's own (unscaled) frame and in the world, from its colliders.
   Vec3 centerOfMass() const { return state_.value.centerOfMass; }
@@ -98,8 +99,7 @@ class Rigidbody final : public Behaviour {
     bool velocityDirty = false;
     // Forces waiting for the next step, world axes.
     Vec3 force{0.0f}, acceleration{0.0f}, impulse{0.0f}, velocityChange{0.0f};
-    Vec3 torque{0.0f}, angularAcceleration{0.0f}, angularImpulse{0.0f},
-        angularVelocityChange{0.0f};
+    Vec3 torque{0.0f}, angularAcceleration{0.0f}, angularImpulse{0.0f}, angularVelocityChange{0.0f};
     bool hasForces = false;
     bool hasMoveTarget = false;
     Vec3 movePosition{0.0f};
