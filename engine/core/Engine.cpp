@@ -235,12 +235,14 @@ GameObject* Engine::CloneTree(const GameObject& src, Transform* parent, CloneMap
     t->parent_ = parent;
     parent->children_.push_back(t);
   }
-  maps.ctx.clones[&src] = copy;
-  maps.ctx.clones[src.transform_] = t;
+  maps.ctx.Add(&src, copy);
+  maps.ctx.Add(src.transform_, t);
+  copy->components_.reserve(src.components_.size());
+  t->children_.reserve(src.transform_->children_.size());
   for (const auto& c : src.components_) {
     if (c.get() == src.transform_) continue;
     std::unique_ptr<Component> cloned = c->Clone();
-    maps.ctx.clones[c.get()] = cloned.get();
+    maps.ctx.Add(c.get(), cloned.get());
     copy->Attach(std::move(cloned));
   }
   for (Transform* child : src.transform_->children_) CloneTree(*child->gameObject(), t, maps);
@@ -259,7 +261,8 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
   GameObject* root = nullptr;
   {
     CloneMaps maps;
-    maps.ctx.clones.reserve(256);
+    maps.ctx.clones.reserve(512);
+    maps.ctx.handles.reserve(256);
     detail::CloneScope scope(maps.ctx);
     root = CloneTree(*original, nullptr, maps);
     maps.ctx.Remap();
