@@ -162,6 +162,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  // SDL_mixer stores a pause as the tick count it happened at, so a pause within the first
+  // millisecond after SDL started would read as no pause at all.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   g_deviceOpen = true;
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
   Impl& impl = *backend->impl_;
