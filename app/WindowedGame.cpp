@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -92,6 +93,8 @@ int RunWindowed(const Options& options, int scene) {
   }
   engine::Engine& e = engine::Engine::Get();
   e.GetSystem<engine::Renderer>();
+  // Without a sound device the game runs silent on the null backend.
+  engine::MixerAudioBackend::Install();
   engine::PlatformLoop loop(*window);
   e.LoadScene(scene);
 

@@ -1,6 +1,8 @@
 #include "content/scenes/RaceHud.h"
 
+#include "content/audio/SoundBank.h"
 #include "content/ui/UiKit.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Image.h"
@@ -267,6 +269,13 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
 game::UIController* BuildRaceHud() {
   GameObject* canvas = UiKit::Canvas("RaceCanvas");
   auto* ui = canvas->AddComponent<game::UIController>();
+  // The HUD's clicks and countdown ticks are heard the same wherever the camera is.
+  auto* voice = canvas->AddComponent<engine::AudioSource>();
+  voice->playOnAwake = false;
+  voice->ignoreListenerPause = true;  // the pause panel's buttons still click
+  ui->audioSource = voice;
+  ui->tickSound = SoundBank::Sound("tick");
+  ui->Button_Sound = SoundBank::Sound("click");
   BuildInGame(canvas, ui);
   BuildBanner(canvas, ui);
   BuildChallengeBriefing(canvas, ui);

@@ -6,6 +6,7 @@
 #include "content/track/Segments.h"
 #include "content/ui/UiKit.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/PostProcessing.h"
 #include "engine/fx/RainDropFilter.h"
@@ -38,6 +39,7 @@ engine::Animator* BuildCameras(GameObject*& cameraObject) {
   cameraObject->transform()->SetPosition({8.0f, 5.0f, -10.0f});
   cameraObject->AddComponent<engine::RainDropFilter>()->SetEnabled(false);
   cameraObject->AddComponent<engine::PostProcessing>()->SetEnabled(false);
+  cameraObject->AddComponent<engine::AudioListener>();
 
   GameObject* rig = e.CreateObject("CameraRig");
   auto* anim = rig->AddComponent<engine::Animator>();

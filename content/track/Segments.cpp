@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "content/audio/SoundBank.h"
 #include "content/track/SegmentKit.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
@@ -81,6 +83,12 @@ GameObject* CheckpointArch(Transform* parent, const std::string& name, float z, 
   cp->isStartLineCheckpoint = startLine;
   cp->motorcyclePrefab = vehicleTemplate;
   cp->objectToChangeColor = banner->GetComponent<engine::MeshRenderer>();
+  // The chime the checkpoint plays when the vehicle passes it first.
+  auto* chime = volume->AddComponent<engine::AudioSource>();
+  chime->clip = SoundBank::Sound("checkpoint");
+  chime->playOnAwake = false;
+  chime->spatialBlend = 0.5f;
+  chime->minDistance = 10.0f;
   return arch;
 }
 
@@ -182,6 +190,9 @@ GameObject* FinishPool(const std::string& name, float length, const engine::Vec4
   GameObject* fireworks = SegmentKit::Empty(arch->transform(), "Fireworks", {0.0f, 8.0f, 4.0f});
   auto* ps = fireworks->AddComponent<engine::ParticleSystem>();
   ps->main.startColor = Palette::Coin;
+  // The fanfare sounds when the race switches the fireworks on.
+  auto* fanfare = fireworks->AddComponent<engine::AudioSource>();
+  fanfare->clip = SoundBank::Sound("finish");
   fireworks->SetActive(false);
   return s.root;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/HumanoidPose.h"
 
 namespace engine {
 
@@ -33,7 +34,11 @@ void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
     Animator* a = ref.get();
     if (!a || !a->IsActiveAndEnabled()) continue;
     a->Tick(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
-    if (a->IsActiveAndEnabled()) a->RunIKPass();
+    if (!a->IsActiveAndEnabled()) continue;
+    a->RunIKPass();
+    // The rider's bones follow the goals the pass just set.
+    for (HumanoidPose* pose : a->gameObject()->GetComponents<HumanoidPose>())
+      if (pose->IsActiveAndEnabled()) pose->ApplyPose(*a);
   }
   const std::vector<Ref<Animation>> animations = animations_;
   for (const Ref<Animation>& ref : animations) {

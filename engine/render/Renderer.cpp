@@ -19,6 +19,7 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
@@ -180,6 +181,9 @@ struct Renderer::Impl {
   unsigned emptyVao = 0;
   unsigned instanceBuffer = 0;
   RenderTarget target;
+  ParticlePass particles;
+  // The camera drawn from this frame; its effect components drive the screen pass.
+  Camera* viewCamera = nullptr;
   RenderStats stats;
   std::vector<DrawItem> opaque, transparent;
   std::vector<InstanceData> instances;
@@ -212,6 +216,7 @@ struct Renderer::Impl {
     for (auto& [key, mesh] : capsules) mesh.Abandon();
     for (auto& [key, entry] : custom) entry.gpu.Abandon();
     target.Abandon();
+    particles.Abandon();
   }
 
   bool Init() {
@@ -234,6 +239,8 @@ struct Renderer::Impl {
     stats.meshUploads += 2 + 2 * kLevelsOfDetail;
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
+    // Without particles the scene is still worth drawing; the build failure was logged.
+    particles.Init();
     return true;
   }
 
@@ -459,6 +466,7 @@ struct Renderer::Impl {
     for (Camera* c : Engine::Get().FindObjectsOfType<Camera>())
       if (c->IsEnabled() && (!best || c->depth > best->depth)) best = c;
     stats.hadCamera = best != nullptr;
+    viewCamera = best;
     if (!best) {
       v.view = glm::lookAtLH(Vec3(0.0f), Vec3(0, 0, 1), Vec3(0, 1, 0));
       v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
@@ -541,6 +549,8 @@ struct Renderer::Impl {
       DrawTransparent(q.detail);
       glDisable(GL_BLEND);
     }
+    // Spray and sparks go over everything, glass included: they are the nearest thing.
+    stats.particlesDrawn = particles.Draw(v.view, v.projection, v.eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -575,6 +585,7 @@ struct Renderer::Impl {
     glUniform1f(screen.Uniform("uContrast"), fx.contrast);
     Set(screen.Uniform("uTint"), fx.tint);
     glUniform1f(screen.Uniform("uRainFade"), std::clamp(fx.rainFade, 0.0f, 1.0f));
+    Set(screen.Uniform("uRainShape"), fx.RainShape());
     glUniform1f(screen.Uniform("uTime"), static_cast<float>(Time::unscaledTime()));
     glUniform1f(screen.Uniform("uAspect"), static_cast<float>(width) / static_cast<float>(height));
     glBindVertexArray(emptyVao);
@@ -611,6 +622,7 @@ struct Renderer::Impl {
     const FrameView view =
         PickView(static_cast<float>(target.width()) / static_cast<float>(target.height()));
     DrawScene(q, view);
+    ScreenEffects::Current().FollowCamera(viewCamera ? viewCamera->gameObject() : nullptr);
     DrawScreenPass(q, width, height);
     // Leave a clean state for the passes drawn on top (the UI).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

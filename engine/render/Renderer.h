@@ -11,7 +11,8 @@ struct RenderStats {
   int drawCalls = 0;     // instanced scene draws (objects sharing a mesh go in one)
   int objectsDrawn = 0;  // opaque and transparent
   int transparentDrawn = 0;
-  int objectsCulled = 0;  // outside the camera's view
+  int particlesDrawn = 0;  // live particles of all systems, after culling those behind the camera
+  int objectsCulled = 0;   // outside the camera's view
   int triangles = 0;
   int meshUploads = 0;  // since the renderer started
   int cachedMeshes = 0;

@@ -191,6 +191,7 @@ uniform float uSaturation;
 uniform float uContrast;
 uniform vec3 uTint;
 uniform float uRainFade;
+uniform vec3 uRainShape;  // drop density, drop size, speed: 1 is the default look
 uniform float uTime;
 uniform float uAspect;
 
@@ -229,16 +230,16 @@ float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 // Drops on the lens: one chance of a drop per grid cell, sliding slowly down. Returns the
 // refraction offset in xy and how much of a drop covers this pixel in z.
 vec3 RainDrops(vec2 uv) {
-  vec2 grid = vec2(9.0 * uAspect, 9.0);
+  vec2 grid = vec2(9.0 * uAspect, 9.0) * uRainShape.x;
   vec2 p = uv * grid;
   float column = floor(p.x);
-  p.y += uTime * (0.15 + 0.25 * Hash(vec2(column, 3.0)));
+  p.y += uTime * uRainShape.z * (0.15 + 0.25 * Hash(vec2(column, 3.0)));
   vec2 cell = floor(p);
   float h = Hash(cell);
   if (h > uRainFade) return vec3(0.0);
   // One hash per cell; the drop's place and size come from its digits.
   vec2 centre = fract(h * vec2(13.7, 71.3)) * 0.6 + 0.2;
-  float radius = 0.12 + 0.16 * fract(h * 37.1);
+  float radius = min(0.45, (0.12 + 0.16 * fract(h * 37.1)) * uRainShape.y);
   vec2 d = (fract(p) - centre) * vec2(1.0, 0.8);
   float cover = smoothstep(radius, radius * 0.75, length(d));
   return vec3(-d * cover * 0.5 / grid, cover);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AudioClip;
+}
+
+namespace content {
+
+// The game's sounds, synthesised from code the first time they are asked for (mono,
+// 16-bit, 22050 Hz). Content gives its audio sources these clips by name; the names
+// are listed in docs/engine.md. Every sound is the same on every run.
+class SoundBank {
+ public:
+  static constexpr int kSampleRate = 22050;
+
+  struct Entry {
+    std::string name;
+    float seconds;
+    bool loop;    // made to repeat without a seam; play it on a looping source
+    float level;  // peak, 0..1 of full scale
+  };
+  static const std::vector<Entry>& Catalogue();
+  static const Entry* Find(const std::string& name);
+
+  // The shared clip; null (with a log line naming it) for a name the bank does not have.
+  static std::shared_ptr<engine::AudioClip> Sound(const std::string& name);
+  // A freshly made clip, bypassing the cache (tests compare two of them).
+  static std::shared_ptr<engine::AudioClip> Synthesise(const std::string& name);
+};
+
+}  // namespace content
