@@ -19,11 +19,16 @@ bool ParseSeconds(const std::string& text, double& out) {
   return ec == std::errc() && ptr == end && out >= 0.0;
 }
 
+bool KnownMode(const std::string& m) {
+  return m == "career" || m == "challenge" || m == "third" || m == "bonus";
+}
+
 // Options that only make sense with a window.
 std::string WindowOnlyOption(const Options& o) {
   if (o.screenshot) return "--screenshot";
   if (o.benchFrames) return "--bench-frames";
   if (o.fullscreen) return "--fullscreen";
+  if (o.noUi) return "--no-ui";
   return "";
 }
 }  // namespace
@@ -62,6 +67,26 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (arg == "--bench-frames") {
       if (!number("a number of frames (at least 1)", 1, n)) return false;
       out.benchFrames = n;
+    } else if (arg == "--level") {
+      if (!number("a level number (at least 1)", 1, n)) return false;
+      out.level = n;
+    } else if (arg == "--mode") {
+      auto v = value("career, challenge, third or bonus");
+      if (!v) return false;
+      if (!KnownMode(*v)) {
+        error = "--mode needs career, challenge, third or bonus, not '" + *v + "'";
+        return false;
+      }
+      out.mode = *v;
+    } else if (arg == "--quality") {
+      if (!number("a quality level 0, 1 or 2", 0, n)) return false;
+      if (n > 2) {
+        error = "--quality needs a quality level 0, 1 or 2, not '" + std::to_string(n) + "'";
+        return false;
+      }
+      out.quality = n;
+    } else if (arg == "--no-ui") {
+      out.noUi = true;
     } else if (arg == "--width") {
       if (!number("a width in pixels (at least 64)", 64, out.width)) return false;
     } else if (arg == "--height") {
@@ -94,6 +119,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       return false;
     }
   }
+  if (out.mode == "bonus" && out.scene && *out.scene != 3) {
+    error = "--mode bonus races on scene 3, not scene " + std::to_string(*out.scene);
+    return false;
+  }
   if (out.screenshot && out.benchFrames) {
     error = "--screenshot and --bench-frames cannot be used together";
     return false;
@@ -110,11 +139,23 @@ Usage: flume [OPTIONS]
 With no options the game opens its window on the first scene and runs until closed.
 F11 or Alt+Enter switches full screen.
 
+Controls: W/S or Up/Down throttle and reverse, A/D or Left/Right flip, Escape back/pause;
+the mouse or a finger on the on-screen buttons; a game controller's left stick, triggers
+(right throttle, left reverse) and buttons.
+
 Options:
   -h, --help           show this text and exit
   --headless           run without a window
   --frames N           with --headless: run the first scene for N frames (1/120 s each), then exit
   --scene N            open the scene with build index N instead of the first one
+                       (0 menu, 1 career race, 2 challenge and third-set race, 3 bonus race)
+  --level N            open race level N directly, as the level selection would
+                       (without --mode: a career race)
+  --mode M             the level set of the race: career, challenge, third or bonus; without
+                       --scene it picks the scene (career 1, challenge and third 2, bonus 3)
+  --quality Q          draw at quality 0 (low), 1 (medium) or 2 (high) instead of the
+                       settings' level
+  --no-ui              draw the 3D frame without the screens (benchmarks)
   --width W            window width in pixels (default 1280)
   --height H           window height in pixels (default 720)
   --fullscreen         start in full screen
@@ -123,6 +164,8 @@ Options:
                        steps of 1/60 s for --exit-after seconds (default 1)
   --bench-frames N     render N frames of the scene as fast as possible and print the median
                        and 99th-percentile frame times in milliseconds
+
+A race screenshot: flume --scene 1 --level 1 --screenshot race.png --exit-after 3
 
 Files: progress and settings live in $FLUME_DATA_DIR, else $XDG_DATA_HOME/flume-rider,
 else ~/.local/share/flume-rider.

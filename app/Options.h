@@ -15,6 +15,10 @@ struct Options {
   std::optional<std::string> screenshot;  // save the last frame here as a PNG
   std::optional<double> exitAfter;        // seconds of game time, then exit
   std::optional<int> benchFrames;         // render this many frames and print frame times
+  std::optional<int> level;               // 1-based level number of the race to open
+  std::optional<std::string> mode;        // career, challenge, third or bonus
+  std::optional<int> quality;             // 0..2 instead of the settings' quality level
+  bool noUi = false;                      // draw the 3D frame only (benchmarks)
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

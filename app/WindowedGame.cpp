@@ -12,10 +12,14 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/window/FrameStats.h"
+#include "engine/window/InputBackend.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "game/Game.h"
+#include "game/services/AdsManager.h"
+#include "game/services/LocalTestAds.h"
 
 namespace app {
 
@@ -62,13 +66,16 @@ int RunBench(engine::PlatformLoop& loop, int frames) {
   times.reserve(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames && loop.Step(); ++i) times.push_back(loop.lastWorkMilliseconds());
   const engine::FrameStats s = engine::SummariseFrameTimes(times);
-  const engine::RenderStats& r = engine::Engine::Get().GetSystem<engine::Renderer>().stats();
+  engine::Engine& e = engine::Engine::Get();
+  const engine::RenderStats& r = e.GetSystem<engine::Renderer>().stats();
+  const auto* ui = e.FindSystem<engine::UiRenderer>();
+  const int uiItems = ui ? ui->stats().items : 0;
   std::printf(
-      "bench: %d frames at %dx%d, quality %s, %d draws: median %.2f ms, 99th percentile %.2f "
-      "ms (mean %.2f, worst %.2f)\n",
+      "bench: %d frames at %dx%d, quality %s, %d draws, %d UI items: median %.2f ms, 99th "
+      "percentile %.2f ms (mean %.2f, worst %.2f)\n",
       s.frames, engine::Screen::width(), engine::Screen::height(),
       engine::QualitySettings::names()[static_cast<std::size_t>(r.qualityLevel)].c_str(),
-      r.drawCalls, s.median, s.p99, s.mean, s.worst);
+      r.drawCalls, uiItems, s.median, s.p99, s.mean, s.worst);
   return s.frames == frames ? 0 : 1;
 }
 
@@ -79,30 +86,52 @@ void RunFor(engine::PlatformLoop& loop, double seconds) {
 
 }  // namespace
 
-int RunWindowed(const Options& options, int scene) {
+std::unique_ptr<WindowedGame> WindowedGame::Open(const Options& options, std::string& error) {
   engine::WindowOptions wo;
   wo.title = game::GameTitle();
   wo.width = options.width;
   wo.height = options.height;
   wo.fullscreen = options.fullscreen;
+  std::unique_ptr<WindowedGame> g(new WindowedGame());
+  g->window_ = engine::Window::Open(wo, error);
+  if (!g->window_) return nullptr;
+  engine::Engine& e = engine::Engine::Get();
+  e.GetSystem<engine::Renderer>();
+  if (!options.noUi) e.GetSystem<engine::UiRenderer>();
+  g->loop_ = std::make_unique<engine::PlatformLoop>(*g->window_);
+  g->input_ = std::make_unique<engine::InputBackend>();
+  g->input_->Attach(*g->loop_);
+  return g;
+}
+
+WindowedGame::~WindowedGame() {
+  input_.reset();
+  loop_.reset();
+  // The renderers free their GL objects while the window's context still exists.
+  engine::Engine::Reset();
+  window_.reset();
+}
+
+int RunWindowed(const Options& options, int scene) {
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open(wo, error);
-  if (!window) {
+  std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
+  if (!g) {
     std::cerr << "flume: " << error << '\n';
     return 1;
   }
-  engine::Engine& e = engine::Engine::Get();
-  e.GetSystem<engine::Renderer>();
+  engine::PlatformLoop& loop = g->loop();
   // Without a sound device the game runs silent on the null backend.
   engine::MixerAudioBackend::Install();
-  engine::PlatformLoop loop(*window);
-  e.LoadScene(scene);
+  // The desktop's ad networks are local, clearly labelled test ads.
+  game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
+                                std::make_shared<game::LocalTestAds>("EngineAds", true));
+  engine::Engine::Get().LoadScene(scene);
 
   int code = 0;
   if (options.benchFrames)
     code = RunBench(loop, *options.benchFrames);
   else if (options.screenshot)
-    code = RunScreenshot(loop, *window, *options.screenshot,
+    code = RunScreenshot(loop, g->window(), *options.screenshot,
                          options.exitAfter.value_or(kDefaultScreenshotSeconds));
   else if (options.exitAfter)
     RunFor(loop, *options.exitAfter);
@@ -110,8 +139,6 @@ int RunWindowed(const Options& options, int scene) {
     loop.Run();
 
   engine::Engine::Get().SendApplicationQuit();
-  // Drop the systems while the window's GL context still exists.
-  engine::Engine::Reset();
   return code;
 }
 

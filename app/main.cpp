@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/Options.h"
+#include "app/RaceChoice.h"
 #include "app/Tools.h"
 #include "app/WindowedGame.h"
 #include "content/EconomyData.h"
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   }
   engine::Engine& e = engine::Engine::Get();
   content::RegisterScenes(e);
-  const int scene = options.scene.value_or(content::kMenuScene);
+  const int scene = app::ApplyRaceChoice(options);
+  app::ApplyQuality(options);
   if (!e.HasScene(scene)) {
     std::cerr << "flume: there is no scene with build index " << scene
               << " in this build (see --help)\n";

@@ -1,11 +1,18 @@
 #include "content/scenes/RaceHud.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
 #include "content/audio/SoundBank.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "game/race_ui/GamePlayTweenManager.h"
 #include "game/race_ui/UIController.h"
@@ -264,7 +271,104 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
                Place::At({0.5f, 0.5f}, {500, 100}));
 }
 
+// A round button face drawn in code: a soft-edged disc, see-through inside and solid at
+// the rim, white so the image colour tints it.
+std::shared_ptr<engine::Texture> ControlDisc() {
+  constexpr int kSize = 128;
+  auto disc = std::make_shared<engine::Texture>(kSize, kSize);
+  const float r = kSize * 0.5f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+      const float edge = std::clamp(r - d, 0.0f, 1.0f);  // one pixel of smoothing
+      const float rim = std::clamp((d - (r - 7.0f)) * 0.5f + 0.5f, 0.0f, 1.0f);
+      const float alpha = edge * (0.55f + 0.45f * rim);
+      disc->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(alpha * 255.0f)});
+    }
+  disc->MarkChanged();
+  return disc;
+}
+
+// Which controls hold which axis direction; two fingers on opposite buttons cancel out,
+// and letting go of one leaves the other in charge.
+struct HeldAxes {
+  std::map<std::string, std::pair<int, int>> held;  // axis -> holders of -1, of +1
+
+  void Change(const std::string& axis, float direction, int by) {
+    auto& [minus, plus] = held[axis];
+    (direction < 0.0f ? minus : plus) = std::max(0, (direction < 0.0f ? minus : plus) + by);
+    engine::Input::SetVirtualAxis(axis, static_cast<float>((plus > 0) - (minus > 0)));
+  }
+};
+
+struct RaceControl {
+  const char* name;
+  const char* symbol;
+  const char* caption;
+  const char* axis;
+  float direction;
+  Place place;
+  Vec4 pressed;
+};
+
+void AddRaceControl(GameObject* parent, const RaceControl& c,
+                    const std::shared_ptr<engine::Texture>& disc,
+                    const std::shared_ptr<HeldAxes>& axes) {
+  const Vec4 rest{0.04f, 0.10f, 0.20f, 0.70f};
+  engine::Image* face = UiKit::Panel(parent, c.name, c.place, rest);
+  face->sprite.name = "ControlDisc";
+  face->sprite.texture = disc;
+  face->preserveAspect = true;
+  const float height = c.place.size.y;
+  UiKit::Label(face->gameObject(), "Symbol", c.symbol, static_cast<int>(height * 0.42f),
+               Place{{0, 0.28f}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+  UiKit::Label(face->gameObject(), "Caption", c.caption, static_cast<int>(height * 0.14f),
+               Place{{0, 0.12f}, {1, 0.36f}, {0, 0}, {0, 0}, {0.5f, 0.5f}});
+  auto* trigger = face->gameObject()->AddComponent<engine::PointerEventTrigger>();
+  engine::Ref<engine::Image> image = face;
+  const std::string axis = c.axis;
+  const float direction = c.direction;
+  const Vec4 pressed = c.pressed;
+  trigger->onPointerDown.AddListener([axes, axis, direction, image, pressed] {
+    axes->Change(axis, direction, +1);
+    if (image) image->color = pressed;
+  });
+  trigger->onPointerUp.AddListener([axes, axis, direction, image, rest] {
+    axes->Change(axis, direction, -1);
+    if (image) image->color = rest;
+  });
+}
+
 }  // namespace
+
+void BuildRaceControls(GameObject* canvas) {
+  GameObject* controls = UiKit::Node(canvas, "RaceControls", Place::Fill());
+  const auto disc = ControlDisc();
+  const auto axes = std::make_shared<HeldAxes>();
+  const Vec4 flipTint{0.15f, 0.55f, 0.95f, 0.90f};
+  // Lower corners only, clear of the course in the middle of the screen.
+  const RaceControl list[] = {
+      {"FlipBackButton", "\u21BA", "FLIP", "Horizontal", -1.0f,
+       Place::At({0, 0}, {136, 136}, {36, 36}), flipTint},
+      {"FlipForwardButton", "\u21BB", "FLIP", "Horizontal", 1.0f,
+       Place::At({0, 0}, {136, 136}, {196, 36}), flipTint},
+      {"ReverseButton",
+       "\u25BC",
+       "REVERSE",
+       "Vertical",
+       -1.0f,
+       Place::At({1, 0}, {116, 116}, {-220, 36}),
+       {0.90f, 0.30f, 0.25f, 0.90f}},
+      {"ThrottleButton",
+       "\u25B2",
+       "GAS",
+       "Vertical",
+       1.0f,
+       Place::At({1, 0}, {160, 160}, {-36, 36}),
+       {0.20f, 0.75f, 0.35f, 0.90f}},
+  };
+  for (const RaceControl& c : list) AddRaceControl(controls, c, disc, axes);
+}
 
 game::UIController* BuildRaceHud() {
   GameObject* canvas = UiKit::Canvas("RaceCanvas");
@@ -277,6 +381,7 @@ game::UIController* BuildRaceHud() {
   ui->tickSound = SoundBank::Sound("tick");
   ui->Button_Sound = SoundBank::Sound("click");
   BuildInGame(canvas, ui);
+  BuildRaceControls(ui->inGameUIPanel.get());
   BuildBanner(canvas, ui);
   BuildChallengeBriefing(canvas, ui);
   BuildResult(canvas, ui);

@@ -5,6 +5,7 @@
 #include "content/EconomyData.h"
 #include "content/Scenes.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
 #include "game/progress/EconomyManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -26,6 +27,15 @@ TEST_F(MenuSceneTest, TheFirstSceneCreatesTheSaveFileOnAFirstStart) {
        at = text.find("<Vehicle ", at + 1))
     ++vehicles;
   EXPECT_EQ(vehicles, m->Game_Eco->vehicles.size());
+}
+
+TEST_F(MenuSceneTest, TheMenuHasACameraToDrawFrom) {
+  content::RegisterScenes(*engine_);
+  engine_->LoadScene(content::kMenuScene);
+  Frames(1);
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->gameObject()->name(), "Main Camera");
 }
 
 }  // namespace

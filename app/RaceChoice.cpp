@@ -1,0 +1,47 @@
+#include "app/RaceChoice.h"
+
+#include "content/Scenes.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/GameManager.h"
+
+namespace app {
+
+namespace {
+// More races than any bonus cadence asks for, so the next race is the bonus one.
+constexpr int kRacesBeforeBonus = 1000;
+}  // namespace
+
+int SceneForMode(const std::string& mode) {
+  if (mode == "bonus") return content::kBonusRaceScene;
+  if (mode == "challenge" || mode == "third") return content::kChallengeRaceScene;
+  return content::kCareerRaceScene;
+}
+
+int ModeTypeFor(const std::string& mode) {
+  if (mode == "challenge") return 1;
+  if (mode == "third") return 2;
+  return 0;
+}
+
+int ApplyRaceChoice(const Options& options) {
+  if (options.level) engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, *options.level);
+  if (options.mode) {
+    game::MainMenuController::modeType = ModeTypeFor(*options.mode);
+    if (*options.mode == "bonus") game::GameManager::levelsPlayed = kRacesBeforeBonus;
+  }
+  if (options.scene) return *options.scene;
+  if (options.mode) return SceneForMode(*options.mode);
+  if (options.level) return content::kCareerRaceScene;
+  return content::kMenuScene;
+}
+
+void ApplyQuality(const Options& options) {
+  const int level = options.quality.value_or(
+      engine::Prefs::GetInt(game::PrefKeys::Graphics, game::PrefDefaults::GraphicsAtMenuStart()));
+  engine::QualitySettings::SetQualityLevel(level);
+}
+
+}  // namespace app

@@ -1,0 +1,120 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/RaceChoice.h"
+#include "content/Scenes.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/GameManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, app::Options& out, std::string& error) {
+  args.insert(args.begin(), "flume");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return app::ParseOptions(static_cast<int>(argv.size()), argv.data(), out, error);
+}
+
+class RaceChoiceTest : public testsupport::EngineTest {
+ protected:
+  void TearDown() override {
+    game::MainMenuController::modeType = 0;
+    game::GameManager::levelsPlayed = 0;
+    EngineTest::TearDown();
+  }
+};
+
+TEST(OptionsTest, LevelModeQualityAndNoUiAreRead) {
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(Parse(
+      {"--scene", "2", "--level", "7", "--mode", "third", "--quality", "0", "--no-ui"}, o, error))
+      << error;
+  EXPECT_EQ(o.scene, 2);
+  EXPECT_EQ(o.level, 7);
+  EXPECT_EQ(o.mode, "third");
+  EXPECT_EQ(o.quality, 0);
+  EXPECT_TRUE(o.noUi);
+}
+
+TEST(OptionsTest, BadRaceOptionsAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {{{"--level", "0"}, "--level"},
+                        {{"--level"}, "--level"},
+                        {{"--mode", "arcade"}, "career, challenge, third or bonus"},
+                        {{"--quality", "3"}, "--quality"},
+                        {{"--mode", "bonus", "--scene", "1"}, "scene 3"},
+                        {{"--headless", "--no-ui"}, "--no-ui"}};
+  for (const Case& c : cases) {
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(OptionsTest, HelpListsTheRaceOptions) {
+  const std::string help = app::HelpText();
+  for (const char* o : {"--level", "--mode", "--scene", "--quality", "--no-ui", "career",
+                        "challenge", "third", "bonus"})
+    EXPECT_NE(help.find(o), std::string::npos) << o;
+}
+
+TEST_F(RaceChoiceTest, AModeOpensItsRaceAsTheLevelSelectionWould) {
+  struct Case {
+    std::vector<std::string> args;
+    int scene;
+    int modeType;
+    int level;
+    bool bonusNext;
+  };
+  const Case cases[] = {
+      {{"--level", "4"}, content::kCareerRaceScene, 0, 4, false},
+      {{"--mode", "career", "--level", "2"}, content::kCareerRaceScene, 0, 2, false},
+      {{"--mode", "challenge", "--level", "9"}, content::kChallengeRaceScene, 1, 9, false},
+      {{"--mode", "third", "--level", "30"}, content::kChallengeRaceScene, 2, 30, false},
+      {{"--mode", "bonus", "--level", "3"}, content::kBonusRaceScene, 0, 3, true},
+      {{"--scene", "2", "--mode", "challenge", "--level", "5"}, 2, 1, 5, false},
+  };
+  for (const Case& c : cases) {
+    game::MainMenuController::modeType = 0;
+    game::GameManager::levelsPlayed = 0;
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, o, error)) << error;
+    EXPECT_EQ(app::ApplyRaceChoice(o), c.scene) << c.args[1];
+    EXPECT_EQ(game::MainMenuController::modeType, c.modeType) << c.args[1];
+    EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::CurrentLevel), c.level) << c.args[1];
+    // The race content asks for a bonus race after 3 races.
+    EXPECT_EQ(game::GameManager::levelsPlayed >= 3, c.bonusNext) << c.args[1];
+  }
+}
+
+TEST_F(RaceChoiceTest, WithoutRaceOptionsTheMenuOpens) {
+  app::Options o;
+  EXPECT_EQ(app::ApplyRaceChoice(o), content::kMenuScene);
+  EXPECT_FALSE(engine::Prefs::HasKey(game::PrefKeys::CurrentLevel));
+}
+
+TEST_F(RaceChoiceTest, QualityComesFromTheSettingsUnlessGiven) {
+  engine::Prefs::SetInt(game::PrefKeys::Graphics, 2);
+  app::ApplyQuality({});
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
+  app::Options o;
+  o.quality = 0;
+  app::ApplyQuality(o);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+}
+
+}  // namespace

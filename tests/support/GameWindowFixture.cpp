@@ -1,0 +1,51 @@
+#include "tests/support/GameWindowFixture.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/window/PlatformLoop.h"
+#include "engine/window/Window.h"
+
+namespace testsupport {
+
+void GameWindowTest::SetUp() {
+  EngineTest::SetUp();
+  // No display is needed: the offscreen driver renders through EGL on Mesa.
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  app::Options options;
+  options.width = kWidth;
+  options.height = kHeight;
+  std::string error;
+  game_ = app::WindowedGame::Open(options, error);
+  ASSERT_NE(game_, nullptr) << "no OpenGL window with SDL's offscreen driver: " << error;
+  engine_ = &engine::Engine::Get();
+  game_->loop().SetFixedFrameTime(kStep);
+  game_->loop().SetPacing(false);
+  game_->loop().AddBeforePresent([this] {
+    if (capture_) picture_ = game_->window().Capture();
+  });
+}
+
+void GameWindowTest::TearDown() {
+  game_.reset();
+  EngineTest::TearDown();
+}
+
+engine::Picture GameWindowTest::Run(int frames) {
+  picture_ = {};
+  if (!game_) return picture_;
+  for (int i = 1; i <= frames; ++i) {
+    capture_ = i == frames;
+    EXPECT_TRUE(game_->loop().Step()) << "the loop ended at frame " << i;
+  }
+  capture_ = false;
+  return picture_;
+}
+
+std::filesystem::path GameWindowTest::OutputFolder() {
+  auto dir = std::filesystem::path(FLUME_BINARY_DIR) / "render-test";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace testsupport
