@@ -57,6 +57,10 @@ void BuildInGame(GameObject* canvas, game::UIController* ui) {
   ui->playerProgressSlider = progress;
   ui->checkpointsProgressSliderVal =
       UiKit::Node(progress->gameObject(), "CheckpointMarks", Place::Fill());
+  engine::Ref<game::UIController> controller = ui;
+  UiKit::Button(hud, "Pause", "II", Place::At({1, 1}, {70, 60}, {-20, -80}), kShade, [controller] {
+    if (controller) controller->PauseButton();
+  });
   ui->startCountdownPanel =
       Hidden(UiKit::Label(hud, "Countdown", "GET READY", 64, Place::At({0.5f, 0.6f}, {600, 120}))
                  ->gameObject());
