@@ -20,6 +20,12 @@ class Camera final : public Behaviour {
   // Perspective projection for a viewport of the given aspect (width / height).
   Mat4 ProjectionMatrix(float aspect) const;
   Mat4 ViewMatrix() const;
+  // Screen pixels (origin lower-left) and depth (world units in front of the
+  // camera) to and from the world, for the current engine::Screen size.
+  Vec3 WorldToScreenPoint(const Vec3& world) const;
+  Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+  // A ray from the camera through a screen point: origin and unit direction.
+  void ScreenPointToRay(const Vec2& screen, Vec3& origin, Vec3& direction) const;
 };
 
 }  // namespace engine
