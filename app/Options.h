@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ struct Options {
   std::optional<std::string> screenshot;  // save the last frame here as a PNG
   std::optional<double> exitAfter;        // seconds of game time, then exit
   std::optional<int> benchFrames;         // render this many frames and print frame times
+  // Headless autopilot: one race of a level of a set, then exit.
+  bool autoplay = false;
+  std::optional<int> level;           // 1-based level number (default 1)
+  std::optional<std::string> mode;    // career, challenge, third or bonus (default career)
+  std::optional<std::uint32_t> seed;  // seeds the course's random gaps and heights
+  std::optional<double> maxSeconds;   // game-time limit of the race (default 300)
+  bool json = false;                  // end the summary with one line of JSON
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/Tools.h"
 #include "app/WindowedGame.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   }
   engine::Engine& e = engine::Engine::Get();
   content::RegisterScenes(e);
+  if (options.autoplay) return app::RunAutoplay(options);
   const int scene = options.scene.value_or(content::kMenuScene);
   if (!e.HasScene(scene)) {
     std::cerr << "flume: there is no scene with build index " << scene
