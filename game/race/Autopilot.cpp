@@ -29,6 +29,8 @@ constexpr float kSettledAngle = 0.09f;
 constexpr float kSettledRate = 0.6f;
 // The share of the learnt pitch acceleration the plans count on.
 constexpr float kAccelShare = 0.8f;
+// Rate wanted per radian still to go, near the target.
+constexpr float kNearGain = 5.0f;
 // The flip input is full for this long before a rate change is trusted as a sample.
 constexpr float kLearnWindow = 0.1f;
 
@@ -86,8 +88,10 @@ LandingForecast ForecastLanding(const Vec3& position, const Vec3& velocity, cons
 float PitchPlanner::Steer(float pitch, float rate, float target) const {
   const float a = std::max(0.1f, pitchAccel * kAccelShare);
   const float e = target - pitch;
-  // The fastest rate from which full counter-input still stops at the target.
-  float wanted = std::min(std::sqrt(2.0f * a * std::fabs(e)), maxRate * 0.95f);
+  // The fastest rate from which full counter-input still stops at the target;
+  // close by, a gentler one, so the nose does not buzz about the target.
+  float wanted =
+      std::min({std::sqrt(2.0f * a * std::fabs(e)), kNearGain * std::fabs(e), maxRate * 0.95f});
   if (e < 0.0f) wanted = -wanted;
   // Close the rate gap within a few physics steps.
   const float u = (wanted - rate) / (a * step * 3.0f);
