@@ -201,10 +201,10 @@ int Autopilot::FlipDirection() const {
   const UIController* ui = UIController::instance;
   const GameManager* gm = GameManager::instance;
   if (ui && gm && gm->levelModes == LevelType::Challange) {
-    const bool needFront = ui->frontflipScore < ui->RequiredStuntsFront * 200;
-    const bool needBack = ui->backflipScore < ui->RequiredStuntsBack * 200;
-    if (needFront && !needBack) return -1;
-    if (needBack && !needFront) return 1;
+    const int frontLeft = ui->RequiredStuntsFront - ui->frontflipScore / 200;
+    const int backLeft = ui->RequiredStuntsBack - ui->backflipScore / 200;
+    if (frontLeft > backLeft) return -1;
+    if (backLeft > 0) return 1;
   }
   // Off a ramp the nose is already coming up: a back flip goes with it.
   return 1;
