@@ -23,12 +23,25 @@ bool KnownMode(const std::string& m) {
   return m == "career" || m == "challenge" || m == "third" || m == "bonus";
 }
 
+bool ParseSeed(const std::string& text, std::uint32_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
 // Options that only make sense with a window.
 std::string WindowOnlyOption(const Options& o) {
   if (o.screenshot) return "--screenshot";
   if (o.benchFrames) return "--bench-frames";
   if (o.fullscreen) return "--fullscreen";
   if (o.noUi) return "--no-ui";
+  return "";
+}
+// Options that only make sense for the autopilot's race.
+std::string AutoplayOnlyOption(const Options& o) {
+  if (o.seed) return "--seed";
+  if (o.maxSeconds) return "--max-seconds";
+  if (o.json) return "--json";
   return "";
 }
 }  // namespace
@@ -91,6 +104,29 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       if (!number("a width in pixels (at least 64)", 64, out.width)) return false;
     } else if (arg == "--height") {
       if (!number("a height in pixels (at least 64)", 64, out.height)) return false;
+    } else if (arg == "--autoplay") {
+      out.autoplay = true;
+      out.headless = true;
+    } else if (arg == "--seed") {
+      auto v = value("a whole number");
+      if (!v) return false;
+      std::uint32_t seed = 0;
+      if (!ParseSeed(*v, seed)) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + *v + "'";
+        return false;
+      }
+      out.seed = seed;
+    } else if (arg == "--max-seconds") {
+      auto v = value("a number of seconds");
+      if (!v) return false;
+      double s = 0.0;
+      if (!ParseSeconds(*v, s) || s <= 0.0) {
+        error = "--max-seconds needs a number of seconds above 0, not '" + *v + "'";
+        return false;
+      }
+      out.maxSeconds = s;
+    } else if (arg == "--json") {
+      out.json = true;
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
     } else if (arg == "--screenshot") {
@@ -123,6 +159,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     error = "--mode bonus races on scene 3, not scene " + std::to_string(*out.scene);
     return false;
   }
+  if (!out.autoplay) {
+    if (const std::string o = AutoplayOnlyOption(out); !o.empty()) {
+      error = o + " needs --autoplay";
+      return false;
+    }
+  }
+  if (out.autoplay && (out.frames || out.scene)) {
+    error = std::string(out.frames ? "--frames" : "--scene") +
+            " cannot be used with --autoplay, which opens the race scene of the chosen set";
+    return false;
+  }
   if (out.screenshot && out.benchFrames) {
     error = "--screenshot and --bench-frames cannot be used together";
     return false;
@@ -149,13 +196,19 @@ Options:
   --frames N           with --headless: run the first scene for N frames (1/120 s each), then exit
   --scene N            open the scene with build index N instead of the first one
                        (0 menu, 1 career race, 2 challenge and third-set race, 3 bonus race)
-  --level N            open race level N directly, as the level selection would
-                       (without --mode: a career race)
-  --mode M             the level set of the race: career, challenge, third or bonus; without
+  --level N            the race's level number (default 1): opens that race directly, as the
+                       level selection would, or with --autoplay races it
+  --mode M             the level set: career (default), challenge, third or bonus; without
                        --scene it picks the scene (career 1, challenge and third 2, bonus 3)
   --quality Q          draw at quality 0 (low), 1 (medium) or 2 (high) instead of the
                        settings' level
   --no-ui              draw the 3D frame without the screens (benchmarks)
+  --autoplay           with no window, let the autopilot race one level and print how it
+                       went (outcome, race time, coins, flips, score, stars, coins paid);
+                       exits 0 whatever the outcome
+  --seed S             with --autoplay: seed for the course's random gaps and heights
+  --max-seconds T      with --autoplay: give up after T seconds of game time (default 300)
+  --json               with --autoplay: end with one line of JSON holding the same values
   --width W            window width in pixels (default 1280)
   --height H           window height in pixels (default 720)
   --fullscreen         start in full screen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ struct Options {
   std::optional<std::string> mode;        // career, challenge, third or bonus
   std::optional<int> quality;             // 0..2 instead of the settings' quality level
   bool noUi = false;                      // draw the 3D frame only (benchmarks)
+  // Headless autopilot: one race of a level of a set, then exit.
+  bool autoplay = false;
+  std::optional<std::uint32_t> seed;  // seeds the course's random gaps and heights
+  std::optional<double> maxSeconds;   // game-time limit of the race (default 300)
+  bool json = false;                  // end the summary with one line of JSON
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

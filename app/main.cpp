@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/RaceChoice.h"
 #include "app/Tools.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   }
   engine::Engine& e = engine::Engine::Get();
   content::RegisterScenes(e);
+  if (options.autoplay) return app::RunAutoplay(options);
   const int scene = app::ApplyRaceChoice(options);
   app::ApplyQuality(options);
   if (!e.HasScene(scene)) {

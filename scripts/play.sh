@@ -12,6 +12,6 @@ cmake --build "$build" --parallel --target flume
 
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play.sh: no display found; running the headless default"
-  exec "$build/flume" --headless --frames 10
+  exec "$build/flume" --headless --autoplay --level 1
 fi
 exec "$build/flume" "$@"

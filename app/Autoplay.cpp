@@ -1,0 +1,184 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/Options.h"
+#include "content/Scenes.h"
+#include "content/TrackOrders.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/Autopilot.h"
+#include "game/race/GameManager.h"
+#include "game/race/RaceWatch.h"
+#include "game/race_ui/UIController.h"
+#include "game/rider/PlayerMove.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 120.0f;
+// The result panel counts up and shows its stars in real time; this covers three stars.
+constexpr float kResultSettleSeconds = 4.0f;
+// A race frozen with no panel up (it should not happen) still ends this long after T.
+constexpr float kFrozenGraceSeconds = 60.0f;
+
+// What the level selection would leave for the race scene of a set.
+struct SetChoice {
+  std::string mode;
+  int modeType = 0;
+  int scene = content::kCareerRaceScene;
+  bool bonus = false;
+};
+
+SetChoice ChoiceOf(const std::string& mode) {
+  if (mode == "challenge") return {mode, 1, content::kChallengeRaceScene, false};
+  if (mode == "third") return {mode, 2, content::kChallengeRaceScene, false};
+  if (mode == "bonus") return {mode, 0, content::kBonusRaceScene, true};
+  return {"career", 0, content::kCareerRaceScene, false};
+}
+
+std::size_t LevelsIn(const SetChoice& c) {
+  const content::TrackOrders& orders = content::GameTrackOrders();
+  if (c.mode == "challenge") return orders.challenge.size();
+  if (c.mode == "third") return orders.third.size();
+  return orders.career.size();
+}
+
+void ChooseRace(const SetChoice& c, int level) {
+  engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
+  game::MainMenuController::modeType = c.modeType;
+  // The race controller makes the race a bonus level when the count of next-level
+  // presses has reached its cadence; its cadence is content, so go well past it.
+  game::GameManager::levelsPlayed = c.bonus ? std::numeric_limits<int>::max() / 2 : 0;
+}
+
+struct Report {
+  std::string outcome;
+  int level = 0;
+  std::string mode;
+  float raceTime = 0.0f;
+  int coinsCollected = 0;
+  int frontFlips = 0;
+  int backFlips = 0;
+  int score = 0;
+  int stars = 0;
+  int rewardedCoins = 0;
+  long long frames = 0;
+};
+
+Report ReadReport(const std::string& outcome, const SetChoice& c, long long frames) {
+  Report r;
+  r.outcome = outcome;
+  r.mode = c.mode;
+  r.frames = frames;
+  r.score = game::PlayerMove::score;
+  if (const game::GameManager* gm = game::GameManager::instance) {
+    r.level = gm->currentLevel;
+    r.raceTime = gm->gameplayTimer;
+    r.coinsCollected = gm->gameplayCoinsCollected;
+    r.stars = gm->rewardedStars;
+    r.rewardedCoins = gm->rewardedCoins;
+  }
+  if (const game::UIController* ui = game::UIController::instance) {
+    r.frontFlips = ui->frontflipScore / 200;
+    r.backFlips = ui->backflipScore / 200;
+  }
+  return r;
+}
+
+void Print(const Report& r, bool json, std::ostream& out) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f", static_cast<double>(r.raceTime));
+  out << "Autoplay: " << r.mode << " level " << r.level << ": " << r.outcome << '\n'
+      << "  race time " << time << " s, coins collected " << r.coinsCollected << ", flips "
+      << r.frontFlips << " front / " << r.backFlips << " back, score " << r.score << '\n'
+      << "  stars " << r.stars << ", coins paid " << r.rewardedCoins << ", " << r.frames
+      << " frames\n";
+  if (!json) return;
+  const nlohmann::json j = {
+      {"outcome", r.outcome},
+      {"level", r.level},
+      {"mode", r.mode},
+      {"race_time", std::round(static_cast<double>(r.raceTime) * 1000.0) / 1000.0},
+      {"coins_collected", r.coinsCollected},
+      {"front_flips", r.frontFlips},
+      {"back_flips", r.backFlips},
+      {"score", r.score},
+      {"stars", r.stars},
+      {"rewarded_coins", r.rewardedCoins},
+      {"frames", r.frames}};
+  out << j.dump() << '\n';
+}
+
+// Steps frames until the race is over or the game time runs out. Returns the outcome's name.
+// An empty name: the race scene closed under it (a course that could not be built).
+std::string Race(engine::Engine& e, int scene, game::Autopilot& pilot, double maxSeconds,
+                 long long& frames) {
+  game::RaceWatch watch;
+  const double start = engine::Time::time();
+  const double unscaledStart = engine::Time::unscaledTime();
+  for (;;) {
+    pilot.Drive();
+    e.RunFrame(kFrameTime);
+    ++frames;
+    if (e.ActiveSceneIndex() != scene) return "";
+    const game::RaceEnd end = watch.Observe();
+    if (end != game::RaceEnd::Running) return game::RaceEndName(end);
+    if (engine::Time::time() - start >= maxSeconds) return "timeout";
+    if (engine::Time::unscaledTime() - unscaledStart >= maxSeconds + kFrozenGraceSeconds)
+      return "timeout";
+  }
+}
+
+// The result screen keeps counting in real time after the race stopped.
+void LetResultSettle(engine::Engine& e, long long& frames) {
+  game::Autopilot::Release();
+  const int n = static_cast<int>(kResultSettleSeconds / kFrameTime);
+  for (int i = 0; i < n; ++i, ++frames) e.RunFrame(kFrameTime);
+}
+
+}  // namespace
+
+int RunAutoplay(const Options& options) {
+  const SetChoice choice = ChoiceOf(options.mode.value_or("career"));
+  const int level = options.level.value_or(1);
+  if (!choice.bonus && static_cast<std::size_t>(level) > LevelsIn(choice)) {
+    std::cerr << "flume: the " << choice.mode << " set has " << LevelsIn(choice)
+              << " levels; there is no level " << level << '\n';
+    return 2;
+  }
+  if (options.seed) engine::Random::InitState(*options.seed);
+  ChooseRace(choice, level);
+  engine::Engine& e = engine::Engine::Get();
+  engine::Time::SetTargetFrameRate(120);
+  e.LoadScene(choice.scene);
+  if (!game::GameManager::instance) {
+    engine::LogError("Autoplay: the race scene has no race controller");
+    return 1;
+  }
+  game::Autopilot pilot;
+  long long frames = 0;
+  const std::string outcome =
+      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), frames);
+  if (outcome.empty() || !game::GameManager::instance) {
+    engine::LogError("Autoplay: the race scene closed before the race ended");
+    return 1;
+  }
+  if (outcome == "completed") LetResultSettle(e, frames);
+  Print(ReadReport(outcome, choice, frames), options.json, std::cout);
+  return 0;
+}
+
+}  // namespace app

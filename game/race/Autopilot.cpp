@@ -1,0 +1,266 @@
+#include "game/race/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/race/GameManager.h"
+#include "game/race_ui/UIController.h"
+#include "game/rider/PlayerMove.h"
+
+namespace game {
+
+using engine::Vec3;
+
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+// Arrived: within about five degrees and nearly at rest.
+constexpr float kSettledAngle = 0.09f;
+constexpr float kSettledRate = 0.6f;
+// The share of the learnt pitch acceleration the plans count on.
+constexpr float kAccelShare = 0.8f;
+// Rate wanted per radian still to go, near the target.
+constexpr float kNearGain = 5.0f;
+// The flip input is full for this long before a rate change is trusted as a sample.
+constexpr float kLearnWindow = 0.1f;
+
+// The course: everything solid that is not the vehicle, its rider or a marker volume.
+int CourseMask() {
+  using engine::LayerMask;
+  return ~(LayerMask::Bit(LayerMask::IgnoreRaycast) | LayerMask::Bit(LayerMask::Motorcycle) |
+           LayerMask::Bit(LayerMask::Ragdoll) | LayerMask::Bit(LayerMask::LevelTriggers) |
+           LayerMask::Bit(LayerMask::Stunts));
+}
+
+float Wrap(float a) {
+  while (a > kTwoPi * 0.5f) a -= kTwoPi;
+  while (a <= -kTwoPi * 0.5f) a += kTwoPi;
+  return a;
+}
+
+// Game time of the last physics step: rates read between frames change only there.
+double LastFixedStepTime() {
+  const double step = engine::Time::fixedDeltaTime();
+  return std::floor(engine::Time::time() / step + 1e-4) * step;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- forecast
+
+LandingForecast ForecastLanding(const Vec3& position, const Vec3& velocity, const Vec3& gravity,
+                                float clearance, int layerMask, float horizon) {
+  LandingForecast f;
+  constexpr float dt = 0.02f;
+  // Looking down from a little above the arc keeps the ray under tube roofs
+  // and still catches a surface the arc passes into between two points.
+  constexpr float lookFrom = 1.0f;
+  for (float t = dt; t <= horizon; t += dt) {
+    const Vec3 q = position + velocity * t + gravity * (0.5f * t * t);
+    const float drop = std::max(0.0f, -(velocity.y + gravity.y * t) * dt);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(q + Vec3(0.0f, lookFrom, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit,
+                                  lookFrom + clearance + drop, layerMask,
+                                  engine::QueryTriggerInteraction::Ignore))
+      continue;
+    f.found = true;
+    f.seconds = t;
+    f.point = hit.point;
+    f.surfacePitch = std::atan2(-hit.normal.z, hit.normal.y);
+    f.deadly = hit.collider && hit.collider->gameObject()->CompareTag("DeathTrigger");
+    return f;
+  }
+  return f;
+}
+
+// ---------------------------------------------------------------- pitch planning
+
+float PitchPlanner::Steer(float pitch, float rate, float target) const {
+  const float a = std::max(0.1f, pitchAccel * kAccelShare);
+  const float e = target - pitch;
+  // The fastest rate from which full counter-input still stops at the target;
+  // close by, a gentler one, so the nose does not buzz about the target.
+  float wanted =
+      std::min({std::sqrt(2.0f * a * std::fabs(e)), kNearGain * std::fabs(e), maxRate * 0.95f});
+  if (e < 0.0f) wanted = -wanted;
+  // Close the rate gap within a few physics steps.
+  const float u = (wanted - rate) / (a * step * 3.0f);
+  return std::clamp(u, -1.0f, 1.0f);
+}
+
+float PitchPlanner::SettleTime(float pitch, float rate, float target, float limit) const {
+  float t = 0.0f;
+  while (t <= limit) {
+    if (std::fabs(target - pitch) < kSettledAngle && std::fabs(rate) < kSettledRate) return t;
+    rate = std::clamp(rate + Steer(pitch, rate, target) * pitchAccel * kAccelShare * step, -maxRate,
+                      maxRate);
+    pitch += rate * step;
+    t += step;
+  }
+  return std::numeric_limits<float>::infinity();
+}
+
+FlipPlan PlanFlips(const PitchPlanner& planner, float pitch, float rate, float takeoffPitch,
+                   float surfacePitch, float secondsLeft, int direction, int maxTurns) {
+  // The landing attitude in the same turn as the take-off.
+  const float base = surfacePitch + kTwoPi * std::round((takeoffPitch - surfacePitch) / kTwoPi);
+  const float dir = direction >= 0 ? 1.0f : -1.0f;
+  for (int k = maxTurns; k >= 0; --k) {
+    const float target = base + dir * kTwoPi * static_cast<float>(k);
+    if (planner.SettleTime(pitch, rate, target, secondsLeft) <= secondsLeft) return {k, target};
+  }
+  // Nothing fits: land in whichever upright attitude is closest.
+  const float nearest = base + kTwoPi * std::round((pitch - base) / kTwoPi);
+  const int turns = static_cast<int>(std::lround(std::fabs(nearest - base) / kTwoPi));
+  return {turns, nearest};
+}
+
+// ---------------------------------------------------------------- driving
+
+float Autopilot::PitchOf(const Vec3& forward) { return std::atan2(forward.y, forward.z); }
+
+void Autopilot::Release() {
+  engine::Input::SetVirtualAxis("Vertical", 0.0f);
+  engine::Input::SetVirtualAxis("Horizontal", 0.0f);
+}
+
+void Autopilot::Drive() {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  TapBriefingStart();
+  PlayerMove* p = gm->mainPlayer.get();
+  if (!p || PlayerMove::crashed || gm->ended || p->isFinshed) {
+    Release();
+    return;
+  }
+  if (vehicle_ != p) {
+    // A new vehicle (a revive): nothing learnt about its flight carries over but the feel.
+    vehicle_ = p;
+    wasInAir_ = false;
+    havePitch_ = false;
+  }
+  if (p->rgBody) planner_.maxRate = p->rgBody->maxAngularVelocity;
+  planner_.step = engine::Time::fixedDeltaTime();
+  TrackPitch(*p);
+  if (p->inAir && !p->splineActive)
+    DriveAir(*p);
+  else
+    DriveGround(*p);
+  wasInAir_ = p->inAir && !p->splineActive;
+}
+
+void Autopilot::TapBriefingStart() {
+  UIController* ui = UIController::instance;
+  if (!ui || !ui->challangeInfoPanel || !ui->challangeInfoPanel->ActiveInHierarchy()) {
+    briefingTapped_ = false;
+    return;
+  }
+  if (briefingTapped_) return;
+  auto* button = ui->challangeInfoPanel->GetComponentInChildren<engine::Button>();
+  auto* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return;
+  const engine::Vec2 centre = rect->ScreenRect().center();
+  engine::UiEventSystem& events = engine::UiEventSystem::Get();
+  events.PointerDown(0, centre);
+  events.PointerUp(0, centre);
+  briefingTapped_ = true;
+}
+
+void Autopilot::TrackPitch(PlayerMove& p) {
+  const float raw = PitchOf(p.transform()->forward());
+  if (!havePitch_) {
+    pitch_ = raw;
+    havePitch_ = true;
+  } else {
+    pitch_ += Wrap(raw - rawPitch_);
+  }
+  rawPitch_ = raw;
+}
+
+void Autopilot::DriveGround(PlayerMove& p) {
+  plannedTurns_ = 0;
+  lastInput_ = 0.0f;
+  lastRateTime_ = -1.0;
+  const float speed = p.rgBody ? p.rgBody->speed() : 0.0f;
+  engine::Input::SetVirtualAxis("Vertical", speed > settings.maxGroundSpeed ? 0.0f : 1.0f);
+  engine::Input::SetVirtualAxis("Horizontal", 0.0f);
+}
+
+int Autopilot::FlipDirection() const {
+  // A challenge asks for flips of each kind; do the kind still missing.
+  const UIController* ui = UIController::instance;
+  const GameManager* gm = GameManager::instance;
+  if (ui && gm && gm->levelModes == LevelType::Challange) {
+    const int frontLeft = ui->RequiredStuntsFront - ui->frontflipScore / 200;
+    const int backLeft = ui->RequiredStuntsBack - ui->backflipScore / 200;
+    if (frontLeft > backLeft) return -1;
+    if (backLeft > 0) return 1;
+  }
+  // Off a ramp the nose is already coming up: a back flip goes with it.
+  return 1;
+}
+
+void Autopilot::DriveAir(PlayerMove& p) {
+  engine::Rigidbody* body = p.rgBody.get();
+  engine::Input::SetVirtualAxis("Vertical", 1.0f);
+  if (!body) return;
+  const float rate = -body->angularVelocity().x;
+  if (!wasInAir_) {
+    ++jumps_;
+    takeoffPitch_ = pitch_;
+    plannedTurns_ = 0;
+    direction_ = FlipDirection();
+  }
+  LearnPitchAccel(rate, LastFixedStepTime());
+  const LandingForecast f =
+      ForecastLanding(body->position(), body->velocity(), engine::Physics::gravity(),
+                      settings.clearance, CourseMask());
+  const float surface = f.found ? f.surfacePitch : 0.0f;
+  const float secondsLeft = (f.found ? f.seconds : 4.0f) - settings.landingMargin;
+  int maxTurns = plannedTurns_;
+  if (maxTurns == 0 && settings.flips && f.found && !f.deadly &&
+      f.seconds >= settings.minFlipAirtime)
+    maxTurns = settings.maxTurnsPerJump;
+  const FlipPlan plan =
+      PlanFlips(planner_, pitch_, rate, takeoffPitch_, surface, secondsLeft, direction_, maxTurns);
+  if (plan.turns > plannedTurns_) flipsAttempted_ += plan.turns - plannedTurns_;
+  plannedTurns_ = plan.turns;
+  const float u = planner_.Steer(pitch_, rate, plan.target);
+  // A positive flip input tips the nose down.
+  engine::Input::SetVirtualAxis("Horizontal", -u);
+  lastInput_ = u;
+}
+
+void Autopilot::LearnPitchAccel(float rate, double now) {
+  const bool full = std::fabs(lastInput_) > 0.99f;
+  const bool saturated = std::fabs(rate) > planner_.maxRate * 0.9f;
+  const float sign = lastInput_ > 0.0f ? 1.0f : -1.0f;
+  if (!full || saturated) {
+    lastRateTime_ = -1.0;
+    return;
+  }
+  if (lastRateTime_ < 0.0 || sign != learnSign_) {
+    learnSign_ = sign;
+    lastRate_ = rate;
+    lastRateTime_ = now;
+    return;
+  }
+  const double span = now - lastRateTime_;
+  if (span < kLearnWindow) return;
+  const float sample = (rate - lastRate_) / static_cast<float>(span) / lastInput_;
+  if (sample > 0.5f) planner_.pitchAccel = 0.5f * planner_.pitchAccel + 0.5f * sample;
+  lastRate_ = rate;
+  lastRateTime_ = now;
+}
+
+}  // namespace game
