@@ -45,7 +45,7 @@ TEST_F(AutoplayTest, BadOptionsExitTwo) {
       "--autoplay --max-seconds soon",
       "--autoplay --frames 3",
       "--json",
-      "--headless --level 2",
+      "--seed 4",
   };
   for (const char* args : cases) EXPECT_EQ(RunFlume(args).code, 2) << args;
 }
