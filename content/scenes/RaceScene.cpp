@@ -13,11 +13,14 @@
 #include "engine/fx/StateDrivenCamera.h"
 #include "engine/fx/VirtualCamera.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/menus/MainMenuController.h"
 #include "game/race/GameManager.h"
+#include "game/race_ui/UIController.h"
+#include "game/race_ui/starFxController.h"
 #include "game/track/TrackGenerator.h"
 
 namespace content {
@@ -93,6 +96,34 @@ GameObject* CheckpointMarkTemplate() {
   return mark;
 }
 
+// The result screen's 3D stars: a template whose star-effect component shows
+// them one by one, cloned in front of the camera when a race is completed.
+void BuildStars(GameObject* cameraObject, game::UIController* hud) {
+  auto& e = engine::Engine::Get();
+  GameObject* starsCamera = e.CreateObject("StarsCamera", cameraObject->transform());
+  starsCamera->transform()->SetLocalPosition({0.0f, 1.6f, 5.0f});
+  GameObject* pos = e.CreateObject("StarsPos", starsCamera->transform());
+  starsCamera->SetActive(false);
+  GameObject* prefab = e.CreateTemplate("StarsPrefab");
+  auto* fx = prefab->AddComponent<game::starFxController>();
+  fx->delay = 0.85f;
+  fx->SoundDelay = 0.35f;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* star = e.CreateObject("Star" + std::to_string(i + 1), prefab->transform());
+    star->transform()->SetLocalPosition({-1.1f + 1.1f * static_cast<float>(i), 0.0f, 0.0f});
+    auto* r = star->AddComponent<engine::MeshRenderer>();
+    r->shape = engine::PrimitiveShape::Sphere;
+    r->size = engine::Vec3(0.7f);
+    r->material.color = {1.0f, 0.84f, 0.1f, 1.0f};
+    r->material.unlit = true;
+    star->SetActive(false);
+    fx->starFX.push_back(star);
+  }
+  hud->StarsPrefab = prefab;
+  hud->StarsCamera = starsCamera;
+  hud->StarsPos = pos->transform();
+}
+
 void FillGenerator(game::TrackGenerator* gen, int buildIndex, const SegmentTemplates& t) {
   const TrackOrders& orders = GameTrackOrders();
   if (buildIndex == 2)
@@ -132,7 +163,7 @@ void BuildRaceScene(int buildIndex) {
   FillGenerator(gen, buildIndex, templates);
 
   game::UIController* hud = BuildRaceHud();
-  (void)hud;
+  BuildStars(cameraObject, hud);
 
   GameObject* controller = e.CreateObject("GameManager");
   auto* gm = controller->AddComponent<game::GameManager>();
