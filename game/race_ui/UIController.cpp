@@ -8,6 +8,8 @@
 #include "game/progress/EconomyManager.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/ClockText.h"
+#include "game/rider/BodyTrigger.h"
+#include "game/rider/IK_Snap_new.h"
 #include "game/rider/PlayerMove.h"
 
 namespace game {
@@ -96,6 +98,35 @@ void UIController::OnLevelComplete() {
 void UIController::OnCrash() {
   Show(inGameUIPanel, false);
   Show(LevelFailedPanel, true);
+}
+
+void UIController::TrialCompleted() {
+  Show(inGameUIPanel, false);
+  Show(TrialCompletedPanel, true);
+}
+
+engine::Routine UIController::FailOnSuccesses() {
+  Show(inGameUIPanel, false);
+  Show(failedStuntPanelOnComplete, true);
+  co_await engine::WaitForSeconds{2.0f};
+  Show(failedStuntPanelOnComplete, false);
+  Show(LevelFailedPanel, true);
+}
+
+void UIController::NpcHitHeaderOnly(const std::string& Title) {
+  Show(npcPanel, true);
+  Write(coinsHeader, Title);
+}
+
+void UIController::Npc_hit_counter(const std::string& Title) {
+  HitCounter_Npc = true;
+  GameManager* gm = GameManager::instance;
+  if (gm) gm->npcHit_counter += 1;
+  Show(npcPanel, true);
+  Write(coinsHeader, Title);
+  PlayerMove* player = gm ? gm->mainPlayer.get() : nullptr;
+  IK_Snap_new* rider = player ? player->characterIKSnap.get() : nullptr;
+  if (rider && rider->bodytrig) rider->bodytrig->PlaySound(Title);
 }
 
 void UIController::OnDestroy() {

@@ -81,6 +81,14 @@ class UIController final : public engine::Behaviour {
   void Discleinfo();
   void OnLevelComplete();
   void OnCrash();
+  // A trial race is over (finish or crash): the trial panel instead of the results.
+  void TrialCompleted();
+  // The challenge's flips were not done by the finish: the requirement failure.
+  engine::Routine FailOnSuccesses();
+  // A marker hit ("CheckPoint", "Fuel"): the banner and nothing else.
+  void NpcHitHeaderOnly(const std::string& Title);
+  // A bystander or prop hit: the combo count, the banner and the hit's sound.
+  void Npc_hit_counter(const std::string& Title);
 
   void Awake() override;
   void Start() override;
