@@ -6,7 +6,7 @@ namespace content {
 
 // Where the vehicle's root sits above the water when it rests there: the hull's
 // half height. The ground ray starts inside the hull and reaches below it.
-inline constexpr float kVehicleRideHeight = 0.2f;
+inline constexpr float kVehicleRideHeight = 0.15f;
 // How far above the vehicle's root the flip detector rides.
 inline constexpr float kFlipDetectorRadius = 2.5f;
 

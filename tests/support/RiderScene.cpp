@@ -22,7 +22,7 @@ GameObject* Water() {
   w->SetTag("Water");
   w->SetLayer(engine::LayerMask::Water);
   w->transform()->SetPosition({0.0f, -0.5f, 0.0f});
-  w->AddComponent<engine::BoxCollider>()->size = {8.0f, 1.0f, 200.0f};
+  w->AddComponent<engine::BoxCollider>()->size = {8.0f, 1.0f, 100.0f};
   return w;
 }
 
@@ -37,7 +37,7 @@ Vehicle MakeVehicle(const Vec3& at) {
   v.body->mass = 200.0f;
   v.body->allowSleep = false;
   v.hull = v.root->AddComponent<engine::BoxCollider>();
-  v.hull->size = {1.3f, 0.4f, 2.8f};
+  v.hull->size = {1.3f, 0.3f, 2.8f};
   v.move = v.root->AddComponent<game::PlayerMove>();
   return v;
 }
