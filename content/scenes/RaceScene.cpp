@@ -5,6 +5,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/track/Segments.h"
 #include "content/ui/UiKit.h"
+#include "content/vehicle/VehicleTemplate.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,9 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
+
+// The start segment's start line is at z = 8; the vehicle waits a few units behind it.
+constexpr float kSpawnZ = 3.0f;
 
 // The main camera with its water drops and post-processing, and the rig whose
 // shots the race's camera animator picks.
@@ -152,8 +156,8 @@ void BuildRaceScene(int buildIndex) {
   GameObject* cameraObject = nullptr;
   engine::Animator* camAnimator = BuildCameras(cameraObject);
 
-  // The vehicle template a checkpoint revives; the vehicle content adds it here.
-  GameObject* vehicleTemplate = nullptr;
+  // The vehicle template a checkpoint revives; built first, the segments hand it on.
+  GameObject* vehicleTemplate = BuildVehicleTemplate();
   const SegmentTemplates templates = BuildSegmentTemplates(vehicleTemplate);
 
   GameObject* generatorObject = e.CreateObject("TrackGenerator");
@@ -173,6 +177,11 @@ void BuildRaceScene(int buildIndex) {
   gm->checkpointSliderPrefab = CheckpointMarkTemplate();
   gm->BonusLoad = 3;
   gm->bonudRewardGive = 100;
+
+  // The player starts in the start pool, short of the start line, resting on the water.
+  const Vec3 spawn{0.0f, kVehicleRideHeight + 0.05f, kSpawnZ};
+  gm->stuntDetect = BuildStuntFrame(spawn);
+  engine::Instantiate(vehicleTemplate, spawn, engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 }  // namespace content

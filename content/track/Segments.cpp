@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/audio/SoundBank.h"
+#include "content/props/Props.h"
 #include "content/track/SegmentKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,8 @@
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
 #include "game/race/Checkpoint.h"
+#include "game/race/FinishLine.h"
+#include "game/rider/NpcObject.h"
 #include "game/track/CoinsGet.h"
 #include "game/track/TrackSegment.h"
 #include "game/track/woodPlank.h"
@@ -32,6 +35,8 @@ using game::TrackSegment;
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// How far past its plank a bridge plank's release sensor sits (more than a hull length).
+constexpr float kPlankReleaseLag = 4.5f;
 
 // The skeleton every segment shares: "Geometry" first (the fuel tank command
 // puts the tank under the first child), the end point, a checkpoint arch, a fuel
@@ -44,7 +49,7 @@ struct Skeleton {
 };
 
 Skeleton NewSegment(const std::string& name, float length, float endY, engine::Vec2 gap,
-                    engine::Vec2 height) {
+                    engine::Vec2 height, bool killFloor = true) {
   auto& e = engine::Engine::Get();
   GameObject* root = e.CreateTemplate(name);
   auto* seg = root->AddComponent<TrackSegment>();
@@ -57,7 +62,8 @@ Skeleton NewSegment(const std::string& name, float length, float endY, engine::V
   GameObject* coins = SegmentKit::Empty(root->transform(), "Coins", {0.0f, 0.0f, 0.0f});
   coins->SetActive(false);
   seg->coinsContainer = coins;
-  SegmentKit::DeathFloor(geometry, -10.0f, length + 10.0f, std::min(0.0f, endY) - 25.0f);
+  if (killFloor)
+    SegmentKit::DeathFloor(geometry, -10.0f, length + 10.0f, std::min(0.0f, endY) - 25.0f);
   return {root, seg, geometry, coins->transform()};
 }
 
@@ -89,6 +95,8 @@ GameObject* CheckpointArch(Transform* parent, const std::string& name, float z, 
   chime->playOnAwake = false;
   chime->spatialBlend = 0.5f;
   chime->minDistance = 10.0f;
+  // Passing a mid-course checkpoint puts its banner on the HUD.
+  if (!startLine) volume->AddComponent<game::NpcObject>()->Title = "CheckPoint";
   return arch;
 }
 
@@ -194,15 +202,19 @@ GameObject* FinishPool(const std::string& name, float length, const engine::Vec4
   auto* fanfare = fireworks->AddComponent<engine::AudioSource>();
   fanfare->clip = SoundBank::Sound("finish");
   fireworks->SetActive(false);
+  line->AddComponent<game::FinishLine>()->enableFireWorks = fireworks;
   return s.root;
 }
 
 // ---------------------------------------------------------------- middles
 
-GameObject* Straight(GameObject* vt, const std::string& name = "Straight", float length = 60.0f) {
+GameObject* Straight(GameObject* vt, const PropKit& kit, const std::string& name = "Straight",
+                     float length = 60.0f) {
   Skeleton s = NewSegment(name, length, 0.0f, {0.0f, 1.5f}, {-1.5f, 0.0f});
   SegmentKit::Water(s.geometry, 0.0f, length);
   SegmentKit::Walls(s.geometry, 0.0f, length);
+  BeachBall(s.geometry, {-1.0f, length * 0.7f}, Palette::Stripe);
+  ExplodingBarrel(s.geometry, {1.0f, length * 0.4f}, kit);
   MiddleParts(s, vt, length * 0.5f, 0.0f);
   CoinLine(s.coins, 8.0f, length - 8.0f, 5.0f, 1.0f);
   return s.root;
@@ -238,27 +250,26 @@ GameObject* Waves(GameObject* vt) {
   SegmentKit::Water(s.geometry, 0.0f, 60.0f);
   SegmentKit::Walls(s.geometry, 0.0f, 60.0f);
   for (float z : {22.0f, 34.0f, 46.0f}) {
-    // A gentle hump: a fat capsule lying across the channel, its top 0.35 above the water.
-    GameObject* hump =
-        SegmentKit::Shape(s.geometry, "Wave", engine::PrimitiveShape::Cylinder, {0.0f, -3.65f, z},
-                          {8.0f, kChannelWidth, 8.0f}, Palette::Water);
-    hump->transform()->SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-    hump->GetComponent<engine::MeshRenderer>()->material.water = true;
-    hump->SetTag("Water");
-    auto* cap = hump->AddComponent<engine::CapsuleCollider>();
-    cap->radius = 4.0f;
-    cap->height = kChannelWidth + 8.0f;
-    cap->direction = 1;
+    // A gentle hump, 0.35 above the water: two flat faces meeting at a crest. Flat
+    // faces meet the hull face to face, so riding over one never rolls the vehicle.
+    for (GameObject* face : {Slope(s.geometry, "Wave", z - 4.0f, -0.05f, z, 0.35f, Palette::Water),
+                             Slope(s.geometry, "Wave", z, 0.35f, z + 4.0f, -0.05f, Palette::Water)}) {
+      face->GetComponent<engine::MeshRenderer>()->material.water = true;
+      face->SetTag("Water");
+    }
   }
   MiddleParts(s, vt, 10.0f, 0.0f);
   for (float z : {22.0f, 34.0f, 46.0f}) BuildCoin(s.coins, {0.0f, 2.2f, z});
   return s.root;
 }
 
-GameObject* CoinRun(GameObject* vt, const std::string& name = "CoinRun") {
+GameObject* CoinRun(GameObject* vt, const PropKit& kit, const std::string& name = "CoinRun") {
   Skeleton s = NewSegment(name, 80.0f, 0.0f, {0.0f, 1.5f}, {-1.5f, 0.0f});
   SegmentKit::Water(s.geometry, 0.0f, 80.0f);
   SegmentKit::Walls(s.geometry, 0.0f, 80.0f);
+  BarTable(s.geometry, {1.0f, 24.0f});
+  DeckChair(s.geometry, {-1.0f, 30.0f}, Palette::Slide);
+  ExplodingBarrel(s.geometry, {-1.0f, 62.0f}, kit);
   MiddleParts(s, vt, 40.0f, 0.0f);
   CoinLine(s.coins, 6.0f, 74.0f, 3.0f, 1.0f);
   for (int i = 0; i < 9; ++i) {
@@ -286,7 +297,10 @@ GameObject* PlankBridge(GameObject* vt) {
     body->isKinematic = true;
     body->useGravity = false;
     body->mass = 20.0f;
-    GameObject* sensor = SegmentKit::Empty(s.geometry, "PlankSensor", {0.0f, 0.6f, z});
+    // The sensor sits a hull's length past its plank, so a plank lets go only once
+    // the vehicle has ridden off it.
+    GameObject* sensor =
+        SegmentKit::Empty(s.geometry, "PlankSensor", {0.0f, 0.6f, z + kPlankReleaseLag});
     sensor->SetLayer(engine::LayerMask::LevelTriggers);
     auto* trigger = sensor->AddComponent<engine::BoxCollider>();
     trigger->size = {kChannelWidth - 0.4f, 1.2f, 1.9f};
@@ -308,8 +322,17 @@ GameObject* Bystanders(GameObject* vt) {
     for (float z : {12.0f, 30.0f, 48.0f})
       Umbrella(s.geometry, {side * 11.0f, 0.1f, z}, z == 30.0f ? Palette::Stripe : Palette::Slide);
   }
-  // Where the bystanders and props of the area stand (filled by the props content).
-  SegmentKit::Empty(s.root->transform(), "NpcSpots", {0.0f, 0.0f, 0.0f});
+  // The bathers and their things, at the channel's edges, and a gull hunting a
+  // swimmer resting on the deck beside the channel.
+  Transform* spots = SegmentKit::Empty(s.root->transform(), "NpcSpots", {0.0f, 0.0f, 0.0f})
+                         ->transform();
+  Bystander(spots, {1.0f, 14.0f}, "Boy", {0.2f, 0.4f, 0.9f, 1.0f});
+  Bystander(spots, {-1.0f, 20.0f}, "Girl", {0.95f, 0.35f, 0.65f, 1.0f});
+  BeachBall(spots, {1.0f, 26.0f}, Palette::Ramp);
+  DeckChair(spots, {-1.0f, 32.0f}, Palette::Stripe);
+  BarTable(spots, {1.0f, 38.0f});
+  Bystander(spots, {-1.0f, 44.0f}, "Boy", {0.25f, 0.8f, 0.35f, 1.0f});
+  GrabbingGull(spots, {-11.0f, 0.1f, 40.0f}, {-14.0f, 9.0f, 22.0f});
   MiddleParts(s, vt, 54.0f, 0.0f);
   CoinLine(s.coins, 6.0f, 54.0f, 6.0f, 1.0f);
   return s.root;
@@ -358,7 +381,9 @@ GameObject* Drop(GameObject* vt) {
 
 GameObject* Background(const std::string& name, const engine::Vec4& ground,
                        const std::function<void(Transform*)>& dress) {
-  Skeleton s = NewSegment(name, 80.0f, 0.0f, {0.0f, 0.0f}, {0.0f, 0.0f});
+  // Scenery only: the course descends past the backgrounds' height, so they carry
+  // no kill floor of their own (it would cut across the course below).
+  Skeleton s = NewSegment(name, 80.0f, 0.0f, {0.0f, 0.0f}, {0.0f, 0.0f}, false);
   for (float side : {-1.0f, 1.0f})
     SegmentKit::Block(s.geometry, "Ground", {side * 40.0f, -1.5f, 40.0f}, {60.0f, 1.0f, 80.0f},
                       ground, false);
@@ -396,13 +421,15 @@ GameObject* BuildCoin(Transform* parent, const Vec3& localPosition) {
 
 SegmentTemplates BuildSegmentTemplates(GameObject* vt) {
   SegmentTemplates t;
+  const PropKit kit = BuildPropKit();
   t.start = {StartPool("StartPool", 40.0f, vt, Palette::Deck),
              StartPool("StartBeach", 48.0f, vt, Palette::Sand)};
-  t.middle = {Straight(vt),    Ramp(vt),       GapJump(vt), Waves(vt), CoinRun(vt),
+  t.middle = {Straight(vt, kit), Ramp(vt),       GapJump(vt), Waves(vt), CoinRun(vt, kit),
               PlankBridge(vt), Bystanders(vt), Chute(vt),   Drop(vt)};
   for (std::size_t i = 0; i < t.middle.size(); ++i)
     t.middle[i]->GetComponent<TrackSegment>()->segmentID = static_cast<int>(i) + 1;
-  t.bonusMiddle = {CoinRun(vt, "BonusCoinRun"), Straight(vt, "BonusStraight", 70.0f), Waves(vt),
+  t.bonusMiddle = {CoinRun(vt, kit, "BonusCoinRun"), Straight(vt, kit, "BonusStraight", 70.0f),
+                   Waves(vt),
                    Chute(vt), Drop(vt)};
   t.end = {FinishPool("FinishPool", 50.0f, Palette::Deck),
            FinishPool("FinishLagoon", 60.0f, Palette::Sand)};

@@ -22,6 +22,8 @@
 #include "game/race/GameManager.h"
 #include "game/race_ui/ClockText.h"
 #include "game/race_ui/starFxController.h"
+#include "game/rider/BodyTrigger.h"
+#include "game/rider/IK_Snap_new.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
@@ -280,7 +282,9 @@ void UIController::Npc_hit_counter(const std::string& header) {
   Write(coinsText_Npc, "+" + std::to_string(2 * k));
   Show(CoinsImage, true);
   if (coinsText_Npc) coinsText_Npc->gameObject()->SetActive(true);
-  if (onNpcHitSound) onNpcHitSound(header);
+  PlayerMove* player = gm ? gm->mainPlayer.get() : nullptr;
+  IK_Snap_new* rider = player ? player->characterIKSnap.get() : nullptr;
+  if (rider && rider->bodytrig) rider->bodytrig->PlaySound(header);
 }
 
 engine::Routine UIController::NpcBonus() {

@@ -127,9 +127,6 @@ class UIController final : public engine::Behaviour {
                                 std::string textPrefix, std::string textSuffix, bool soundplay);
   void InstantiateStars(int NumberOfStars);
 
-  // The rider's body sensor plays the bystander's sound (wired by the vehicle).
-  std::function<void(const std::string&)> onNpcHitSound;
-
   void Awake() override;
   void Start() override;
   void Update() override;

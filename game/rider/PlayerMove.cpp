@@ -2,14 +2,32 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/fx/CameraShot.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/PostProcessing.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/spline/Spline.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
+#include "game/rider/BodyTrigger.h"
+#include "game/rider/FollowTargetFixedRotation.h"
+#include "game/rider/IK_Snap_new.h"
+#include "game/rider/PlayerScript.h"
+#include "game/rider/RunnerController.h"
 
 namespace game {
+
+using engine::LayerMask;
 
 void PlayerMove::Start() {
   crash = false;
@@ -21,22 +39,179 @@ void PlayerMove::Start() {
     backflipParticle = g->GetComponent<engine::ParticleSystem>();
   if (engine::GameObject* g = e.Find("frontflip particle"))
     frontflipParticle = g->GetComponent<engine::ParticleSystem>();
+  playerScript = GetComponent<PlayerScript>();
+  playeraudio = GetComponent<engine::AudioSource>();
   if (GameManager::instance) GameManager::instance->mainPlayer = this;
+  StartCoroutine("InitLizeCamera", InitLizeCamera());
+  engine::Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Ragdoll);
+  engine::Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Motorcycle);
+  if (engine::Animator* cam = CameraAnimator()) {
+    for (const char* p : {"ThirdCam", "Crash", "splineCam", "farpos", "Water"})
+      cam->SetBool(p, false);
+  }
+  if (!rgBody) engine::LogError("PlayerMove '" + gameObject()->name() + "': no Rigidbody to drive");
+}
+
+engine::Routine PlayerMove::InitLizeCamera() {
+  co_await engine::WaitForEndOfFrame{};
+  engine::CameraShot* shot = engine::CameraShot::Active();
+  if (!shot || !cameraTarget) co_return;
+  shot->follow = cameraTarget->transform();
+  shot->lookAt = cameraTarget->transform();
+}
+
+engine::Animator* PlayerMove::CameraAnimator() {
+  GameManager* gm = GameManager::instance;
+  return gm ? gm->bikeVirtualCamAnimator.get() : nullptr;
+}
+
+engine::Animator* PlayerMove::RiderAnimator() const {
+  const IK_Snap_new* rider = characterIKSnap.get();
+  return rider ? rider->anim.get() : nullptr;
+}
+
+BodyTrigger* PlayerMove::Sensor() const {
+  if (bodyTrigger) {
+    if (auto* sensor = bodyTrigger->GetComponent<BodyTrigger>()) return sensor;
+  }
+  const IK_Snap_new* rider = characterIKSnap.get();
+  return rider ? rider->bodytrig.get() : nullptr;
 }
 
 bool PlayerMove::CheckSpeed() const { return rgBody && rgBody->speed() < MaxSpeed; }
 
+bool PlayerMove::GroundTest() const {
+  const engine::Transform* t = transform();
+  return engine::Physics::Raycast(t->position(), -t->up(), kGroundRay);
+}
+
+// ---------------------------------------------------------------- physics step
+
+void PlayerMove::FixedUpdate() {
+  engine::Rigidbody* body = rgBody.get();
+  if (!isControllable || crashed || !body) return;
+  const float v = engine::Input::GetAxis("Vertical");
+  accelerate = v > 0.0f;
+  isMoving = v != 0.0f;
+  reverse = v < 0.0f;
+  inAir = !GroundTest();
+  body->constraints = kDrivingConstraints;
+  engine::Animator* rider = RiderAnimator();
+  if (!inAir) {
+    Drive(v, rider);
+  } else {
+    const float h = engine::Input::GetAxis("Horizontal");
+    body->AddRelativeTorque({h * rotSpeed * engine::Time::fixedDeltaTime(), 0.0f, 0.0f});
+  }
+  Spray();
+  if (rider) rider->SetBool("InAir", inAir);
+  if (engine::Animator* cam = CameraAnimator()) cam->SetBool("InAir", inAir);
+}
+
+void PlayerMove::Drive(float v, engine::Animator* rider) {
+  if (splineActive) {
+    if (SplineAudio && !SplineAudio->isPlaying()) SplineAudio->Play();
+    return;
+  }
+  if (SplineAudio && SplineAudio->isPlaying()) SplineAudio->Stop();
+  engine::Rigidbody* body = rgBody.get();
+  const engine::Vec3 push =
+      transform()->forward() * v * speed * engine::Time::fixedDeltaTime();
+  const engine::Vec3 at = transform()->position() + forcePosition;
+  if (accelerate && CheckSpeed()) body->AddForceAtPosition(push, at, engine::ForceMode::VelocityChange);
+  if (rider) rider->SetFloat("moveforw", accelerate ? 1.0f : 0.0f);
+  if (reverse && CheckSpeed()) body->AddForceAtPosition(push, at, engine::ForceMode::VelocityChange);
+}
+
+void PlayerMove::Spray() {
+  const bool moving = rgBody && rgBody->speed() > 1.0f;
+  if (!(moving || splineActive) || inAir) return;
+  if (leftPartticle) leftPartticle->Play();
+  if (rightParticle) rightParticle->Play();
+}
+
+// ---------------------------------------------------------------- frame step
+
+void PlayerMove::Update() {
+  if (crash && !crashed) HandOverCrash();
+  MotorSound();
+}
+
+void PlayerMove::HandOverCrash() {
+  if (playerScript) playerScript->OnCrashed();
+  if (cameraTarget) {
+    cameraTarget->transform()->SetParent(transform());
+    auto* follow = cameraTarget->GetComponent<FollowTargetFixedRotation>();
+    const IK_Snap_new* rider = characterIKSnap.get();
+    engine::GameObject* doll = rider ? rider->deadCharac.get() : nullptr;
+    engine::Transform* hips = doll ? doll->transform()->FindDeep("mixamorig:Hips") : nullptr;
+    if (follow && hips) {
+      follow->target = hips->gameObject();
+      follow->followRotation = false;
+    }
+  }
+  crashed = true;
+  isControllable = false;
+}
+
+void PlayerMove::MotorSound() {
+  engine::AudioSource* motor = MovementAudio.get();
+  if (!motor) return;
+  if (inAir || splineActive) {
+    if (motor->isPlaying()) motor->Stop();
+    return;
+  }
+  motor->volume = rgBody && MaxSpeed > 0.0f ? rgBody->speed() / MaxSpeed : 0.0f;
+  if (!motor->isPlaying()) motor->Play();
+}
+
+void PlayerMove::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.gameObject || !collision.gameObject->CompareTag("DeathTrigger")) return;
+  if (BodyTrigger* sensor = Sensor()) sensor->DeadPlayer();
+}
+
+// ---------------------------------------------------------------- slides
+
+void PlayerMove::SplinePosition(engine::Spline* spl, float splineSpeed, bool isEnter) {
+  RunnerController* follower = splineController.get();
+  if (follower) {
+    follower->SwitchTo(spl, 0.0f, 0.0f);
+    follower->SetEnabled(isEnter);
+  }
+  if (rgBody) rgBody->useGravity = !isEnter;
+  splineActive = isEnter;
+  if (engine::Animator* cam = CameraAnimator()) cam->SetBool("splineCam", isEnter);
+  if (playerCollider) playerCollider->SetEnabled(!isEnter);
+  if (bodyTrigger) {
+    if (auto* sensor = bodyTrigger->GetComponent<engine::Collider>()) sensor->SetEnabled(!isEnter);
+  }
+  auto* post = engine::FindObjectOfType<engine::PostProcessing>();
+  IK_Snap_new* rider = characterIKSnap.get();
+  if (isEnter) {
+    if (follower) {
+      follower->Speed = splineSpeed;
+      follower->SetSplineSpeed();
+      follower->Spline = spl;
+    }
+    if (rider) rider->hands_In_The_Air();
+    if (post) post->Switch(true, false);
+  } else {
+    if (post) post->Switch(false, false);
+    if (rider) rider->hands_Down();
+  }
+}
+
+// ---------------------------------------------------------------- flips and restarts
+
 void PlayerMove::StuntsComplete(const std::string& FrontComp) {
   UIController* ui = UIController::instance;
-  if (FrontComp == "front") {
-    if (frontflipParticle) frontflipParticle->Play();
-    score += 200;
-    if (ui) ui->frontflipScore += 200;
-  } else if (FrontComp == "back") {
-    if (backflipParticle) backflipParticle->Play();
-    score += 200;
-    if (ui) ui->backflipScore += 200;
-  }
+  if (FrontComp != "front" && FrontComp != "back") return;
+  const bool front = FrontComp == "front";
+  engine::ParticleSystem* burst = front ? frontflipParticle.get() : backflipParticle.get();
+  if (burst) burst->Play();
+  if (BodyTrigger* sensor = Sensor()) sensor->playWohSound();
+  score += 200;
+  if (ui) (front ? ui->frontflipScore : ui->backflipScore) += 200;
 }
 
 void PlayerMove::ResetToCheckpoint() {

@@ -6,8 +6,10 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+class Animator;
 class AudioSource;
 class Collider;
+struct Collision;
 class ParticleSystem;
 class Rigidbody;
 class Spline;
@@ -15,6 +17,7 @@ class Spline;
 
 namespace game {
 
+class BodyTrigger;
 class IK_Snap_new;
 class PlayerScript;
 class RunnerController;
@@ -64,7 +67,18 @@ class PlayerMove final : public engine::Behaviour {
   bool accelerate = false;
   bool reverse = false;
 
+  // How far below its root, along its own down axis, the vehicle looks for ground.
+  static constexpr float kGroundRay = 0.3f;
+  // Frozen while driving: position along world X and rotation about world Y.
+  static constexpr int kDrivingConstraints = 34;
+
   bool CheckSpeed() const;
+  // Hands the vehicle to the slide follower on `spl` (isEnter) or takes it back.
+  void SplinePosition(engine::Spline* spl, float splineSpeed, bool isEnter);
+  // Points the live camera shot at `cameraTarget` once the frame has been drawn.
+  engine::Routine InitLizeCamera();
+  // The ground test: a short ray from the vehicle's root along its own down axis.
+  bool GroundTest() const;
   // The reward of a completed flip: "front" or "back".
   void StuntsComplete(const std::string& FrontComp);
   // The revive: a fresh vehicle at the last checkpoint, the timer running again.
@@ -73,6 +87,18 @@ class PlayerMove final : public engine::Behaviour {
   void ResetLevel();
 
   void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+ private:
+  void Drive(float v, engine::Animator* rider);
+  void Spray();
+  void HandOverCrash();
+  void MotorSound();
+  engine::Animator* RiderAnimator() const;
+  BodyTrigger* Sensor() const;
+  static engine::Animator* CameraAnimator();
 };
 
 }  // namespace game

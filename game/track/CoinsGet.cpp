@@ -1,5 +1,6 @@
 #include "game/track/CoinsGet.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -7,9 +8,24 @@
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
 #include "game/race/GameManager.h"
+#include "game/rider/BodyTrigger.h"
+#include "game/rider/IK_Snap_new.h"
 #include "game/rider/PlayerMove.h"
 
 namespace game {
+
+namespace {
+
+// The chime comes from the rider's own sound board, so it follows the vehicle.
+void PlayCollectSound(GameManager* gm) {
+  PlayerMove* player = gm ? gm->mainPlayer.get() : nullptr;
+  IK_Snap_new* rider = player ? player->characterIKSnap.get() : nullptr;
+  BodyTrigger* sensor = rider ? rider->bodytrig.get() : nullptr;
+  if (sensor && sensor->coinCollectSC && sensor->coinCollectSound)
+    sensor->coinCollectSC->PlayOneShot(sensor->coinCollectSound);
+}
+
+}  // namespace
 
 void CoinsGet::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject() || other.gameObject()->layer() != engine::LayerMask::Motorcycle) return;
@@ -36,6 +52,7 @@ void CoinsGet::OnTriggerEnter(engine::Collider& other) {
     }
   }
   if (gm) gm->gameplayCoinsCollected += 1;
+  PlayCollectSound(gm);
   // No second pickup: the trigger goes off at once, the coin a second later.
   if (auto* trigger = GetComponent<engine::Collider>()) trigger->SetEnabled(false);
   engine::Destroy(gameObject(), 1.0f);

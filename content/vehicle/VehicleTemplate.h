@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+namespace content {
+
+// Where the vehicle's root sits above the water when it rests there: the hull's
+// half height. The ground ray starts inside the hull and reaches below it.
+inline constexpr float kVehicleRideHeight = 0.15f;
+// How far above the vehicle's root the flip detector rides.
+inline constexpr float kFlipDetectorRadius = 2.5f;
+
+// The player's vehicle: the root tagged "Player" on the vehicle layer with its
+// body, hull, motion and set-up components, slide follower, camera target,
+// sprays and sounds; every rider model of the economy's roster and every
+// vehicle body, all switched off until the set-up picks one of each; the body
+// sensor and the flip detector. Its ragdoll templates are built alongside.
+engine::GameObject* BuildVehicleTemplate();
+
+// The flip detector's frame: the object tagged "Stunts" with its four boxes
+// (back-flip start, top, front-flip start, bottom), which the race controller
+// keeps at the vehicle's position.
+engine::GameObject* BuildStuntFrame(const engine::Vec3& at);
+
+}  // namespace content

@@ -1,0 +1,24 @@
+#include "game/race/StuntBox.h"
+
+#include "engine/physics/Collider.h"
+#include "game/race/StuntManager.h"
+
+namespace game {
+
+void StuntBox::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject* g = other.gameObject();
+  StuntManager* detector = g ? g->GetComponent<StuntManager>() : nullptr;
+  if (!detector) return;
+  if (!detector->isStarted) {
+    if (pointType == Type::BackFlip)
+      detector->InitializeBackFlip();
+    else if (pointType == Type::FrontFlip)
+      detector->InitializeFrontFlip();
+  }
+  if (detector->isStarted && !isTaken) {
+    detector->StuntBoxTaken(gameObject());
+    isTaken = true;
+  }
+}
+
+}  // namespace game

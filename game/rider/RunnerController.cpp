@@ -1,0 +1,7 @@
+#include "game/rider/RunnerController.h"
+
+namespace game {
+
+void RunnerController::SetSplineSpeed() { defaultSpeed = Speed; }
+
+}  // namespace game
