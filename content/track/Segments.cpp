@@ -250,10 +250,10 @@ GameObject* Waves(GameObject* vt) {
   SegmentKit::Water(s.geometry, 0.0f, 60.0f);
   SegmentKit::Walls(s.geometry, 0.0f, 60.0f);
   for (float z : {22.0f, 34.0f, 46.0f}) {
-    // A gentle hump, 0.35 above the water: two flat faces meeting at a crest. Flat
+    // A gentle hump, 0.3 above the water: two flat faces meeting at a crest. Flat
     // faces meet the hull face to face, so riding over one never rolls the vehicle.
-    for (GameObject* face : {Slope(s.geometry, "Wave", z - 4.0f, -0.05f, z, 0.35f, Palette::Water),
-                             Slope(s.geometry, "Wave", z, 0.35f, z + 4.0f, -0.05f, Palette::Water)}) {
+    for (GameObject* face : {Slope(s.geometry, "Wave", z - 5.0f, -0.05f, z, 0.3f, Palette::Water),
+                             Slope(s.geometry, "Wave", z, 0.3f, z + 5.0f, -0.05f, Palette::Water)}) {
       face->GetComponent<engine::MeshRenderer>()->material.water = true;
       face->SetTag("Water");
     }

@@ -192,7 +192,18 @@ void Autopilot::DriveGround(PlayerMove& p) {
   lastInput_ = 0.0f;
   lastRateTime_ = -1.0;
   const float speed = p.rgBody ? p.rgBody->speed() : 0.0f;
-  engine::Input::SetVirtualAxis("Vertical", speed > settings.maxGroundSpeed ? 0.0f : 1.0f);
+  // Caught on an edge with the throttle open: back off a little and go again,
+  // as a player would.
+  const float dt = engine::Time::deltaTime();
+  stuckSeconds_ = speed < 1.0f && PlayerMove::isControllable ? stuckSeconds_ + dt : 0.0f;
+  if (stuckSeconds_ > 1.0f) reverseSeconds_ = 0.4f;
+  float throttle = speed > settings.maxGroundSpeed ? 0.0f : 1.0f;
+  if (reverseSeconds_ > 0.0f) {
+    reverseSeconds_ -= dt;
+    stuckSeconds_ = 0.0f;
+    throttle = -1.0f;
+  }
+  engine::Input::SetVirtualAxis("Vertical", throttle);
   engine::Input::SetVirtualAxis("Horizontal", 0.0f);
 }
 

@@ -102,6 +102,8 @@ class Autopilot {
   float lastRate_ = 0.0f;
   float learnSign_ = 0.0f;
   double lastRateTime_ = -1.0;
+  float stuckSeconds_ = 0.0f;
+  float reverseSeconds_ = 0.0f;
   int jumps_ = 0;
   int flipsAttempted_ = 0;
   const void* vehicle_ = nullptr;
