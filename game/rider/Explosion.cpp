@@ -45,8 +45,9 @@ engine::Routine Explosion::Blast() {
     if (!body) continue;
     engine::GameObject* owner = body->gameObject();
     if (!IsHeavy(owner->layer())) owner->transform()->SetParent(nullptr);
-    body->AddExplosionForce(ForceFor(owner->layer()), center, radius, kUpwardsModifier);
+    // Loose first: a kinematic body takes no force.
     body->isKinematic = false;
+    body->AddExplosionForce(ForceFor(owner->layer()), center, radius, kUpwardsModifier);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "game/menus/MainMenuController.h"
@@ -14,6 +13,7 @@
 
 namespace {
 
+using game::BodyTrigger;
 using game::PlayerMove;
 
 class RideTest : public testsupport::EngineTest {
@@ -24,34 +24,35 @@ class RideTest : public testsupport::EngineTest {
     game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
   }
+  void TearDown() override {
+    PlayerMove::crash = false;
+    PlayerMove::crashed = false;
+    PlayerMove::isControllable = true;
+    BodyTrigger::finish = false;
+    EngineTest::TearDown();
+  }
 };
 
-TEST_F(RideTest, Probe) {
-  const char* env = getenv("RIDE_LEVELS");
-  std::vector<int> levels;
-  if (env) { std::string s(env); size_t p=0; while (p < s.size()) { levels.push_back(std::stoi(s.substr(p))); p = s.find(',', p); if (p==std::string::npos) break; ++p; } }
-  int scene = getenv("RIDE_SCENE") ? atoi(getenv("RIDE_SCENE")) : 1;
-  game::MainMenuController::modeType = getenv("RIDE_MODE") ? atoi(getenv("RIDE_MODE")) : 0;
-  for (int level : levels) {
+// A rider who only holds the throttle gets from the start pool to the finish line.
+// The levels chosen ride every kind of middle segment: bystanders and plank
+// bridges, gap jumps and waves, ramps and coin runs, waterfalls and slides.
+TEST_F(RideTest, AThrottleHoldingRiderReachesTheFinish) {
+  for (int level : {4, 7, 13, 17}) {
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
-    engine::Random::InitState(getenv("RIDE_SEED") ? atoi(getenv("RIDE_SEED")) : 7);
-    engine_->LoadScene(scene);
-    game::BodyTrigger::finish = false;
+    engine_->LoadScene(1);
+    BodyTrigger::finish = false;
     PlayerMove::crash = false;
     engine::Input::SetVirtualAxis("Vertical", 1.0f);
     int frames = 0;
-    for (; frames < 120 * 80 && !game::BodyTrigger::finish && !PlayerMove::crash; ++frames) {
-      Frames(1);
-      if (getenv("RIDE_VERBOSE") && frames % atoi(getenv("RIDE_VERBOSE")) == 0 && game::GameManager::instance && game::GameManager::instance->mainPlayer) {
-        auto* pm = game::GameManager::instance->mainPlayer.get();
-        auto p = pm->transform()->position();
-        auto eu = pm->transform()->eulerAngles();
-        printf("L%d t=%.1f pos=(%.2f %.2f %.2f) rot=(%.0f %.0f %.0f) air=%d ctl=%d\n", level, frames / 120.0, p.x, p.y, p.z, eu.x, eu.y, eu.z, pm->inAir, PlayerMove::isControllable);
-      }
-    }
-    printf("level %d frames %d finish %d crash %d\n", level, frames, game::BodyTrigger::finish, PlayerMove::crash);
-    for (auto& l : logLines_) if (l.find("Dead By") != std::string::npos || l.find("DBG") != std::string::npos) printf("  %s\n", l.c_str());
-    logLines_.clear();
+    for (; frames < 120 * 60 && !BodyTrigger::finish && !PlayerMove::crash; ++frames) Frames(1);
+    game::GameManager* gm = game::GameManager::instance;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(gm->mainPlayer);
+    const float z = gm->mainPlayer->transform()->position().z;
+    EXPECT_TRUE(BodyTrigger::finish) << "level " << level << " stopped at z " << z;
+    EXPECT_FALSE(PlayerMove::crash) << "level " << level << " crashed at z " << z;
+    EXPECT_FALSE(PlayerMove::isControllable) << "level " << level;
+    EXPECT_GT(gm->gameplayCoinsCollected, 0) << "level " << level;
   }
 }
 
