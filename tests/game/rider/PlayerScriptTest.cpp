@@ -177,12 +177,15 @@ TEST_F(PlayerScriptTest, ACrashOffersRestartReviveOrEndsTheTrial) {
     EXPECT_TRUE(Rider(0)->deadCharac) << c.what;
     EXPECT_EQ(ui_->restartGameOver_Panel->ActiveSelf(), c.restartOffer) << c.what;
     EXPECT_EQ(ui_->goToCheckpoint_RewardedVideoPanel->ActiveSelf(), c.reviveOffer) << c.what;
-    EXPECT_EQ(ui_->TrialCompletedPanel->ActiveSelf(), c.trialPanel) << c.what;
     EXPECT_EQ(GameManager::NumberOfRevivals, c.revivals) << c.what;
     EXPECT_EQ(gm_->timerEnabled, !c.reviveOffer) << c.what;
     if (c.log) {
       EXPECT_EQ(Count(c.log), 1) << c.what;
     }
+    // The trial-over notice comes two seconds of real time after the trial ends.
+    EXPECT_FALSE(ui_->TrialCompletedPanel->ActiveSelf()) << c.what;
+    Frames(250);
+    EXPECT_EQ(ui_->TrialCompletedPanel->ActiveSelf(), c.trialPanel) << c.what;
     // The failure panel follows 1.5 s later in every case.
     Frames(200);
     EXPECT_TRUE(ui_->LevelFailedPanel->ActiveSelf()) << c.what;
