@@ -221,6 +221,15 @@ int Autopilot::FlipDirection() const {
   return 1;
 }
 
+namespace {
+constexpr float kFlipPlanAccel = 40.0f;
+
+bool IsChallenge() {
+  const GameManager* gm = GameManager::instance;
+  return gm && gm->levelModes == LevelType::Challange;
+}
+}  // namespace
+
 void Autopilot::DriveAir(PlayerMove& p) {
   engine::Rigidbody* body = p.rgBody.get();
   engine::Input::SetVirtualAxis("Vertical", 1.0f);
@@ -237,13 +246,21 @@ void Autopilot::DriveAir(PlayerMove& p) {
       ForecastLanding(body->position(), body->velocity(), engine::Physics::gravity(),
                       settings.clearance, CourseMask());
   const float surface = f.found ? f.surfacePitch : 0.0f;
-  const float secondsLeft = (f.found ? f.seconds : 4.0f) - settings.landingMargin;
+  // Flips only pay in the challenge; elsewhere a flip must leave more room to land.
+  const bool challenge = IsChallenge();
+  const float margin = settings.landingMargin + (challenge ? 0.0f : 0.35f);
+  const float secondsLeft = (f.found ? f.seconds : 4.0f) - margin;
   int maxTurns = plannedTurns_;
   if (maxTurns == 0 && settings.flips && f.found && !f.deadly &&
       f.seconds >= settings.minFlipAirtime)
     maxTurns = settings.maxTurnsPerJump;
+  // Whether a turn fits is judged on how hard the vehicle really spins (it reaches
+  // its rate cap within a few steps); the steering itself keeps the cautious
+  // estimate, so it starts braking early and lands level.
+  PitchPlanner judge = planner_;
+  judge.pitchAccel = std::max(planner_.pitchAccel, kFlipPlanAccel);
   const FlipPlan plan =
-      PlanFlips(planner_, pitch_, rate, takeoffPitch_, surface, secondsLeft, direction_, maxTurns);
+      PlanFlips(judge, pitch_, rate, takeoffPitch_, surface, secondsLeft, direction_, maxTurns);
   if (plan.turns > plannedTurns_) flipsAttempted_ += plan.turns - plannedTurns_;
   plannedTurns_ = plan.turns;
   const float u = planner_.Steer(pitch_, rate, plan.target);
