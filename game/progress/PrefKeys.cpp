@@ -1,6 +1,7 @@
 #include "game/progress/PrefKeys.h"
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
 
 namespace game::PrefDefaults {
 
@@ -9,3 +10,13 @@ int GraphicsAtMenuStart() { return engine::SystemInfo::systemMemorySize() > 2048
 std::string M_time() { return engine::DateTime::FromParts(2019, 6, 12, 18, 32, 0).ToString(); }
 
 }  // namespace game::PrefDefaults
+
+namespace game {
+
+bool IsTrialRace() {
+  return engine::Prefs::HasKey(PrefKeys::TrialCharacter) ||
+         engine::Prefs::HasKey(PrefKeys::TrialVehicle) ||
+         engine::Prefs::HasKey(PrefKeys::TrialLevel);
+}
+
+}  // namespace game

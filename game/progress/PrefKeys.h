@@ -64,4 +64,7 @@ std::string M_time();
 
 }  // namespace PrefDefaults
 
+// A one-race trial is running: one of the trial keys is present.
+bool IsTrialRace();
+
 }  // namespace game

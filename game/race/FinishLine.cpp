@@ -44,10 +44,7 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
     if (!audio_finsh->isPlaying()) audio_finsh->Play();
   }
   if (enableFireWorks) enableFireWorks->SetActive(true);
-  const bool trial = engine::Prefs::HasKey(PrefKeys::TrialCharacter) ||
-                     engine::Prefs::HasKey(PrefKeys::TrialVehicle) ||
-                     engine::Prefs::HasKey(PrefKeys::TrialLevel);
-  if (trial) {
+  if (IsTrialRace()) {
     if (ui) ui->TrialCompleted();
   } else if (player->playerScript) {
     player->playerScript->OnFinishLineReached();

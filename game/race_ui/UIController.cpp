@@ -42,12 +42,6 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
 constexpr int kMenuScene = 0;
 constexpr int kBonusScene = 3;
 
-bool TrialRunning() {
-  return engine::Prefs::HasKey(PrefKeys::TrialCharacter) ||
-         engine::Prefs::HasKey(PrefKeys::TrialVehicle) ||
-         engine::Prefs::HasKey(PrefKeys::TrialLevel);
-}
-
 GameEconomy* Economy() {
   EconomyManager* m = EconomyManager::instance.get();
   return m ? m->Game_Eco.get() : nullptr;
@@ -448,7 +442,7 @@ void UIController::RewardCoinsOnBonusFailed() {
 }
 
 engine::Routine UIController::FailOnSuccesses() {
-  if (TrialRunning()) {
+  if (IsTrialRace()) {
     TrialCompleted();
     engine::Log("Trial completed On failonsuccess");
     co_return;

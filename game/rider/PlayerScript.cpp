@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kPointsPerFlip = 200;
 
-bool IsTrialRace() {
-  return engine::Prefs::HasKey(PrefKeys::TrialCharacter) ||
-         engine::Prefs::HasKey(PrefKeys::TrialVehicle) ||
-         engine::Prefs::HasKey(PrefKeys::TrialLevel);
-}
-
 void CopyLocalPose(engine::Transform* to, const engine::Ref<engine::GameObject>& from) {
   if (!from) return;
   to->SetLocalPosition(from->transform()->localPosition());
