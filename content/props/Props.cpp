@@ -155,16 +155,16 @@ GameObject* BarTable(Transform* parent, const Spot& at) {
   SegmentKit::Shape(table->transform(), "TableLeg", PrimitiveShape::Cylinder, {0, 0, 0},
                     {0.12f, 0.9f, 0.12f}, Palette::Wall);
   Piece(root, table, 12.0f, at, {5.0f, 6.5f, 2.5f}, 0.1f);
-  GameObject* glass = SolidShape(root->transform(), "Glass", PrimitiveShape::Cylinder,
-                                 {0.0f, 1.1f, 0.1f}, {0.12f, 0.2f, 0.12f}, {0.6f, 0.9f, 1.0f, 0.7f});
+  GameObject* glass =
+      SolidShape(root->transform(), "Glass", PrimitiveShape::Cylinder, {0.0f, 1.1f, 0.1f},
+                 {0.12f, 0.2f, 0.12f}, {0.6f, 0.9f, 1.0f, 0.7f});
   Piece(root, glass, 0.5f, at, {4.0f, 9.0f, 5.0f}, 0.01f);
   return root;
 }
 
 GameObject* ExplodingBarrel(Transform* parent, const Spot& at, const PropKit& kit) {
   // Further out than the bystanders: only a rider who leaves the line meets it.
-  GameObject* barrel =
-      SegmentKit::Empty(parent, "ExplodingBarrel", {at.side * 3.3f, at.y, at.z});
+  GameObject* barrel = SegmentKit::Empty(parent, "ExplodingBarrel", {at.side * 3.3f, at.y, at.z});
   SolidShape(barrel->transform(), "Drum", PrimitiveShape::Cylinder, {0, 0.6f, 0},
              {0.8f, 1.2f, 0.8f}, {0.85f, 0.15f, 0.1f, 1.0f});
   SegmentKit::Shape(barrel->transform(), "Band", PrimitiveShape::Cylinder, {0, 0.9f, 0},

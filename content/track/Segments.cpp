@@ -251,9 +251,10 @@ GameObject* Waves(GameObject* vt) {
   SegmentKit::Walls(s.geometry, 0.0f, 60.0f);
   for (float z : {22.0f, 34.0f, 46.0f}) {
     // A gentle hump, 0.3 above the water: two flat faces meeting at a crest. Flat
-    // faces meet the hull face to face, so riding over one never rolls the vehicle.
-    for (GameObject* face : {Slope(s.geometry, "Wave", z - 5.0f, -0.05f, z, 0.3f, Palette::Water),
-                             Slope(s.geometry, "Wave", z, 0.3f, z + 5.0f, -0.05f, Palette::Water)}) {
+    // faces meet the hull face to face, so riding over one never rolls the vehicle;
+    // each face starts well under the surface, so no edge stands where a hull can catch.
+    for (GameObject* face : {Slope(s.geometry, "Wave", z - 6.0f, -0.3f, z, 0.3f, Palette::Water),
+                             Slope(s.geometry, "Wave", z, 0.3f, z + 6.0f, -0.3f, Palette::Water)}) {
       face->GetComponent<engine::MeshRenderer>()->material.water = true;
       face->SetTag("Water");
     }
@@ -281,16 +282,22 @@ GameObject* CoinRun(GameObject* vt, const PropKit& kit, const std::string& name 
 }
 
 GameObject* PlankBridge(GameObject* vt) {
-  Skeleton s = NewSegment("PlankBridge", 60.0f, 0.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  // Each plank sits a hair below the one before, and the far bank below the last:
+  // a flat hull sliding across the seams then always steps down, where level seams
+  // can catch its edge and stop it dead.
+  constexpr float kPlankStep = 0.012f;
+  const float farBank = -kPlankStep * 11.0f;
+  Skeleton s = NewSegment("PlankBridge", 60.0f, farBank, {0.0f, 1.0f}, {-1.0f, 0.0f});
   SegmentKit::Water(s.geometry, 0.0f, 20.0f);
   SegmentKit::Walls(s.geometry, 0.0f, 20.0f);
-  SegmentKit::Water(s.geometry, 40.0f, 60.0f);
-  SegmentKit::Walls(s.geometry, 40.0f, 60.0f);
+  SegmentKit::Water(s.geometry, 40.0f, 60.0f, farBank);
+  SegmentKit::Walls(s.geometry, 40.0f, 60.0f, farBank);
   SegmentKit::Block(s.geometry, "Gorge", {0.0f, -8.0f, 30.0f}, {kChannelWidth, 1.0f, 20.0f},
                     Palette::DeepWater, false);
   for (int i = 0; i < 10; ++i) {
     const float z = 21.0f + 2.0f * static_cast<float>(i);
-    GameObject* plank = SegmentKit::Block(s.geometry, "Plank", {0.0f, -0.2f, z},
+    const float top = -kPlankStep * static_cast<float>(i + 1);
+    GameObject* plank = SegmentKit::Block(s.geometry, "Plank", {0.0f, top - 0.2f, z},
                                           {kChannelWidth - 0.4f, 0.4f, 1.9f}, Palette::Wood);
     plank->SetTag("Water");  // riding the bridge is safe; it is part of the channel
     auto* body = plank->AddComponent<engine::Rigidbody>();
@@ -324,8 +331,8 @@ GameObject* Bystanders(GameObject* vt) {
   }
   // The bathers and their things, at the channel's edges, and a gull hunting a
   // swimmer resting on the deck beside the channel.
-  Transform* spots = SegmentKit::Empty(s.root->transform(), "NpcSpots", {0.0f, 0.0f, 0.0f})
-                         ->transform();
+  Transform* spots =
+      SegmentKit::Empty(s.root->transform(), "NpcSpots", {0.0f, 0.0f, 0.0f})->transform();
   Bystander(spots, {1.0f, 14.0f}, "Boy", {0.2f, 0.4f, 0.9f, 1.0f});
   Bystander(spots, {-1.0f, 20.0f}, "Girl", {0.95f, 0.35f, 0.65f, 1.0f});
   BeachBall(spots, {1.0f, 26.0f}, Palette::Ramp);
@@ -425,12 +432,11 @@ SegmentTemplates BuildSegmentTemplates(GameObject* vt) {
   t.start = {StartPool("StartPool", 40.0f, vt, Palette::Deck),
              StartPool("StartBeach", 48.0f, vt, Palette::Sand)};
   t.middle = {Straight(vt, kit), Ramp(vt),       GapJump(vt), Waves(vt), CoinRun(vt, kit),
-              PlankBridge(vt), Bystanders(vt), Chute(vt),   Drop(vt)};
+              PlankBridge(vt),   Bystanders(vt), Chute(vt),   Drop(vt)};
   for (std::size_t i = 0; i < t.middle.size(); ++i)
     t.middle[i]->GetComponent<TrackSegment>()->segmentID = static_cast<int>(i) + 1;
   t.bonusMiddle = {CoinRun(vt, kit, "BonusCoinRun"), Straight(vt, kit, "BonusStraight", 70.0f),
-                   Waves(vt),
-                   Chute(vt), Drop(vt)};
+                   Waves(vt), Chute(vt), Drop(vt)};
   t.end = {FinishPool("FinishPool", 50.0f, Palette::Deck),
            FinishPool("FinishLagoon", 60.0f, Palette::Sand)};
   t.background = {

@@ -38,28 +38,94 @@ struct Limb {
 
 // Seated on the vehicle: hands forward on the grips, feet on the footrests.
 const std::array<Limb, 11> kLimbs{{
-    {"mixamorig:Hips", PrimitiveShape::Box, {0, 0.08f, 0}, {0.34f, 0.18f, 0.26f}, {0, 0, 0},
-     Wears::Shorts, 12.0f, nullptr},
-    {"mixamorig:Spine", PrimitiveShape::Capsule, {0, 0.42f, 0.06f}, {0.32f, 0.55f, 0.32f},
-     {15, 0, 0}, Wears::Shirt, 15.0f, "mixamorig:Hips"},
-    {"mixamorig:Head", PrimitiveShape::Sphere, {0, 0.88f, 0.18f}, {0.26f, 0.26f, 0.26f}, {0, 0, 0},
-     Wears::Skin, 5.0f, "mixamorig:Spine"},
-    {"mixamorig:LeftArm", PrimitiveShape::Capsule, {-0.26f, 0.58f, 0.45f}, {0.11f, 0.8f, 0.11f},
-     {80, 0, 8}, Wears::Skin, 3.0f, "mixamorig:Spine"},
-    {"mixamorig:RightArm", PrimitiveShape::Capsule, {0.26f, 0.58f, 0.45f}, {0.11f, 0.8f, 0.11f},
-     {80, 0, -8}, Wears::Skin, 3.0f, "mixamorig:Spine"},
-    {"mixamorig:LeftUpLeg", PrimitiveShape::Capsule, {-0.13f, 0.1f, 0.25f}, {0.16f, 0.45f, 0.16f},
-     {80, 0, 0}, Wears::Shorts, 5.0f, "mixamorig:Hips"},
-    {"mixamorig:RightUpLeg", PrimitiveShape::Capsule, {0.13f, 0.1f, 0.25f}, {0.16f, 0.45f, 0.16f},
-     {80, 0, 0}, Wears::Shorts, 5.0f, "mixamorig:Hips"},
-    {"mixamorig:LeftLeg", PrimitiveShape::Capsule, {-0.2f, 0.03f, 0.5f}, {0.13f, 0.36f, 0.13f},
-     {-20, 0, 0}, Wears::Skin, 4.0f, "mixamorig:LeftUpLeg"},
-    {"mixamorig:RightLeg", PrimitiveShape::Capsule, {0.2f, 0.03f, 0.5f}, {0.13f, 0.36f, 0.13f},
-     {-20, 0, 0}, Wears::Skin, 4.0f, "mixamorig:RightUpLeg"},
-    {"mixamorig:LeftFoot", PrimitiveShape::Box, {-0.3f, -0.12f, 0.6f}, {0.12f, 0.08f, 0.24f},
-     {0, 0, 0}, Wears::Shirt, 1.0f, "mixamorig:LeftLeg"},
-    {"mixamorig:RightFoot", PrimitiveShape::Box, {0.3f, -0.12f, 0.6f}, {0.12f, 0.08f, 0.24f},
-     {0, 0, 0}, Wears::Shirt, 1.0f, "mixamorig:RightLeg"},
+    {"mixamorig:Hips",
+     PrimitiveShape::Box,
+     {0, 0.08f, 0},
+     {0.34f, 0.18f, 0.26f},
+     {0, 0, 0},
+     Wears::Shorts,
+     12.0f,
+     nullptr},
+    {"mixamorig:Spine",
+     PrimitiveShape::Capsule,
+     {0, 0.42f, 0.06f},
+     {0.32f, 0.55f, 0.32f},
+     {15, 0, 0},
+     Wears::Shirt,
+     15.0f,
+     "mixamorig:Hips"},
+    {"mixamorig:Head",
+     PrimitiveShape::Sphere,
+     {0, 0.88f, 0.18f},
+     {0.26f, 0.26f, 0.26f},
+     {0, 0, 0},
+     Wears::Skin,
+     5.0f,
+     "mixamorig:Spine"},
+    {"mixamorig:LeftArm",
+     PrimitiveShape::Capsule,
+     {-0.26f, 0.58f, 0.45f},
+     {0.11f, 0.8f, 0.11f},
+     {80, 0, 8},
+     Wears::Skin,
+     3.0f,
+     "mixamorig:Spine"},
+    {"mixamorig:RightArm",
+     PrimitiveShape::Capsule,
+     {0.26f, 0.58f, 0.45f},
+     {0.11f, 0.8f, 0.11f},
+     {80, 0, -8},
+     Wears::Skin,
+     3.0f,
+     "mixamorig:Spine"},
+    {"mixamorig:LeftUpLeg",
+     PrimitiveShape::Capsule,
+     {-0.13f, 0.1f, 0.25f},
+     {0.16f, 0.45f, 0.16f},
+     {80, 0, 0},
+     Wears::Shorts,
+     5.0f,
+     "mixamorig:Hips"},
+    {"mixamorig:RightUpLeg",
+     PrimitiveShape::Capsule,
+     {0.13f, 0.1f, 0.25f},
+     {0.16f, 0.45f, 0.16f},
+     {80, 0, 0},
+     Wears::Shorts,
+     5.0f,
+     "mixamorig:Hips"},
+    {"mixamorig:LeftLeg",
+     PrimitiveShape::Capsule,
+     {-0.2f, 0.03f, 0.5f},
+     {0.13f, 0.36f, 0.13f},
+     {-20, 0, 0},
+     Wears::Skin,
+     4.0f,
+     "mixamorig:LeftUpLeg"},
+    {"mixamorig:RightLeg",
+     PrimitiveShape::Capsule,
+     {0.2f, 0.03f, 0.5f},
+     {0.13f, 0.36f, 0.13f},
+     {-20, 0, 0},
+     Wears::Skin,
+     4.0f,
+     "mixamorig:RightUpLeg"},
+    {"mixamorig:LeftFoot",
+     PrimitiveShape::Box,
+     {-0.3f, -0.12f, 0.6f},
+     {0.12f, 0.08f, 0.24f},
+     {0, 0, 0},
+     Wears::Shirt,
+     1.0f,
+     "mixamorig:LeftLeg"},
+    {"mixamorig:RightFoot",
+     PrimitiveShape::Box,
+     {0.3f, -0.12f, 0.6f},
+     {0.12f, 0.08f, 0.24f},
+     {0, 0, 0},
+     Wears::Shirt,
+     1.0f,
+     "mixamorig:RightLeg"},
 }};
 
 float ScaleOf(game::characterType type) {
@@ -107,8 +173,8 @@ void AddHair(engine::Transform* parent, const RiderLook& look, float s) {
   Part(parent, "Hair", PrimitiveShape::Sphere, Vec3(0, 0.95f, 0.14f) * s, Vec3(0.25f) * s, {},
        look.hair);
   if (look.type == game::characterType::Girl)
-    Part(parent, "Ponytail", PrimitiveShape::Sphere, Vec3(0, 0.86f, 0.0f) * s, Vec3(0.15f) * s,
-         {}, look.hair);
+    Part(parent, "Ponytail", PrimitiveShape::Sphere, Vec3(0, 0.86f, 0.0f) * s, Vec3(0.15f) * s, {},
+         look.hair);
 }
 
 // The rider's animation controller: riding, in the air, hands up, the fly pose and stunts.
@@ -123,9 +189,11 @@ void AddAnimator(GameObject* rider) {
   a->AddState("FlyPose", 1.2f).AddEvent(0.9f, "FlyPose_Deactive");
   a->AddState("FlyPoseEnd", 0.4f).AddEvent(0.4f, "EndAnimationFlyPose");
   a->AddState("Stunt", 1.0f).AddEvent(1.0f, "stuntEnd");
-  a->AddTransition("Idle", "Ride").When("moveforw", engine::AnimatorConditionMode::Greater, 0.5f)
+  a->AddTransition("Idle", "Ride")
+      .When("moveforw", engine::AnimatorConditionMode::Greater, 0.5f)
       .Fade(0.2f);
-  a->AddTransition("Ride", "Idle").When("moveforw", engine::AnimatorConditionMode::Less, 0.5f)
+  a->AddTransition("Ride", "Idle")
+      .When("moveforw", engine::AnimatorConditionMode::Less, 0.5f)
       .Fade(0.3f);
   a->AddTransition(engine::Animator::kAnyState, "HandsUp").If("handsAir").Fade(0.2f);
   a->AddTransition("HandsUp", "Ride").IfNot("handsAir").Fade(0.3f);
@@ -156,14 +224,22 @@ RiderLook LookFor(int index, const std::string& name, game::characterType type) 
                                           {0.92f, 0.72f, 0.58f, 1},
                                           {0.68f, 0.48f, 0.34f, 1},
                                           {0.40f, 0.27f, 0.18f, 1}}};
-  static const std::array<Vec4, 12> shirts{
-      {{0.15f, 0.45f, 0.95f, 1}, {0.95f, 0.35f, 0.65f, 1}, {0.25f, 0.85f, 0.35f, 1},
-       {0.95f, 0.55f, 0.10f, 1}, {0.60f, 0.30f, 0.90f, 1}, {0.95f, 0.85f, 0.15f, 1},
-       {0.85f, 0.15f, 0.15f, 1}, {0.10f, 0.75f, 0.80f, 1}, {0.45f, 0.70f, 0.20f, 1},
-       {0.20f, 0.20f, 0.30f, 1}, {0.98f, 0.60f, 0.70f, 1}, {0.35f, 0.55f, 1.00f, 1}}};
-  static const std::array<Vec4, 4> hairs{
-      {{0.20f, 0.12f, 0.06f, 1}, {0.85f, 0.70f, 0.30f, 1}, {0.05f, 0.05f, 0.05f, 1},
-       {0.60f, 0.25f, 0.10f, 1}}};
+  static const std::array<Vec4, 12> shirts{{{0.15f, 0.45f, 0.95f, 1},
+                                            {0.95f, 0.35f, 0.65f, 1},
+                                            {0.25f, 0.85f, 0.35f, 1},
+                                            {0.95f, 0.55f, 0.10f, 1},
+                                            {0.60f, 0.30f, 0.90f, 1},
+                                            {0.95f, 0.85f, 0.15f, 1},
+                                            {0.85f, 0.15f, 0.15f, 1},
+                                            {0.10f, 0.75f, 0.80f, 1},
+                                            {0.45f, 0.70f, 0.20f, 1},
+                                            {0.20f, 0.20f, 0.30f, 1},
+                                            {0.98f, 0.60f, 0.70f, 1},
+                                            {0.35f, 0.55f, 1.00f, 1}}};
+  static const std::array<Vec4, 4> hairs{{{0.20f, 0.12f, 0.06f, 1},
+                                          {0.85f, 0.70f, 0.30f, 1},
+                                          {0.05f, 0.05f, 0.05f, 1},
+                                          {0.60f, 0.25f, 0.10f, 1}}};
   RiderLook look;
   look.name = name;
   look.type = type;

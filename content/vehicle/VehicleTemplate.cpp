@@ -45,8 +45,8 @@ GameObject* Child(Transform* parent, const std::string& name, const Vec3& at = V
   return g;
 }
 
-GameObject* Shape(Transform* parent, const std::string& name, PrimitiveShape shape,
-                  const Vec3& at, const Vec3& size, const Vec4& color, const Vec3& euler = {}) {
+GameObject* Shape(Transform* parent, const std::string& name, PrimitiveShape shape, const Vec3& at,
+                  const Vec3& size, const Vec4& color, const Vec3& euler = {}) {
   GameObject* g = Child(parent, name, at);
   g->transform()->SetLocalEulerAngles(euler);
   auto* r = g->AddComponent<engine::MeshRenderer>();
@@ -62,7 +62,7 @@ struct VehicleLook {
   const char* name;
   Vec4 hull;
   Vec4 accent;
-  float length;     // visual hull length
+  float length;  // visual hull length
   float width;
   float barHeight;  // handlebar above the root
   float barReach;   // handlebar ahead of the root
@@ -71,21 +71,77 @@ struct VehicleLook {
 };
 
 const std::array<VehicleLook, 8> kLooks{{
-    {"Splasher", {0.95f, 0.95f, 0.95f, 1}, {0.15f, 0.45f, 0.95f, 1}, 2.8f, 1.2f, 0.85f, 0.55f, 0,
+    {"Splasher",
+     {0.95f, 0.95f, 0.95f, 1},
+     {0.15f, 0.45f, 0.95f, 1},
+     2.8f,
+     1.2f,
+     0.85f,
+     0.55f,
+     0,
      PrimitiveShape::Sphere},
-    {"Dolphin", {0.30f, 0.55f, 0.85f, 1}, {0.95f, 0.95f, 0.95f, 1}, 2.9f, 1.15f, 0.88f, 0.58f, 1,
+    {"Dolphin",
+     {0.30f, 0.55f, 0.85f, 1},
+     {0.95f, 0.95f, 0.95f, 1},
+     2.9f,
+     1.15f,
+     0.88f,
+     0.58f,
+     1,
      PrimitiveShape::Capsule},
-    {"Lemon", {0.98f, 0.85f, 0.20f, 1}, {0.20f, 0.20f, 0.20f, 1}, 2.7f, 1.3f, 0.82f, 0.52f, 2,
+    {"Lemon",
+     {0.98f, 0.85f, 0.20f, 1},
+     {0.20f, 0.20f, 0.20f, 1},
+     2.7f,
+     1.3f,
+     0.82f,
+     0.52f,
+     2,
      PrimitiveShape::Sphere},
-    {"Reef", {0.95f, 0.45f, 0.35f, 1}, {0.10f, 0.75f, 0.80f, 1}, 3.0f, 1.25f, 0.9f, 0.6f, 2,
+    {"Reef",
+     {0.95f, 0.45f, 0.35f, 1},
+     {0.10f, 0.75f, 0.80f, 1},
+     3.0f,
+     1.25f,
+     0.9f,
+     0.6f,
+     2,
      PrimitiveShape::Box},
-    {"Jade", {0.20f, 0.70f, 0.40f, 1}, {0.95f, 0.85f, 0.20f, 1}, 3.0f, 1.2f, 0.92f, 0.6f, 3,
+    {"Jade",
+     {0.20f, 0.70f, 0.40f, 1},
+     {0.95f, 0.85f, 0.20f, 1},
+     3.0f,
+     1.2f,
+     0.92f,
+     0.6f,
+     3,
      PrimitiveShape::Capsule},
-    {"Midnight", {0.12f, 0.12f, 0.25f, 1}, {0.60f, 0.30f, 0.90f, 1}, 3.1f, 1.2f, 0.9f, 0.62f, 2,
+    {"Midnight",
+     {0.12f, 0.12f, 0.25f, 1},
+     {0.60f, 0.30f, 0.90f, 1},
+     3.1f,
+     1.2f,
+     0.9f,
+     0.62f,
+     2,
      PrimitiveShape::Box},
-    {"Flame", {0.85f, 0.15f, 0.10f, 1}, {0.98f, 0.60f, 0.10f, 1}, 3.2f, 1.25f, 0.95f, 0.65f, 3,
+    {"Flame",
+     {0.85f, 0.15f, 0.10f, 1},
+     {0.98f, 0.60f, 0.10f, 1},
+     3.2f,
+     1.25f,
+     0.95f,
+     0.65f,
+     3,
      PrimitiveShape::Capsule},
-    {"Chrome", {0.75f, 0.78f, 0.82f, 1}, {0.15f, 0.15f, 0.15f, 1}, 3.3f, 1.3f, 0.95f, 0.65f, 4,
+    {"Chrome",
+     {0.75f, 0.78f, 0.82f, 1},
+     {0.15f, 0.15f, 0.15f, 1},
+     3.3f,
+     1.3f,
+     0.95f,
+     0.65f,
+     4,
      PrimitiveShape::Sphere},
 }};
 
@@ -118,14 +174,15 @@ game::VehicleSettings_Gameplay* BuildBody(Transform* bodies, Transform* extras,
   Shape(t, "Nose", look.nose, {0, y + 0.05f, look.length * 0.5f - 0.45f},
         {look.width * 0.9f, kHullSize.y + 0.05f, 0.9f}, look.hull,
         look.nose == PrimitiveShape::Capsule ? Vec3(90, 0, 0) : Vec3(0));
-  Shape(t, "Stripe", PrimitiveShape::Box, {0, y + 0.32f, 0}, {look.width + 0.02f, 0.06f, look.length - 0.8f},
-        look.accent);
-  Shape(t, "Seat", PrimitiveShape::Box, {0, kVehicleRideHeight + 0.08f, -0.45f}, {0.55f, 0.16f, 1.1f},
-        look.accent * Vec4(0.6f, 0.6f, 0.6f, 1.0f));
-  Shape(t, "Column", PrimitiveShape::Cylinder, {0, (look.barHeight + kVehicleRideHeight) * 0.5f, look.barReach - 0.1f},
+  Shape(t, "Stripe", PrimitiveShape::Box, {0, y + 0.32f, 0},
+        {look.width + 0.02f, 0.06f, look.length - 0.8f}, look.accent);
+  Shape(t, "Seat", PrimitiveShape::Box, {0, kVehicleRideHeight + 0.08f, -0.45f},
+        {0.55f, 0.16f, 1.1f}, look.accent * Vec4(0.6f, 0.6f, 0.6f, 1.0f));
+  Shape(t, "Column", PrimitiveShape::Cylinder,
+        {0, (look.barHeight + kVehicleRideHeight) * 0.5f, look.barReach - 0.1f},
         {0.1f, look.barHeight - kVehicleRideHeight, 0.1f}, look.accent, {-20, 0, 0});
-  Shape(t, "Handlebar", PrimitiveShape::Cylinder, {0, look.barHeight, look.barReach}, {0.07f, 0.8f, 0.07f},
-        {0.1f, 0.1f, 0.1f, 1}, {0, 0, 90});
+  Shape(t, "Handlebar", PrimitiveShape::Cylinder, {0, look.barHeight, look.barReach},
+        {0.07f, 0.8f, 0.07f}, {0.1f, 0.1f, 0.1f, 1}, {0, 0, 90});
   for (int i = 0; i < look.fins; ++i) {
     const float side = i % 2 == 0 ? -1.0f : 1.0f;
     const float z = -look.length * 0.5f + 0.3f + 0.35f * static_cast<float>(i / 2);
@@ -279,8 +336,10 @@ GameObject* BuildVehicleTemplate() {
   const Vec4 spray{0.85f, 0.95f, 1.0f, 0.8f};
   move->leftPartticle = Particles(Child(t, "SprayLeft", {-0.7f, 0.0f, -1.2f}), spray, false, 60, 0);
   move->rightParticle = Particles(Child(t, "SprayRight", {0.7f, 0.0f, -1.2f}), spray, false, 60, 0);
-  Particles(Child(t, "backflip particle", {0.0f, 1.5f, 0.0f}), {1.0f, 0.85f, 0.2f, 1}, false, 0, 40);
-  Particles(Child(t, "frontflip particle", {0.0f, 1.5f, 0.0f}), {0.3f, 0.9f, 1.0f, 1}, false, 0, 40);
+  Particles(Child(t, "backflip particle", {0.0f, 1.5f, 0.0f}), {1.0f, 0.85f, 0.2f, 1}, false, 0,
+            40);
+  Particles(Child(t, "frontflip particle", {0.0f, 1.5f, 0.0f}), {0.3f, 0.9f, 1.0f, 1}, false, 0,
+            40);
   move->MovementAudio = Source(Child(t, "MotorSound"), "motor_loop", 2.0f, true);
   move->SplineAudio = Source(Child(t, "SlideSound"), "slide_loop", 2.0f, true);
 

@@ -23,8 +23,8 @@ void StuntManager::Awake() {
     if (auto* sb = box->GetComponent<StuntBox>()) sb->sm = this;
   }
   if (!HasBoxes())
-    engine::LogError("StuntManager: the \"Stunts\" object has " +
-                     std::to_string(allPoints.size()) + " boxes, four are needed");
+    engine::LogError("StuntManager: the \"Stunts\" object has " + std::to_string(allPoints.size()) +
+                     " boxes, four are needed");
 }
 
 bool StuntManager::HasBoxes() const { return allPoints.size() >= kBoxes; }

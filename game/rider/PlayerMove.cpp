@@ -115,12 +115,13 @@ void PlayerMove::Drive(float v, engine::Animator* rider) {
   }
   if (SplineAudio && SplineAudio->isPlaying()) SplineAudio->Stop();
   engine::Rigidbody* body = rgBody.get();
-  const engine::Vec3 push =
-      transform()->forward() * v * speed * engine::Time::fixedDeltaTime();
+  const engine::Vec3 push = transform()->forward() * v * speed * engine::Time::fixedDeltaTime();
   const engine::Vec3 at = transform()->position() + forcePosition;
-  if (accelerate && CheckSpeed()) body->AddForceAtPosition(push, at, engine::ForceMode::VelocityChange);
+  if (accelerate && CheckSpeed())
+    body->AddForceAtPosition(push, at, engine::ForceMode::VelocityChange);
   if (rider) rider->SetFloat("moveforw", accelerate ? 1.0f : 0.0f);
-  if (reverse && CheckSpeed()) body->AddForceAtPosition(push, at, engine::ForceMode::VelocityChange);
+  if (reverse && CheckSpeed())
+    body->AddForceAtPosition(push, at, engine::ForceMode::VelocityChange);
 }
 
 void PlayerMove::Spray() {

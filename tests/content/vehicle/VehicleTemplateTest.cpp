@@ -50,7 +50,8 @@ TEST_F(VehicleTemplateTest, CarriesEveryRiderAndBodyOfTheEconomy) {
   EXPECT_TRUE(t->transform()->FindDeep("backflip particle"));
   EXPECT_TRUE(t->transform()->FindDeep("frontflip particle"));
   ASSERT_TRUE(t->transform()->FindDeep("StuntDetector"));
-  EXPECT_TRUE(t->transform()->FindDeep("StuntDetector")->gameObject()->GetComponent<game::StuntManager>());
+  EXPECT_TRUE(
+      t->transform()->FindDeep("StuntDetector")->gameObject()->GetComponent<game::StuntManager>());
 
   auto* script = t->GetComponent<game::PlayerScript>();
   ASSERT_EQ(script->characters.size(), eco->characters.size());

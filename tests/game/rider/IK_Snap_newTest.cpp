@@ -113,7 +113,10 @@ TEST_F(IK_Snap_newTest, TheRagdollTakesTheRidersPlaceAndOnePushForward) {
   EXPECT_EQ(doll->transform()->parent(), root_->transform());
   EXPECT_LT(glm::distance(doll->transform()->position(), where), 1e-5f);
   EXPECT_GT(std::abs(glm::dot(doll->transform()->rotation(), facing)), 1.0f - 1e-5f);
-  auto* hips = doll->transform()->FindDeep("mixamorig:Hips")->gameObject()->GetComponent<engine::Rigidbody>();
+  auto* hips = doll->transform()
+                   ->FindDeep("mixamorig:Hips")
+                   ->gameObject()
+                   ->GetComponent<engine::Rigidbody>();
   EXPECT_NEAR(hips->state().force.z, 1500.0f / 120.0f, 1e-3f);
   EXPECT_FLOAT_EQ(hips->state().force.x, 0.0f);
   EXPECT_FLOAT_EQ(hips->state().force.y, 0.0f);

@@ -174,8 +174,8 @@ TEST_F(PlayerMoveTest, CrashIsHandedOverOncePerCrash) {
   EXPECT_TRUE(PlayerMove::crashed);
   EXPECT_FALSE(PlayerMove::isControllable);
   ASSERT_TRUE(r.rider->deadCharac);
-  EXPECT_EQ(r.follow->target.get(), r.rider->deadCharac->transform()->FindDeep("mixamorig:Hips")
-                                        ->gameObject());
+  EXPECT_EQ(r.follow->target.get(),
+            r.rider->deadCharac->transform()->FindDeep("mixamorig:Hips")->gameObject());
   EXPECT_FALSE(r.follow->followRotation);
   EXPECT_EQ(r.follow->transform()->parent(), r.v.root->transform());
   // A second report of the same crash changes nothing: still one ragdoll, one offer.

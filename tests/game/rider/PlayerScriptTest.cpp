@@ -61,7 +61,8 @@ class PlayerScriptTest : public testsupport::EngineTest {
         r->transform()->SetLocalPosition({0.0f, 0.5f, -0.9f});
         script_->characters.push_back({r});
       }
-      kidGrip_ = engine_->CreateObject("KidGrip", script_->characters[2].characterIKSnap->transform());
+      kidGrip_ =
+          engine_->CreateObject("KidGrip", script_->characters[2].characterIKSnap->transform());
       script_->characters[2].characterIKSnap->StratureLeftPoint = kidGrip_;
       GameObject* bodies = engine_->CreateObject("Bodies", v_.root->transform());
       for (int b = 0; b < 2; ++b)
@@ -209,9 +210,9 @@ TEST_F(PlayerScriptTest, TheChallengeFinishComparesFlipCounts) {
     bool completes;
   };
   const Case cases[] = {
-      {200, 200, 1, 1, true},  {200, 0, 1, 1, false}, {0, 200, 1, 1, false},
-      {200, 0, 2, 0, false},   {400, 0, 2, 0, true},  {0, 0, 0, 0, true},
-      {600, 400, 3, 2, true},  {600, 200, 3, 2, false},
+      {200, 200, 1, 1, true}, {200, 0, 1, 1, false},   {0, 200, 1, 1, false},
+      {200, 0, 2, 0, false},  {400, 0, 2, 0, true},    {0, 0, 0, 0, true},
+      {600, 400, 3, 2, true}, {600, 200, 3, 2, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlayerScript::MeetsStuntRequirements(c.front, c.back, c.needFront, c.needBack),
