@@ -6,26 +6,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanoidPose.h"
 
+#include "engine/core/RefList.h"
+
 namespace engine {
 
-namespace {
-template <class T>
-void Add(std::vector<Ref<T>>& list, T* item) {
-  if (std::none_of(list.begin(), list.end(), [item](const Ref<T>& r) { return r.get() == item; }))
-    list.emplace_back(item);
-}
-template <class T>
-void Remove(std::vector<Ref<T>>& list, T* item) {
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [item](const Ref<T>& r) { return !r || r.get() == item; }),
-             list.end());
-}
-}  // namespace
-
-void AnimationSystem::Register(Animator* animator) { Add(animators_, animator); }
-void AnimationSystem::Unregister(Animator* animator) { Remove(animators_, animator); }
-void AnimationSystem::Register(Animation* animation) { Add(animations_, animation); }
-void AnimationSystem::Unregister(Animation* animation) { Remove(animations_, animation); }
+void AnimationSystem::Register(Animator* animator) { AddOnce(animators_, animator); }
+void AnimationSystem::Unregister(Animator* animator) { RemoveAndPrune(animators_, animator); }
+void AnimationSystem::Register(Animation* animation) { AddOnce(animations_, animation); }
+void AnimationSystem::Unregister(Animation* animation) { RemoveAndPrune(animations_, animation); }
 
 void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
   // Copies: events and IK handlers may create or remove animated objects.
@@ -45,8 +33,8 @@ void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
     Animation* a = ref.get();
     if (a && a->IsActiveAndEnabled()) a->Tick(dt);
   }
-  Remove<Animator>(animators_, nullptr);
-  Remove<Animation>(animations_, nullptr);
+  RemoveAndPrune<Animator>(animators_, nullptr);
+  RemoveAndPrune<Animation>(animations_, nullptr);
 }
 
 }  // namespace engine

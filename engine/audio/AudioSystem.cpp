@@ -8,21 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
-namespace engine {
+#include "engine/core/RefList.h"
 
-namespace {
-template <class T>
-void Add(std::vector<Ref<T>>& list, T* item) {
-  if (std::none_of(list.begin(), list.end(), [item](const Ref<T>& r) { return r.get() == item; }))
-    list.emplace_back(item);
-}
-template <class T>
-void Remove(std::vector<Ref<T>>& list, T* item) {
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [item](const Ref<T>& r) { return !r || r.get() == item; }),
-             list.end());
-}
-}  // namespace
+namespace engine {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>()) {}
 
@@ -34,7 +22,7 @@ void AudioSystem::RemixAll() {
   const std::vector<Ref<AudioSource>> sources = sources_;
   for (const Ref<AudioSource>& s : sources)
     if (s) s->Remix();
-  Remove<AudioSource>(sources_, nullptr);
+  RemoveAndPrune<AudioSource>(sources_, nullptr);
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
@@ -67,9 +55,9 @@ AudioListener* AudioSystem::listener() const {
   return nullptr;
 }
 
-void AudioSystem::Register(AudioSource* source) { Add(sources_, source); }
-void AudioSystem::Unregister(AudioSource* source) { Remove(sources_, source); }
-void AudioSystem::Register(AudioListener* l) { Add(listeners_, l); }
-void AudioSystem::Unregister(AudioListener* l) { Remove(listeners_, l); }
+void AudioSystem::Register(AudioSource* source) { AddOnce(sources_, source); }
+void AudioSystem::Unregister(AudioSource* source) { RemoveAndPrune(sources_, source); }
+void AudioSystem::Register(AudioListener* l) { AddOnce(listeners_, l); }
+void AudioSystem::Unregister(AudioListener* l) { RemoveAndPrune(listeners_, l); }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/window/Window.h"
 #include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
@@ -98,41 +99,12 @@ ParticleSystem* Burst(const std::string& name, const Vec3& at, const Vec4& color
   return ps;
 }
 
-class EffectsRenderTest : public testsupport::EngineTest {
+class EffectsRenderTest : public testsupport::WindowTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    window_ = engine::Window::Open(options, error);
-    ASSERT_NE(window_, nullptr) << "no OpenGL window with SDL's offscreen driver: " << error;
-    renderer_ = &engine_->GetSystem<engine::Renderer>();
-    loop_ = std::make_unique<engine::PlatformLoop>(*window_);
-    loop_->SetFixedFrameTime(1.0f / 60.0f);
-    loop_->SetPacing(false);
-    loop_->AddBeforePresent([this] {
-      if (capture_) picture_ = window_->Capture();
-    });
+    OpenWindow(kWidth, kHeight, 1.0f / 60.0f);
     engine::QualitySettings::SetQualityLevel(2);
-  }
-  void TearDown() override {
-    loop_.reset();
-    engine::Engine::Reset();
-    window_.reset();
-    EngineTest::TearDown();
-  }
-  Picture Run(int frames) {
-    picture_ = {};
-    for (int i = 1; i <= frames; ++i) {
-      capture_ = i == frames;
-      EXPECT_TRUE(loop_->Step());
-    }
-    capture_ = false;
-    EXPECT_TRUE(renderer_->ready());
-    return picture_;
   }
   engine::GameObject* PlainCamera() {
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
@@ -140,12 +112,6 @@ class EffectsRenderTest : public testsupport::EngineTest {
     cam->AddComponent<engine::Camera>();
     return cam;
   }
-
-  std::unique_ptr<engine::Window> window_;
-  std::unique_ptr<engine::PlatformLoop> loop_;
-  engine::Renderer* renderer_ = nullptr;
-  bool capture_ = false;
-  Picture picture_;
 };
 
 TEST_F(EffectsRenderTest, ParticleBurstsShowTheirColourWhereTheyProject) {

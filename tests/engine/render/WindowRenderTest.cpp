@@ -17,6 +17,7 @@
 #include "engine/window/Window.h"
 #include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
@@ -137,45 +138,11 @@ void AddPlainCamera() {
   cam->AddComponent<engine::Camera>();
 }
 
-class WindowRenderTest : public testsupport::EngineTest {
+class WindowRenderTest : public testsupport::WindowTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // No display is needed: the offscreen driver renders through EGL on Mesa.
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    std::string error;
-    engine::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    window_ = engine::Window::Open(options, error);
-    ASSERT_NE(window_, nullptr) << "no OpenGL window with SDL's offscreen driver: " << error;
-    renderer_ = &engine_->GetSystem<engine::Renderer>();
-    loop_ = std::make_unique<engine::PlatformLoop>(*window_);
-    loop_->SetFixedFrameTime(kStep);
-    loop_->SetPacing(false);
-    loop_->AddBeforePresent([this] {
-      if (capture_) picture_ = window_->Capture();
-    });
-  }
-
-  void TearDown() override {
-    loop_.reset();
-    // The renderer frees its GL objects while the window's context is still alive.
-    engine::Engine::Reset();
-    window_.reset();
-    EngineTest::TearDown();
-  }
-
-  // Runs the frames and returns the last one as shown in the window.
-  Picture Run(int frames) {
-    picture_ = {};
-    for (int i = 1; i <= frames; ++i) {
-      capture_ = i == frames;
-      EXPECT_TRUE(loop_->Step()) << "the loop ended at frame " << i;
-    }
-    capture_ = false;
-    EXPECT_TRUE(renderer_->ready()) << "the renderer could not set up OpenGL";
-    return picture_;
+    OpenWindow(kWidth, kHeight, kStep);
   }
 
   void LoadCourse() {
@@ -183,12 +150,6 @@ class WindowRenderTest : public testsupport::EngineTest {
                            rendertest::BuildRenderTestScene);
     engine_->LoadScene(rendertest::kRenderTestSceneIndex);
   }
-
-  std::unique_ptr<engine::Window> window_;
-  std::unique_ptr<engine::PlatformLoop> loop_;
-  engine::Renderer* renderer_ = nullptr;
-  bool capture_ = false;
-  Picture picture_;
 };
 
 TEST_F(WindowRenderTest, RendersTheCourseWithSkyWaterAndRider) {
