@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/moto/StuntParkScene.h"
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/RaceScene.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kChallengeRaceScene, "RaceChallange",
                        [] { BuildRaceScene(kChallengeRaceScene); });
   engine.RegisterScene(kBonusRaceScene, "RaceBonus", [] { BuildRaceScene(kBonusRaceScene); });
+  engine.RegisterScene(kStuntParkScene, "StuntPark", BuildStuntParkScene);
 }
 
 }  // namespace content

@@ -11,7 +11,8 @@ enum SceneIndex {
   kMenuScene = 0,
   kCareerRaceScene = 1,
   kChallengeRaceScene = 2,
-  kBonusRaceScene = 3
+  kBonusRaceScene = 3,
+  kStuntParkScene = 4
 };
 
 // Registers every scene of the game with the engine by build index.

@@ -251,15 +251,21 @@ RiderLook LookFor(int index, const std::string& name, game::characterType type) 
   return look;
 }
 
-game::IK_Snap_new* BuildRider(engine::Transform* parent, const RiderLook& look) {
-  auto& e = engine::Engine::Get();
-  GameObject* rider = e.CreateObject(look.name, parent);
+GameObject* BuildRiderBody(engine::Transform* parent, const RiderLook& look) {
+  GameObject* rider = engine::Engine::Get().CreateObject(look.name, parent);
   rider->SetLayer(parent->gameObject()->layer());
   const float s = ScaleOf(look.type);
   for (const Limb& l : kLimbs)
     Part(rider->transform(), l.name, l.shape, l.center * s, l.size * s, l.euler,
          ColourOf(look, l.wears));
   AddHair(rider->transform(), look, s);
+  return rider;
+}
+
+game::IK_Snap_new* BuildRider(engine::Transform* parent, const RiderLook& look) {
+  auto& e = engine::Engine::Get();
+  GameObject* rider = BuildRiderBody(parent, look);
+  const float s = ScaleOf(look.type);
   AddAnimator(rider);
   auto* pose = rider->AddComponent<game::IK_Snap_new>();
   pose->CharacterType = look.type;

@@ -22,6 +22,10 @@ game::characterType RiderTypeOf(const std::string& riderType);
 // A look for roster entry `index` of the given type, distinct across the roster.
 RiderLook LookFor(int index, const std::string& name, game::characterType type);
 
+// The rider's looks alone under `parent`: primitive limbs named after the rig's
+// bones and the hair, seated and facing +Z, with no animator or pose component.
+engine::GameObject* BuildRiderBody(engine::Transform* parent, const RiderLook& look);
+
 // An animated rider model under `parent`: the pose component, the animator with
 // its states and IK pass, primitive limbs named after the rig's bones.
 game::IK_Snap_new* BuildRider(engine::Transform* parent, const RiderLook& look);

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
@@ -21,7 +22,12 @@ void FinishLine::Start() {
 
 void FinishLine::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject* obj = other.gameObject();
-  if (!obj || !obj->CompareTag("Player") || PlayerMove::crash) return;
+  if (!obj || !obj->CompareTag("Player")) return;
+  if (auto* bike = obj->transform()->root()->gameObject()->GetComponent<Motorcycle_Controller>()) {
+    BikeArrives(*bike);
+    return;
+  }
+  if (PlayerMove::crash) return;
   PlayerMove* player = obj->GetComponent<PlayerMove>();
   if (!player) player = obj->GetComponentInParent<PlayerMove>();
   if (!player || isFisnhed) return;
@@ -36,6 +42,15 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
     body->SetVelocity({0.0f, 0.0f, v.z * 0.5f});
   }
   StartCoroutine("StopPlayer", StopPlayer(player));
+  Celebrate();
+  if (IsTrialRace()) {
+    if (ui) ui->TrialCompleted();
+  } else if (player->playerScript) {
+    player->playerScript->OnFinishLineReached();
+  }
+}
+
+void FinishLine::Celebrate() {
   isFisnhed = true;
   for (const AnimationsPlay& a : animPlay)
     if (a.animator) a.animator->Play(a.animationName);
@@ -44,11 +59,15 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
     if (!audio_finsh->isPlaying()) audio_finsh->Play();
   }
   if (enableFireWorks) enableFireWorks->SetActive(true);
-  if (IsTrialRace()) {
-    if (ui) ui->TrialCompleted();
-  } else if (player->playerScript) {
-    player->playerScript->OnFinishLineReached();
-  }
+}
+
+void FinishLine::BikeArrives(Motorcycle_Controller& bike) {
+  if (Motorcycle_Controller::crash || isFisnhed) return;
+  bike.Finish();
+  UIController* ui = UIController::instance;
+  if (ui && ui->inGameUIPanel) ui->inGameUIPanel->SetActive(false);
+  Celebrate();
+  if (GameManager* gm = GameManager::instance) gm->LevelComplete(4.0f);
 }
 
 engine::Routine FinishLine::StopPlayer(engine::Ref<PlayerMove> Plyr) {

@@ -15,6 +15,7 @@ class AudioSource;
 
 namespace game {
 
+class Motorcycle_Controller;
 class PlayerMove;
 
 // One celebration animation played at the finish.
@@ -42,6 +43,11 @@ class FinishLine final : public engine::Behaviour {
 
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  void Celebrate();
+  // The motorcycle's arrival: it brakes to a stop and the run is complete.
+  void BikeArrives(Motorcycle_Controller& bike);
 };
 
 }  // namespace game

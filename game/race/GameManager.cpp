@@ -9,12 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/fx/RainDropFilter.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/Checkpoint.h"
@@ -76,7 +78,8 @@ void GameManager::Awake() {
   instance = this;
   deatheffect = true;
   ReadChoices();
-  DecideLevelType();
+  // The park is none of the level sets and leaves the bonus cadence alone.
+  if (!stuntPark) DecideLevelType();
 }
 
 void GameManager::ReadChoices() {
@@ -103,6 +106,10 @@ void GameManager::DecideLevelType() {
 }
 
 void GameManager::Start() {
+  if (stuntPark) {
+    StartStuntPark();
+    return;
+  }
   if (!BuildCourse()) {
     courseMissing = true;
     engine::LogError("GameManager: level " + std::to_string(currentLevel) +
@@ -130,6 +137,17 @@ bool GameManager::BuildCourse() {
   }
   if (!generateTrackAtStart) return true;
   return gen && gen->GenerateTrackPredefinedAtRuntime(currentLevel);
+}
+
+void GameManager::StartStuntPark() {
+  PlayerMove::hasEnterenCheckpoint = false;
+  PlayerMove::score = 0;
+  Motorcycle_Controller::score = 0;
+  UIController* ui = UIController::instance;
+  if (ui && ui->currentOpenedLevel) ui->currentOpenedLevel->text = "PARK";
+  Analytics::Logger().LogEvent("LevelDesignEvents", "StuntPark", "Started");
+  trackDistance = MeasureCourse();
+  timerEnabled = true;
 }
 
 engine::Routine GameManager::BackToMenu() {
@@ -163,12 +181,18 @@ void GameManager::SendStartEvents() {
 }
 
 engine::Vec3 GameManager::CourseEndPoint() const {
+  if (stuntPark) return parkFinish ? parkFinish->transform()->position() : engine::Vec3(0.0f);
   const TrackGenerator* gen = trackGenerator.get();
   if (!gen || !gen->currentEndSegment || !gen->currentEndSegment->segmentEndPoint) return {};
   return gen->currentEndSegment->segmentEndPoint->position();
 }
 
+int GameManager::RaceScore() const {
+  return stuntPark ? Motorcycle_Controller::score : PlayerMove::score;
+}
+
 float GameManager::MeasureCourse() const {
+  if (stuntPark) return std::abs(CourseEndPoint().x);
   const TrackGenerator* gen = trackGenerator.get();
   if (!gen || !gen->currentStartSegment) return 0.0f;
   return glm::distance(gen->currentStartSegment->transform()->position(), CourseEndPoint());
@@ -227,6 +251,10 @@ void GameManager::Update() {
   if (courseMissing) return;
   if (timerEnabled) TickTimer(engine::Time::deltaTime() * engine::Time::timeScale());
   PlayerMove* player = mainPlayer.get();
+  if (stuntPark) {
+    TrackParkProgress();
+    return;
+  }
   if (!ended && player) {
     TotalDistanceCovered = glm::distance(CourseEndPoint(), player->transform()->position());
     ratio = trackDistance > 0.0f ? TotalDistanceCovered / trackDistance : 0.0f;
@@ -266,7 +294,9 @@ void GameManager::LevelComplete(float delay) {
   engine::Log("optimalClearTime: " + FloatText(trackDistance / 5.0f));
   engine::Log("gameplayTimer: " + FloatText(gameplayTimer));
   rewardedStars = StarsForRevivals(NumberOfRevivals);
-  if (levelModes == LevelType::BonusLevel)
+  if (stuntPark)
+    SettleStuntPark();
+  else if (levelModes == LevelType::BonusLevel)
     SettleBonus();
   else
     SettleLevel();
@@ -341,6 +371,25 @@ void GameManager::SettleBonus() {
   Analytics::Logger().LogEvent(names.loggerEvent, "Completed", LevelText());
 }
 
+// The park keeps no records: it pays what was picked up and the flip points.
+void GameManager::SettleStuntPark() {
+  timeCompleteCoins = Motorcycle_Controller::score;
+  rewardedCoins = gameplayCoinsCollected + Motorcycle_Controller::score;
+  if (GameEconomy* eco = Economy())
+    eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
+  Analytics::Logger().LogEvent("LevelDesignEvents", "StuntPark", "Completed");
+}
+
+void GameManager::TrackParkProgress() {
+  if (ended || trackDistance <= 0.0f) return;
+  const auto* bike = engine::FindObjectOfType<Motorcycle_Controller>();
+  if (!bike || !bike->body) return;
+  TotalDistanceCovered = std::abs(CourseEndPoint().x - bike->body->transform()->position().x);
+  ratio = TotalDistanceCovered / trackDistance;
+  UIController* ui = UIController::instance;
+  if (ui && ui->playerProgressSlider) ui->playerProgressSlider->SetValue(ratio);
+}
+
 engine::Routine GameManager::LevelCompleteCoroutine(float delay) {
   co_await engine::WaitForSeconds{delay};
   engine::Time::SetTimeScale(0.0f);
@@ -393,7 +442,11 @@ void GameManager::SetScreenResolution(int newHeight) {
   engine::Screen::SetResolution(width, newHeight, true);
 }
 
-void GameManager::Hop(float) { engine::Log("InGameManager"); }
+void GameManager::Hop(float direction) {
+  engine::Log("InGameManager");
+  // The hop button reaches the motorcycle, the only vehicle that hops.
+  if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>()) bike->Hop(direction);
+}
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -59,6 +59,9 @@ class GameManager final : public engine::Behaviour {
   float ratio = 0.0f;
   // Set when the level has no course to race on; the scene then returns to the menu.
   bool courseMissing = false;
+  // The stunt park: a fixed course for the motorcycle, outside the three level sets.
+  // It builds no course, keeps no level records and pays its coins and flip points.
+  bool stuntPark = false;
 
   engine::Routine StartRace(int time);
   void SetReverseTimer();
@@ -78,6 +81,10 @@ class GameManager final : public engine::Behaviour {
 
   // The course end point (the end segment's end point), or the origin without a course.
   engine::Vec3 CourseEndPoint() const;
+  // The flip points of this race: the motorcycle's in the stunt park, else the water vehicle's.
+  int RaceScore() const;
+  // The stunt park's finish line, where its course ends (none in the other races).
+  engine::Ref<engine::GameObject> parkFinish;
 
  private:
   void ReadChoices();
@@ -89,6 +96,9 @@ class GameManager final : public engine::Behaviour {
   void TimeUp();
   void SettleLevel();
   void SettleBonus();
+  void StartStuntPark();
+  void SettleStuntPark();
+  void TrackParkProgress();
   void UnlockNext(const char* key, int levelCount);
   engine::Routine Failed(float delay);
   engine::Routine AddingWaterOnScreen();

@@ -24,6 +24,7 @@
 #include "game/race_ui/starFxController.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/IK_Snap_new.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
@@ -107,7 +108,8 @@ void UIController::Start() {
     }
     SetInfoChallange();
   }
-  Write(levelNumberText, "LEVEL " + std::to_string(gm->currentLevel));
+  Write(levelNumberText,
+        gm->stuntPark ? std::string("STUNT PARK") : "LEVEL " + std::to_string(gm->currentLevel));
 }
 
 void UIController::Update() {
@@ -119,13 +121,13 @@ void UIController::Update() {
       PauseButton();
   }
   GameManager* gm = GameManager::instance;
-  Write(gameplayStuntsText, std::to_string(PlayerMove::score));
+  Write(gameplayStuntsText, std::to_string(gm ? gm->RaceScore() : PlayerMove::score));
   if (!gm) return;
   switch (gm->levelModes) {
     case LevelType::Simple:
     case LevelType::Multiplayer:
       Write(gameplayTimerText, ClockText::Hud(gm->gameplayTimer));
-      Write(gameplayStuntsText, std::to_string(PlayerMove::score));
+      Write(gameplayStuntsText, std::to_string(gm->RaceScore()));
       break;
     case LevelType::Challange:
       Write(gameplayTimerText, ClockText::Hud(gm->Reverse_Time));
@@ -260,7 +262,10 @@ engine::Routine UIController::CheckRestart() {
   co_await engine::WaitForSecondsRealtime{1.0f};
   if (!checkpointDown) co_return;
   checkpointDown = false;
-  if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer) gm->mainPlayer->ResetLevel();
+  if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer)
+    gm->mainPlayer->ResetLevel();
+  else if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>())
+    bike->ResetLevel();
 }
 
 // ---------------------------------------------------------------- bystander banner
@@ -486,6 +491,8 @@ void UIController::RewardCompleted() {
   Show(restartGameOver_Panel, false);
   if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer)
     gm->mainPlayer->ResetToCheckpoint();
+  else if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>())
+    bike->ResetToCheckpoint();
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
 }
 

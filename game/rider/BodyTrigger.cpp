@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/race/GameManager.h"
 #include "game/rider/IK_Snap_new.h"
 #include "game/rider/PlayerMove.h"
@@ -19,6 +20,7 @@ void BodyTrigger::Start() {
   finish = false;
   engine::Transform* parent = transform()->parent();
   if (parent) pm = parent->gameObject()->GetComponent<PlayerMove>();
+  mc = GetComponentInParent<Motorcycle_Controller>();
   auto* own = GetComponent<engine::Collider>();
   if (parent && own) {
     if (auto* body = parent->gameObject()->GetComponent<engine::Collider>())
@@ -58,23 +60,35 @@ void BodyTrigger::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
   if (!g) return;
   if (g->CompareTag("Finish")) {
-    if (PlayerMove::crash) return;
+    if (CrashFlag()) return;
     finish = true;
-    PlayerMove::isControllable = false;
+    if (mc)
+      mc->Finish();
+    else
+      PlayerMove::isControllable = false;
     nextLevel = true;
     return;
   }
   if (IsExempt(*g)) return;
   engine::Log("Dead By" + g->name());
-  if (PlayerMove::crash) return;
+  if (CrashFlag()) return;
   DeadPlayer();
   if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
 }
 
+bool BodyTrigger::CrashFlag() const { return mc ? Motorcycle_Controller::crash : PlayerMove::crash; }
+
+void BodyTrigger::RaiseCrashFlag() {
+  if (mc)
+    Motorcycle_Controller::crash = true;
+  else
+    PlayerMove::crash = true;
+}
+
 void BodyTrigger::DeadPlayer() {
   // A rider dies once; a second report of the same crash changes nothing.
-  if (PlayerMove::crash) return;
-  PlayerMove::crash = true;
+  if (CrashFlag()) return;
+  RaiseCrashFlag();
   if (auto* post = engine::FindObjectOfType<engine::PostProcessing>()) post->Switch(true, true);
   GameManager* gm = GameManager::instance;
   if (gm && gm->bikeVirtualCamAnimator) gm->bikeVirtualCamAnimator->SetBool("Crash", true);

@@ -14,6 +14,7 @@ class AudioSource;
 
 namespace game {
 
+class Motorcycle_Controller;
 class PlayerMove;
 
 // The rider's body sensor, a trigger around the rider: anything it meets kills
@@ -35,6 +36,9 @@ class BodyTrigger final : public engine::Behaviour {
       Male_hitSoundSC, miscellaneus_soundSC, waterSplash_SC, waterSpray_SC, coinCollectSC;
   engine::Ref<PlayerMove> pm;
   bool nextLevel = false;
+  // The motorcycle this sensor rides on, if it rides on one; its crash flag is
+  // the one this sensor raises and reads.
+  engine::Ref<Motorcycle_Controller> mc;
 
   // Kills the rider: the crash flag, the crash look, the cries, the sensor off.
   void DeadPlayer();
@@ -49,6 +53,8 @@ class BodyTrigger final : public engine::Behaviour {
  private:
   Source MakeSource(const Clip& clip);
   static bool IsExempt(const engine::GameObject& other);
+  bool CrashFlag() const;
+  void RaiseCrashFlag();
   static void PlayUnlessPlaying(const Source& source);
 };
 

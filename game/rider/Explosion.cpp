@@ -6,6 +6,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/moto/IK_Snap1.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/PlayerMove.h"
 
@@ -31,6 +33,12 @@ void Explosion::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Explosion::KillRiderOf(engine::GameObject& vehicle) {
+  auto* bike = vehicle.transform()->root()->gameObject()->GetComponent<Motorcycle_Controller>();
+  if (bike) {
+    const IK_Snap1* rider = bike->CharacterIK.get();
+    if (rider && rider->bodytrig) rider->bodytrig->DeadPlayer();
+    return;
+  }
   PlayerMove* pm = vehicle.GetComponentInParent<PlayerMove>();
   if (!pm || !pm->bodyTrigger) return;
   if (auto* sensor = pm->bodyTrigger->GetComponent<BodyTrigger>()) sensor->DeadPlayer();

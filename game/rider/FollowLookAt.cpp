@@ -8,6 +8,8 @@
 #include "engine/fx/CameraShot.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/moto/CameraFollow2D.h"
 #include "game/race/GameManager.h"
 
 namespace game {
@@ -61,13 +63,18 @@ engine::Routine FollowLookAt::objLift() {
 void FollowLookAt::ReleaseCameraFrom(engine::Transform* caught) {
   // The camera lets go of a catch it was following; a bystander's catch must not
   // take the shot away from the player's vehicle.
-  engine::CameraShot* shot = engine::CameraShot::Active();
-  if (!shot) return;
   auto within = [caught](const engine::Ref<engine::Transform>& t) {
     for (engine::Transform* p = t.get(); p; p = p->parent())
       if (p == caught) return true;
     return false;
   };
+  engine::Camera* main = engine::Camera::main();
+  auto* side = main ? main->gameObject()->GetComponent<CameraFollow2D>() : nullptr;
+  if (side && side->IsEnabled() && side->target &&
+      within(engine::Ref<engine::Transform>(side->target->transform())))
+    side->target = nullptr;
+  engine::CameraShot* shot = engine::CameraShot::Active();
+  if (!shot) return;
   if (within(shot->follow) || within(shot->lookAt)) {
     shot->follow = nullptr;
     shot->lookAt = nullptr;

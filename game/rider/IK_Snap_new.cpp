@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/moto/IK_Snap1.h"
 #include "game/race/GameManager.h"
 #include "game/rider/BodyTrigger.h"
 
@@ -99,6 +100,7 @@ void IK_Snap_new::FlyPose_Deactive() {
 
 void IK_Snap_new::EndAnimationFlyPose() {
   engine::Log("Chalja");
+  IK_Snap1::inStunt = false;
   if (anim) anim->SetBool("stunts", false);
   useIK = true;
 }

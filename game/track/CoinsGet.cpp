@@ -7,6 +7,8 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
+#include "game/moto/IK_Snap1.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/race/GameManager.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/IK_Snap_new.h"
@@ -21,6 +23,11 @@ void PlayCollectSound(GameManager* gm) {
   PlayerMove* player = gm ? gm->mainPlayer.get() : nullptr;
   IK_Snap_new* rider = player ? player->characterIKSnap.get() : nullptr;
   BodyTrigger* sensor = rider ? rider->bodytrig.get() : nullptr;
+  if (!player) {
+    const auto* bike = engine::FindObjectOfType<Motorcycle_Controller>();
+    const IK_Snap1* stuntRider = bike ? bike->CharacterIK.get() : nullptr;
+    sensor = stuntRider ? stuntRider->bodytrig.get() : nullptr;
+  }
   if (sensor && sensor->coinCollectSC && sensor->coinCollectSound)
     sensor->coinCollectSC->PlayOneShot(sensor->coinCollectSound);
 }
@@ -29,8 +36,11 @@ void PlayCollectSound(GameManager* gm) {
 
 void CoinsGet::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject() || other.gameObject()->layer() != engine::LayerMask::Motorcycle) return;
+  if (Motorcycle_Controller::crash) return;
   GameManager* gm = GameManager::instance;
   if (gm && gm->mainPlayer && gm->mainPlayer->isFinshed) return;
+  if (const auto* bike = engine::FindObjectOfType<Motorcycle_Controller>(); bike && bike->isFinshed)
+    return;
 
   if (auto* scale = GetComponent<engine::TweenScale>()) {
     scale->from = transform()->localScale();

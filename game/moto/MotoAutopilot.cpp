@@ -1,0 +1,141 @@
+#include "game/moto/MotoAutopilot.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/moto/Motorcycle_Controller.h"
+
+namespace game {
+
+using engine::Input;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+// Full lean in the air turns the bike about this fast (rad/s²), and no faster than the cap.
+constexpr float kAirPitchAccel = 11.0f;
+constexpr float kAirMaxRate = 11.0f;
+// A steering demand below this share is no lean at all: the buttons are on or off.
+constexpr float kLeanDeadband = 0.25f;
+
+int CourseMask() {
+  using engine::LayerMask;
+  return ~(LayerMask::Bit(LayerMask::IgnoreRaycast) | LayerMask::Bit(LayerMask::Motorcycle) |
+           LayerMask::Bit(LayerMask::Ragdoll) | LayerMask::Bit(LayerMask::LevelTriggers) |
+           LayerMask::Bit(LayerMask::Stunts));
+}
+
+float Wrap(float a) {
+  while (a > kTwoPi * 0.5f) a -= kTwoPi;
+  while (a <= -kTwoPi * 0.5f) a += kTwoPi;
+  return a;
+}
+
+}  // namespace
+
+float MotoAutopilot::PitchOf(const Vec3& right) { return std::atan2(right.y, right.x); }
+
+LandingForecast MotoAutopilot::ForecastLanding(const Vec3& position, const Vec3& velocity,
+                                               float clearance) {
+  LandingForecast f;
+  constexpr float dt = 0.02f;
+  constexpr float horizon = 4.0f;
+  constexpr float lookFrom = 1.0f;
+  const Vec3 g = engine::Physics::gravity();
+  for (float t = dt; t <= horizon; t += dt) {
+    const Vec3 q = position + velocity * t + g * (0.5f * t * t);
+    const float drop = std::max(0.0f, -(velocity.y + g.y * t) * dt);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(q + Vec3(0.0f, lookFrom, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit,
+                                  lookFrom + clearance + drop, CourseMask(),
+                                  engine::QueryTriggerInteraction::Collide))
+      continue;
+    f.found = true;
+    f.seconds = t;
+    f.point = hit.point;
+    // Nose-up positive for a surface that climbs along +X.
+    f.surfacePitch = std::atan2(-hit.normal.x, hit.normal.y);
+    f.deadly = hit.collider && hit.collider->gameObject()->CompareTag("DeathTrigger");
+    return f;
+  }
+  return f;
+}
+
+void MotoAutopilot::Release() {
+  for (const char* b : {"Accelerate", "Brake", "Reverse", "Left", "Right"})
+    Input::SetButton(b, false);
+}
+
+void MotoAutopilot::Hold(bool accelerate, float lean) {
+  Input::SetButton("Accelerate", accelerate);
+  Input::SetButton("Brake", false);
+  Input::SetButton("Reverse", false);
+  Input::SetButton("Left", lean > kLeanDeadband);
+  Input::SetButton("Right", lean < -kLeanDeadband);
+}
+
+void MotoAutopilot::TrackPitch(const Motorcycle_Controller& bike) {
+  const float raw = PitchOf(bike.body->transform()->right());
+  if (!havePitch_ || bike_ != &bike) {
+    pitch_ = raw;
+    havePitch_ = true;
+    bike_ = &bike;
+  } else {
+    pitch_ += Wrap(raw - rawPitch_);
+  }
+  rawPitch_ = raw;
+}
+
+void MotoAutopilot::Drive() {
+  auto* bike = engine::FindObjectOfType<Motorcycle_Controller>();
+  if (!bike || !bike->body || Motorcycle_Controller::crashed || bike->isFinshed) {
+    Release();
+    return;
+  }
+  TrackPitch(*bike);
+  const bool airborne = bike->inAir && bike->inAirFrontWheel;
+  if (!airborne) {
+    wasInAir_ = false;
+    flipping_ = false;
+    // Level out of a wheelie or a stoppie; otherwise just ride.
+    const float level = Wrap(pitch_);
+    float lean = 0.0f;
+    if (level > settings.groundPitchLimit) lean = -1.0f;
+    if (level < -settings.groundPitchLimit) lean = 1.0f;
+    Hold(true, lean);
+    return;
+  }
+  if (!wasInAir_) {
+    wasInAir_ = true;
+    takeoffPitch_ = pitch_;
+    ++jumps_;
+  }
+  Hold(true, AirInput(*bike));
+}
+
+float MotoAutopilot::AirInput(const Motorcycle_Controller& bike) {
+  engine::Rigidbody* body = bike.body.get();
+  const LandingForecast land = ForecastLanding(body->worldCenterOfMass(), body->velocity(),
+                                               settings.clearance);
+  const float rate = body->angularVelocity().z;
+  planner_.pitchAccel = kAirPitchAccel;
+  planner_.maxRate = kAirMaxRate;
+  if (!land.found) return planner_.Steer(pitch_, rate, takeoffPitch_);
+  const float left = land.seconds - settings.landingMargin;
+  const int turns = settings.flips && land.seconds >= settings.minFlipAirtime ? 1 : 0;
+  const FlipPlan plan =
+      PlanFlips(planner_, pitch_, rate, takeoffPitch_, land.surfacePitch, left, 1, turns);
+  if (plan.turns > 0 && !flipping_) {
+    flipping_ = true;
+    ++flipsAttempted_;
+  }
+  return planner_.Steer(pitch_, rate, plan.target);
+}
+
+}  // namespace game

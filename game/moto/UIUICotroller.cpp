@@ -1,0 +1,86 @@
+#include "game/moto/UIUICotroller.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "game/moto/IK_Snap1.h"
+#include "game/moto/Motorcycle_Controller.h"
+#include "game/race/GameManager.h"
+
+namespace game {
+
+using engine::Input;
+using engine::KeyCode;
+
+UIUICotroller::UIUICotroller() {
+  Expose("StuntStart", &UIUICotroller::StuntStart);
+  Expose("StuntStart_2", &UIUICotroller::StuntStart_2);
+  Expose("StuntStart_3", &UIUICotroller::StuntStart_3);
+  Expose("FlyStart", &UIUICotroller::FlyStart);
+  Expose("OnPause", &UIUICotroller::OnPause);
+}
+
+void UIUICotroller::BindKeys() {
+  const std::pair<KeyCode, const char*> keys[] = {
+      {KeyCode::W, "Accelerate"}, {KeyCode::UpArrow, "Accelerate"},
+      {KeyCode::S, "Brake"},      {KeyCode::DownArrow, "Brake"},
+      {KeyCode::X, "Reverse"},    {KeyCode::A, "Left"},
+      {KeyCode::LeftArrow, "Left"}, {KeyCode::D, "Right"},
+      {KeyCode::RightArrow, "Right"}};
+  for (const auto& [key, button] : keys) Input::BindKey(key, button);
+}
+
+void UIUICotroller::Awake() {
+  gm = engine::FindObjectOfType<GameManager>();
+  BindKeys();
+}
+
+void UIUICotroller::Update() {
+  if (Input::GetKeyDown(KeyCode::Space)) BikeBunnyHop(0.0f);
+  if (Input::GetKeyDown(KeyCode::Alpha1)) StuntStart();
+  if (Input::GetKeyDown(KeyCode::Alpha2)) StuntStart_2();
+  if (Input::GetKeyDown(KeyCode::Alpha3)) StuntStart_3();
+  if (Input::GetKeyDown(KeyCode::F)) FlyStart();
+}
+
+void UIUICotroller::LoadLevel(int level) { engine::Engine::Get().LoadScene(level); }
+
+void UIUICotroller::BikeBunnyHop(float direction) {
+  if (jumpdelay) return;
+  jumpdelay = true;
+  GameManager* race = gm ? gm.get() : GameManager::instance;
+  if (race) {
+    race->Hop(direction);
+  } else if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>()) {
+    bike->Hop(direction);
+  }
+  StartCoroutine("HopDelay", HopDelay());
+}
+
+engine::Routine UIUICotroller::HopDelay() {
+  co_await engine::WaitForSeconds{kHopDelay};
+  jumpdelay = false;
+}
+
+void UIUICotroller::StuntStart() {
+  if (auto* rider = engine::FindObjectOfType<IK_Snap1>()) rider->PerformStunt();
+}
+
+void UIUICotroller::StuntStart_2() {
+  if (auto* rider = engine::FindObjectOfType<IK_Snap1>()) rider->PerformStunt_2();
+}
+
+void UIUICotroller::StuntStart_3() {
+  if (auto* rider = engine::FindObjectOfType<IK_Snap1>()) rider->PerformStunt_3();
+}
+
+void UIUICotroller::FlyStart() {
+  if (auto* rider = engine::FindObjectOfType<IK_Snap1>()) rider->FlyPose_Active();
+}
+
+void UIUICotroller::OnPause() {
+  isPaused = !isPaused;
+  for (const auto& g : pauseObjectsHide)
+    if (g) g->SetActive(isPaused);
+}
+
+}  // namespace game
