@@ -17,6 +17,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "game/menus/MainMenuController.h"
+#include "game/moto/MotoAutopilot.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/Autopilot.h"
 #include "game/race/GameManager.h"
@@ -41,6 +43,9 @@ struct SetChoice {
   int scene = content::kCareerRaceScene;
   bool bonus = false;
 };
+
+// The stunt park is no level set; its report names it as its mode.
+const char* const kParkMode = "stunt_park";
 
 SetChoice ChoiceOf(const std::string& mode) {
   if (mode == "challenge") return {mode, 1, content::kChallengeRaceScene, false};
@@ -84,16 +89,21 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, long long fram
   r.mode = c.mode;
   r.frames = frames;
   r.score = game::PlayerMove::score;
+  const bool park = c.mode == kParkMode;
   if (const game::GameManager* gm = game::GameManager::instance) {
-    r.level = gm->currentLevel;
+    r.score = gm->RaceScore();
+    r.level = park ? 0 : gm->currentLevel;
     r.raceTime = gm->gameplayTimer;
     r.coinsCollected = gm->gameplayCoinsCollected;
     r.stars = gm->rewardedStars;
     r.rewardedCoins = gm->rewardedCoins;
   }
   if (const game::UIController* ui = game::UIController::instance) {
-    r.frontFlips = ui->frontflipScore / 200;
-    r.backFlips = ui->backflipScore / 200;
+    // The motorcycle's flips pay their own points each; the water vehicle's 200.
+    const int front = park ? game::Motorcycle_Controller::kFrontFlipPoints : 200;
+    const int back = park ? game::Motorcycle_Controller::kBackFlipPoints : 200;
+    r.frontFlips = ui->frontflipScore / front;
+    r.backFlips = ui->backflipScore / back;
   }
   return r;
 }
@@ -124,7 +134,8 @@ void Print(const Report& r, bool json, std::ostream& out) {
 
 // Steps frames until the race is over or the game time runs out. Returns the outcome's name.
 // An empty name: the race scene closed under it (a course that could not be built).
-std::string Race(engine::Engine& e, int scene, game::Autopilot& pilot, double maxSeconds,
+template <class Pilot>
+std::string Race(engine::Engine& e, int scene, Pilot& pilot, double maxSeconds,
                  long long& frames) {
   game::RaceWatch watch;
   const double start = engine::Time::time();
@@ -145,13 +156,39 @@ std::string Race(engine::Engine& e, int scene, game::Autopilot& pilot, double ma
 // The result screen keeps counting in real time after the race stopped.
 void LetResultSettle(engine::Engine& e, long long& frames) {
   game::Autopilot::Release();
+  game::MotoAutopilot::Release();
   const int n = static_cast<int>(kResultSettleSeconds / kFrameTime);
   for (int i = 0; i < n; ++i, ++frames) e.RunFrame(kFrameTime);
+}
+
+
+int RunParkRide(const Options& options) {
+  const SetChoice choice{kParkMode, 0, content::kStuntParkScene, false};
+  if (options.seed) engine::Random::InitState(*options.seed);
+  engine::Engine& e = engine::Engine::Get();
+  engine::Time::SetTargetFrameRate(120);
+  e.LoadScene(choice.scene);
+  if (!game::GameManager::instance) {
+    engine::LogError("Autoplay: the stunt park has no race controller");
+    return 1;
+  }
+  game::MotoAutopilot pilot;
+  long long frames = 0;
+  const std::string outcome =
+      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), frames);
+  if (outcome.empty() || !game::GameManager::instance) {
+    engine::LogError("Autoplay: the stunt park closed before the ride ended");
+    return 1;
+  }
+  if (outcome == "completed") LetResultSettle(e, frames);
+  Print(ReadReport(outcome, choice, frames), options.json, std::cout);
+  return 0;
 }
 
 }  // namespace
 
 int RunAutoplay(const Options& options) {
+  if (options.scene == content::kStuntParkScene) return RunParkRide(options);
   const SetChoice choice = ChoiceOf(options.mode.value_or("career"));
   const int level = options.level.value_or(1);
   if (!choice.bonus && static_cast<std::size_t>(level) > LevelsIn(choice)) {

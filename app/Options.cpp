@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 
+#include "content/Scenes.h"
 #include "game/Game.h"
 
 namespace app {
@@ -69,7 +70,8 @@ const std::vector<OptionRow>& OptionTable() {
        Whole(&Options::frames, 0)},
       {"--scene", "", "N", "a scene build index",
        "open the scene with build index N instead of the first one\n"
-       "(0 menu, 1 career race, 2 challenge and third-set race, 3 bonus race)",
+       "(0 menu, 1 career race, 2 challenge and third-set race, 3 bonus race,\n"
+       "4 stunt park); with --autoplay only 4, which rides the stunt park",
        S::Any, Whole(&Options::scene, 0)},
       {"--level", "", "N", "a level number (at least 1)",
        "the race's level number (default 1): opens that race directly, as the\n"
@@ -177,9 +179,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     error = autoplayOnly + " needs --autoplay";
     return false;
   }
-  if (out.autoplay && (out.frames || out.scene)) {
+  // The autopilot opens the race scene of the chosen set, or rides the stunt park.
+  const bool parkRide = out.scene && *out.scene == content::kStuntParkScene;
+  if (out.autoplay && (out.frames || (out.scene && !parkRide))) {
     error = std::string(out.frames ? "--frames" : "--scene") +
-            " cannot be used with --autoplay, which opens the race scene of the chosen set";
+            " cannot be used with --autoplay, which opens the race scene of the chosen set"
+            " (or, with --scene 4, the stunt park)";
+    return false;
+  }
+  if (parkRide && out.autoplay && (out.level || out.mode)) {
+    error = std::string(out.level ? "--level" : "--mode") +
+            " does not apply to the stunt park, which is no level of a set";
     return false;
   }
   if (out.screenshot && out.benchFrames) {

@@ -16,7 +16,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/moto/IK_Snap1.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/moto/Pedals.h"
@@ -126,7 +126,7 @@ GameObject* SprayTemplate(const std::string& name, const Vec4& color) {
 
 GameObject* Wheel(Transform* root, const char* name, float x, engine::Rigidbody* fork) {
   GameObject* w = Child(root, name, {x, kMotoWheelRadius, 0.0f});
-  engine::Rigidbody* b = Body(w, 7.0f);
+  engine::Rigidbody* b = Body(w, 0.8f);
   b->angularDrag = 0.05f;
   w->AddComponent<engine::SphereCollider>()->radius = kMotoWheelRadius;
   Weld(w, fork, true);
@@ -281,7 +281,7 @@ game::IK_Snap1* StuntRider(Transform* hips, game::Motorcycle_Controller* mc) {
 engine::HingeJoint* Grip(Transform* root, const char* name, const Vec3& at,
                          engine::Rigidbody* bike) {
   GameObject* g = Child(root, name, at, engine::LayerMask::Ragdoll);
-  Body(g, 0.5f);
+  Body(g, 0.2f);
   auto* hinge = g->AddComponent<engine::HingeJoint>();
   hinge->connectedBody = bike;
   hinge->axis = {0.0f, 0.0f, 1.0f};
@@ -303,16 +303,17 @@ GameObject* BuildMotoTemplate() {
   mc->is2D = true;
   mc->forMobile = true;
   mc->speed = 50.0f;
-  mc->groundedWeightFactor = 25.0f;
-  mc->groundedWeightFactorFrontWheel = 25.0f;
-  mc->inAirRotationSpeed = 14.0f;
-  mc->wheelieStrength = 4.0f;
-  mc->hopVerticalMultiplier = 300.0f;
-  mc->hopHorizontalMultiplier = 60.0f;
+  mc->groundedWeightFactor = 12.0f;
+  mc->groundedWeightFactorFrontWheel = 12.0f;
+  mc->inAirRotationSpeed = 65.0f;
+  mc->wheelieStrength = 1.0f;
+  mc->hopVerticalMultiplier = 35.0f;
+  mc->hopHorizontalMultiplier = 20.0f;
 
   GameObject* bodyObj = Child(t, "Body", {0.0f, kBodyY, 0.0f});
-  engine::Rigidbody* body = Body(bodyObj, 70.0f);
-  body->maxAngularVelocity = 12.0f;
+  engine::Rigidbody* body = Body(bodyObj, 8.0f);
+  // Below 10 degrees a physics step, so the flip counter never skips its 10-degree arming band.
+  body->maxAngularVelocity = 8.5f;
   bodyObj->AddComponent<engine::BoxCollider>()->size = {1.3f, 0.34f, 0.36f};
   auto* engineSound = Sound(bodyObj, "motor", true);
   engineSound->volume = 0.0f;
@@ -320,12 +321,12 @@ GameObject* BuildMotoTemplate() {
   mc->body = body;
 
   GameObject* rearFork = Child(t, "RearFork", {-0.36f, 0.58f, 0.0f});
-  mc->rearFork = Body(rearFork, 4.0f);
+  mc->rearFork = Body(rearFork, 0.5f);
   Look(rearFork->transform(), "Swingarm", PrimitiveShape::Box, {}, {0.62f, 0.08f, 0.2f}, kChrome,
        {0.0f, 0.0f, 20.0f});
   Weld(rearFork, body, false);
   GameObject* frontFork = Child(t, "FrontFork", {0.64f, 0.7f, 0.0f});
-  mc->frontFork = Body(frontFork, 4.0f);
+  mc->frontFork = Body(frontFork, 0.5f);
   Look(frontFork->transform(), "ForkTubes", PrimitiveShape::Box, {}, {0.08f, 0.72f, 0.2f},
        kChrome, {0.0f, 0.0f, -15.0f});
   Weld(frontFork, body, false);
@@ -336,14 +337,14 @@ GameObject* BuildMotoTemplate() {
   // The rider's hips ride on a sprung joint: its target is where the rider leans.
   GameObject* hipsObj = Child(t, "RiderHips", {-0.2f, kBodyY + 0.25f, 0.0f},
                               engine::LayerMask::Ragdoll);
-  Body(hipsObj, 12.0f);
+  Body(hipsObj, 1.5f);
   auto* hips = hipsObj->AddComponent<engine::ConfigurableJoint>();
   hips->connectedBody = body;
   hips->xMotion = hips->yMotion = Motion::Limited;
   hips->zMotion = Motion::Locked;
   hips->angularXMotion = hips->angularYMotion = hips->angularZMotion = Motion::Locked;
   hips->linearLimit.limit = 0.3f;
-  hips->xDrive = hips->yDrive = {4000.0f, 200.0f};
+  hips->xDrive = hips->yDrive = {500.0f, 25.0f};
   mc->hips = hips;
   mc->leanBackwardTargetPosition = {-0.22f, -0.04f, 0.0f};
   mc->leanBackwardTargetPositionInAir = {-0.18f, 0.04f, 0.0f};

@@ -21,8 +21,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventTrigger.h"
 #include "game/moto/CameraFollow2D.h"
@@ -160,10 +160,10 @@ void Coins(Transform* parent) {
   for (float x = 14.0f; x < 44.0f; x += 4.0f) coin(x, 1.0f);
   for (float x = 57.0f; x < 66.0f; x += 3.0f) coin(x, 2.8f);
   for (float x = 92.0f; x < 106.0f; x += 4.0f) coin(x, 1.0f);
-  for (int i = 0; i < 5; ++i) coin(118.0f + 3.0f * static_cast<float>(i), 6.5f);
-  for (float x = 150.0f; x < 176.0f; x += 4.0f) coin(x, 1.0f);
-  for (int i = 0; i < 4; ++i) coin(191.0f + 3.0f * static_cast<float>(i), 5.0f);
-  for (float x = 214.0f; x < 230.0f; x += 4.0f) coin(x, 1.0f);
+  for (int i = 0; i < 5; ++i) coin(117.0f + 3.0f * static_cast<float>(i), 8.0f);
+  for (float x = 156.0f; x < 176.0f; x += 4.0f) coin(x, 1.0f);
+  for (int i = 0; i < 4; ++i) coin(188.0f + 3.0f * static_cast<float>(i), 6.0f);
+  for (float x = 216.0f; x < 230.0f; x += 4.0f) coin(x, 1.0f);
 }
 
 // Houses and trees behind the course, so the speed shows against something.
@@ -290,13 +290,13 @@ const StuntParkLayout& ParkLayout() {
         {P::Ramp, 64.0f, 1.8f, 74.0f, 0.0f},
         {P::Road, 74.0f, 0.0f, 106.0f, 0.0f},
         // The big kicker over the first gap: air time for a flip.
-        {P::Ramp, 106.0f, 0.0f, 116.0f, 3.0f},
-        {P::Ramp, 124.0f, 3.2f, 146.0f, 0.0f},
-        {P::Road, 146.0f, 0.0f, 178.0f, 0.0f},
+        {P::Ramp, 106.0f, 0.0f, 115.5f, 5.0f},
+        {P::Ramp, 127.0f, 3.4f, 152.0f, 0.0f},
+        {P::Road, 150.0f, 0.0f, 178.0f, 0.0f},
         // A second, smaller gap.
-        {P::Ramp, 178.0f, 0.0f, 186.0f, 2.2f},
-        {P::Ramp, 192.0f, 2.4f, 210.0f, 0.0f},
-        {P::Road, 210.0f, 0.0f, 250.0f, 0.0f},
+        {P::Ramp, 178.0f, 0.0f, 186.5f, 3.6f},
+        {P::Ramp, 195.0f, 3.0f, 213.0f, 0.0f},
+        {P::Road, 213.0f, 0.0f, 250.0f, 0.0f},
     };
     return l;
   }();

@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "game/moto/Motorcycle_Controller.h"
 
 namespace game {

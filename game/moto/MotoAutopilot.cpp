@@ -19,8 +19,8 @@ namespace {
 
 constexpr float kTwoPi = 6.28318531f;
 // Full lean in the air turns the bike about this fast (rad/s²), and no faster than the cap.
-constexpr float kAirPitchAccel = 11.0f;
-constexpr float kAirMaxRate = 11.0f;
+constexpr float kAirPitchAccel = 40.0f;
+constexpr float kAirMaxRate = 8.5f;
 // A steering demand below this share is no lean at all: the buttons are on or off.
 constexpr float kLeanDeadband = 0.25f;
 
@@ -115,8 +115,22 @@ void MotoAutopilot::Drive() {
     wasInAir_ = true;
     takeoffPitch_ = pitch_;
     ++jumps_;
+    const engine::Rigidbody* b = bike->body.get();
+    const LandingForecast land =
+        ForecastLanding(b->worldCenterOfMass(), b->velocity(), settings.clearance);
+    flipJump_ = land.seconds >= settings.minFlipAirtime;
+    // Turn the way the bike already turns as it leaves the ramp, when that is quicker.
+    planner_.pitchAccel = kAirPitchAccel;
+    planner_.maxRate = kAirMaxRate;
+    const float rate = b->angularVelocity().z;
+    const float level =
+        land.surfacePitch + kTwoPi * std::round((pitch_ - land.surfacePitch) / kTwoPi);
+    const float back = planner_.SettleTime(pitch_, rate, level + kTwoPi, 3.0f);
+    const float front = planner_.SettleTime(pitch_, rate, level - kTwoPi, 3.0f);
+    direction_ = front < back ? -1 : 1;
   }
-  Hold(true, AirInput(*bike));
+  const float in = AirInput(*bike);
+  Hold(true, in);
 }
 
 float MotoAutopilot::AirInput(const Motorcycle_Controller& bike) {
@@ -128,9 +142,9 @@ float MotoAutopilot::AirInput(const Motorcycle_Controller& bike) {
   planner_.maxRate = kAirMaxRate;
   if (!land.found) return planner_.Steer(pitch_, rate, takeoffPitch_);
   const float left = land.seconds - settings.landingMargin;
-  const int turns = settings.flips && land.seconds >= settings.minFlipAirtime ? 1 : 0;
+  const int turns = settings.flips && flipJump_ ? 1 : 0;
   const FlipPlan plan =
-      PlanFlips(planner_, pitch_, rate, takeoffPitch_, land.surfacePitch, left, 1, turns);
+      PlanFlips(planner_, pitch_, rate, takeoffPitch_, land.surfacePitch, left, direction_, turns);
   if (plan.turns > 0 && !flipping_) {
     flipping_ = true;
     ++flipsAttempted_;

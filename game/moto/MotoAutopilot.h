@@ -15,7 +15,7 @@ class MotoAutopilot {
   struct Settings {
     bool flips = true;
     // Seconds kept free before touch-down: the bike must be level by then.
-    float landingMargin = 0.2f;
+    float landingMargin = 0.15f;
     // Jumps shorter than this are only levelled, never flipped.
     float minFlipAirtime = 0.75f;
     // The body's height above the road when both wheels stand on it.
@@ -51,6 +51,8 @@ class MotoAutopilot {
   float pitch_ = 0.0f;  // unwrapped
   float takeoffPitch_ = 0.0f;
   bool flipping_ = false;
+  int direction_ = 1;      // +1 back flip, -1 front flip
+  bool flipJump_ = false;  // the jump, seen at take-off, leaves time for a flip
   int jumps_ = 0;
   int flipsAttempted_ = 0;
   const void* bike_ = nullptr;

@@ -16,7 +16,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "game/moto/CameraFollow2D.h"
 #include "game/moto/IK_Snap1.h"
 #include "game/race/Checkpoint.h"

@@ -8,7 +8,7 @@
 #include "engine/fx/CameraShot.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "game/moto/CameraFollow2D.h"
 #include "game/race/GameManager.h"
 
