@@ -163,7 +163,7 @@ void StuntAnimator(GameObject* rider) {
   a->AddState("Stunt1", 0.8f).AddEvent(0.8f, "EndAnimation_Stunt");
   a->AddState("Stunt2", 0.8f).AddEvent(0.8f, "EndAnimation_Stunt_2");
   a->AddState("Stunt3", 0.9f).AddEvent(0.9f, "EndAnimation_Stunt_3");
-  a->AddState("Fly", 0.7f).AddEvent(0.7f, "FlyPose_Deactive");
+  a->AddState("Fly", 1.0f).AddEvent(1.0f, "FlyPose_Deactive");
   a->AddState("FlyEnd", 0.6f).AddEvent(0.6f, "EndAnimationFlyPose");
   const std::pair<const char*, const char*> stunts[] = {
       {"stunts", "Stunt1"}, {"stunts2", "Stunt2"}, {"stunts3", "Stunt3"}};

@@ -86,6 +86,7 @@ void IK_Snap1::FlyPose_Active() {
   if (anim) anim->SetBool("fly", true);
   flyactive = true;
   if (flypos) targetPossss = flypos->transform()->localPosition();
+  StopCoroutine("stuntEnd");
   StartCoroutine("stuntEnd", stuntEnd());
   inStunt = true;
 }
@@ -94,6 +95,8 @@ void IK_Snap1::FlyPose_Deactive() {
   if (anim) anim->SetBool("fly", false);
   flyactive = true;
   targetPossss = characTempPos;
+  // The glide back gets its own second; the glide out must not cut it short.
+  StopCoroutine("stuntEnd");
   StartCoroutine("stuntEnd", stuntEnd());
 }
 
@@ -118,8 +121,7 @@ void IK_Snap1::FixedUpdate() {
   }
   FootDownAtStop();
   const Motorcycle_Controller* bike = mc.get();
-  if (bike && !bike->inAir && !bike->inAirFrontWheel && inStunt && bodytrig)
-    bodytrig->DeadPlayer();
+  if (bike && !bike->inAir && !bike->inAirFrontWheel && inStunt && bodytrig) bodytrig->DeadPlayer();
   UpdateWorkingValues();
 }
 
@@ -152,7 +154,8 @@ void IK_Snap1::FootDownAtStop() {
 void IK_Snap1::UpdateWorkingValues() {
   if (StratureLeftPoint) {
     leftHandPos = StratureLeftPoint->transform()->position() - leftHandOffset;
-    leftHandRot = StratureLeftPoint->transform()->rotation() * engine::EulerDegrees(leftHandRotation);
+    leftHandRot =
+        StratureLeftPoint->transform()->rotation() * engine::EulerDegrees(leftHandRotation);
   }
   if (StratureRightPoint) {
     rightHandPos = StratureRightPoint->transform()->position() - rightHandOffset;
@@ -177,8 +180,7 @@ void IK_Snap1::OnAnimatorIK(int) {
   }
 }
 
-void IK_Snap1::Pin(AvatarIKGoal goal, const engine::Ref<engine::GameObject>& anchor,
-                   float weight) {
+void IK_Snap1::Pin(AvatarIKGoal goal, const engine::Ref<engine::GameObject>& anchor, float weight) {
   if (!anchor) return;
   anim->SetIKPositionWeight(goal, weight);
   anim->SetIKRotationWeight(goal, weight);
@@ -218,7 +220,12 @@ void IK_Snap1::CrashedIk() {
   engine::Behaviour* host = gm ? static_cast<engine::Behaviour*>(gm) : mc.get();
   if (alternateCall && shotFree && deadCharac && Animal_object) {
     engine::Ref<IK_Snap1> self = this;
-    if (host) host->Invoke([self] { if (self) self->animalCall(); }, kCreatureDelay);
+    if (host)
+      host->Invoke(
+          [self] {
+            if (self) self->animalCall();
+          },
+          kCreatureDelay);
     if (gm && !finished) gm->LevelFailed(kCreatureDelay + kCreatureFailDelay);
   } else if (gm && !finished) {
     gm->LevelFailed(1.5f);

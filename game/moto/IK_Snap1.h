@@ -98,8 +98,7 @@ class IK_Snap1 final : public engine::Behaviour {
   void BlendWeights();
   void FootDownAtStop();
   void UpdateWorkingValues();
-  void Pin(engine::AvatarIKGoal goal, const engine::Ref<engine::GameObject>& anchor,
-           float weight);
+  void Pin(engine::AvatarIKGoal goal, const engine::Ref<engine::GameObject>& anchor, float weight);
   engine::Transform* DollHips() const;
 };
 

@@ -135,8 +135,8 @@ void MotoAutopilot::Drive() {
 
 float MotoAutopilot::AirInput(const Motorcycle_Controller& bike) {
   engine::Rigidbody* body = bike.body.get();
-  const LandingForecast land = ForecastLanding(body->worldCenterOfMass(), body->velocity(),
-                                               settings.clearance);
+  const LandingForecast land =
+      ForecastLanding(body->worldCenterOfMass(), body->velocity(), settings.clearance);
   const float rate = body->angularVelocity().z;
   planner_.pitchAccel = kAirPitchAccel;
   planner_.maxRate = kAirMaxRate;

@@ -33,8 +33,8 @@ class MotoAutopilot {
   // The nose-up roll of a body whose forward is its +X axis, in (-pi, pi].
   static float PitchOf(const engine::Vec3& right);
   // Where and when a body in free flight comes down on the park, and the slope there.
-  static LandingForecast ForecastLanding(const engine::Vec3& position,
-                                         const engine::Vec3& velocity, float clearance);
+  static LandingForecast ForecastLanding(const engine::Vec3& position, const engine::Vec3& velocity,
+                                         float clearance);
 
   int jumps() const { return jumps_; }
   int flipsAttempted() const { return flipsAttempted_; }

@@ -245,11 +245,10 @@ void Motorcycle_Controller::ThrowOff() {
   if (IK_Snap1* rider = CharacterIK.get(); rider && rider->IsEnabled()) rider->CrashedIk();
   if (cameraTarget) cameraTarget->transform()->SetParent(transform());
   CrashCameras();
-  for (engine::Joint* j : {static_cast<engine::Joint*>(leftHand.get()),
-                           static_cast<engine::Joint*>(rightHand.get()),
-                           static_cast<engine::Joint*>(leftFoot.get()),
-                           static_cast<engine::Joint*>(rightFoot.get()),
-                           static_cast<engine::Joint*>(hips.get())})
+  for (engine::Joint* j :
+       {static_cast<engine::Joint*>(leftHand.get()), static_cast<engine::Joint*>(rightHand.get()),
+        static_cast<engine::Joint*>(leftFoot.get()), static_cast<engine::Joint*>(rightFoot.get()),
+        static_cast<engine::Joint*>(hips.get())})
     if (j) engine::Destroy(j);
   engine::Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Ragdoll, false);
   if (!is2D) {
@@ -272,8 +271,7 @@ void Motorcycle_Controller::CrashCameras() {
       if (dollHips) side->target = dollHips->gameObject();
       return;
     }
-    auto* follow =
-        cameraTarget ? cameraTarget->GetComponent<FollowTargetFixedRotation>() : nullptr;
+    auto* follow = cameraTarget ? cameraTarget->GetComponent<FollowTargetFixedRotation>() : nullptr;
     if (follow && dollHips) {
       follow->target = dollHips->gameObject();
       follow->followRotation = false;
@@ -410,9 +408,8 @@ void Motorcycle_Controller::LeanTorque() {
 
 void Motorcycle_Controller::GroundTest() {
   const Vec3 down{0.0f, -1.0f, 0.0f};
-  if (rearWheel &&
-      engine::Physics::Raycast(rearWheel->transform()->position(), down, hit, kGroundRay,
-                               GroundMask())) {
+  if (rearWheel && engine::Physics::Raycast(rearWheel->transform()->position(), down, hit,
+                                            kGroundRay, GroundMask())) {
     GroundParticle();
     inAir = false;
   } else {

@@ -118,8 +118,7 @@ class Motorcycle_Controller final : public engine::Behaviour {
     bool driveBackward = false;
     bool inReverse = false;
   };
-  static Gear ShiftGear(bool accelerate, bool brake, bool reverse, bool inReverse,
-                        float bodySpeed);
+  static Gear ShiftGear(bool accelerate, bool brake, bool reverse, bool inReverse, float bodySpeed);
 
   void Start() override;
   void Update() override;

@@ -9,10 +9,10 @@ namespace game {
 
 engine::Vec3 StuntPoseLook::PoseOf(const std::string& state, float t) {
   const float f = glm::clamp(t, 0.0f, 1.0f);
-  if (state == "Stunt1") return {60.0f, 0.0f, 0.0f};          // stretched out over the bars
-  if (state == "Stunt2") return {-45.0f, 0.0f, 0.0f};         // thrown back, feet up
-  if (state == "Stunt3") return {0.0f, 360.0f * f, 0.0f};     // a full turn on the seat
-  if (state == "Fly") return {75.0f, 0.0f, 0.0f};             // flying behind the bars
+  if (state == "Stunt1") return {60.0f, 0.0f, 0.0f};       // stretched out over the bars
+  if (state == "Stunt2") return {-45.0f, 0.0f, 0.0f};      // thrown back, feet up
+  if (state == "Stunt3") return {0.0f, 360.0f * f, 0.0f};  // a full turn on the seat
+  if (state == "Fly") return {75.0f, 0.0f, 0.0f};          // flying behind the bars
   return {0.0f, 0.0f, 0.0f};
 }
 

@@ -21,10 +21,10 @@ UIUICotroller::UIUICotroller() {
 
 void UIUICotroller::BindKeys() {
   const std::pair<KeyCode, const char*> keys[] = {
-      {KeyCode::W, "Accelerate"}, {KeyCode::UpArrow, "Accelerate"},
-      {KeyCode::S, "Brake"},      {KeyCode::DownArrow, "Brake"},
-      {KeyCode::X, "Reverse"},    {KeyCode::A, "Left"},
-      {KeyCode::LeftArrow, "Left"}, {KeyCode::D, "Right"},
+      {KeyCode::W, "Accelerate"},    {KeyCode::UpArrow, "Accelerate"},
+      {KeyCode::S, "Brake"},         {KeyCode::DownArrow, "Brake"},
+      {KeyCode::X, "Reverse"},       {KeyCode::A, "Left"},
+      {KeyCode::LeftArrow, "Left"},  {KeyCode::D, "Right"},
       {KeyCode::RightArrow, "Right"}};
   for (const auto& [key, button] : keys) Input::BindKey(key, button);
 }
