@@ -4,7 +4,6 @@
 
 #include "content/EconomyData.h"
 #include "content/audio/SoundBank.h"
-#include "game/moto/StuntPoseLook.h"
 #include "content/vehicle/RiderModels.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -20,11 +19,13 @@
 #include "game/moto/IK_Snap1.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/moto/Pedals.h"
+#include "game/moto/StuntPoseLook.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/FollowLookAt.h"
 #include "game/rider/FollowTargetFixedRotation.h"
+#include "game/rider/PlayerScript.h"
 
 namespace content {
 
@@ -135,8 +136,8 @@ GameObject* Wheel(Transform* root, const char* name, float x, engine::Rigidbody*
   // Spokes, so the wheel is seen to turn.
   Look(w->transform(), "Spoke", PrimitiveShape::Box, {0.0f, 0.0f, -0.09f}, {0.6f, 0.06f, 0.02f},
        kChrome);
-  Look(w->transform(), "Spoke2", PrimitiveShape::Box, {0.0f, 0.0f, -0.09f},
-       {0.06f, 0.6f, 0.02f}, kChrome);
+  Look(w->transform(), "Spoke2", PrimitiveShape::Box, {0.0f, 0.0f, -0.09f}, {0.06f, 0.6f, 0.02f},
+       kChrome);
   return w;
 }
 
@@ -298,6 +299,7 @@ GameObject* BuildMotoTemplate() {
   Transform* t = root->transform();
   auto* mc = root->AddComponent<game::Motorcycle_Controller>();
   auto* pedals = root->AddComponent<game::Pedals>();
+  root->AddComponent<game::PlayerScript>();
   root->AddComponent<engine::AudioSource>()->playOnAwake = false;
   mc->backflipSound = SoundBank::Sound("cheer");
   mc->is2D = true;
@@ -327,16 +329,17 @@ GameObject* BuildMotoTemplate() {
   Weld(rearFork, body, false);
   GameObject* frontFork = Child(t, "FrontFork", {0.64f, 0.7f, 0.0f});
   mc->frontFork = Body(frontFork, 0.5f);
-  Look(frontFork->transform(), "ForkTubes", PrimitiveShape::Box, {}, {0.08f, 0.72f, 0.2f},
-       kChrome, {0.0f, 0.0f, -15.0f});
+  Look(frontFork->transform(), "ForkTubes", PrimitiveShape::Box, {}, {0.08f, 0.72f, 0.2f}, kChrome,
+       {0.0f, 0.0f, -15.0f});
   Weld(frontFork, body, false);
-  mc->rearWheel = Wheel(t, "RearWheel", kRearX, mc->rearFork.get())->GetComponent<engine::Rigidbody>();
+  mc->rearWheel =
+      Wheel(t, "RearWheel", kRearX, mc->rearFork.get())->GetComponent<engine::Rigidbody>();
   mc->frontWheel =
       Wheel(t, "FrontWheel", kFrontX, mc->frontFork.get())->GetComponent<engine::Rigidbody>();
 
   // The rider's hips ride on a sprung joint: its target is where the rider leans.
-  GameObject* hipsObj = Child(t, "RiderHips", {-0.2f, kBodyY + 0.25f, 0.0f},
-                              engine::LayerMask::Ragdoll);
+  GameObject* hipsObj =
+      Child(t, "RiderHips", {-0.2f, kBodyY + 0.25f, 0.0f}, engine::LayerMask::Ragdoll);
   Body(hipsObj, 1.5f);
   auto* hips = hipsObj->AddComponent<engine::ConfigurableJoint>();
   hips->connectedBody = body;
@@ -391,10 +394,8 @@ GameObject* BuildMotoTemplate() {
   mc->dirt = Burst(Child(bodyObj->transform(), "Dirt", {-0.7f, -0.5f, 0.0f}),
                    {0.55f, 0.45f, 0.35f, 0.7f}, true, 25.0f, 0);
   mc->dirt->main.playOnAwake = true;
-  Burst(Child(t, "backflip particle", {0.0f, 1.8f, 0.0f}), {1.0f, 0.85f, 0.2f, 1.0f}, false, 0,
-        40);
-  Burst(Child(t, "frontflip particle", {0.0f, 1.8f, 0.0f}), {0.3f, 0.9f, 1.0f, 1.0f}, false, 0,
-        40);
+  Burst(Child(t, "backflip particle", {0.0f, 1.8f, 0.0f}), {1.0f, 0.85f, 0.2f, 1.0f}, false, 0, 40);
+  Burst(Child(t, "frontflip particle", {0.0f, 1.8f, 0.0f}), {0.3f, 0.9f, 1.0f, 1.0f}, false, 0, 40);
 
   game::HitGround street;
   street.tag = "street";

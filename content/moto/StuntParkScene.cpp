@@ -1,5 +1,6 @@
 #include "content/moto/StuntParkScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/trigonometric.hpp>
 #include <memory>
@@ -52,24 +53,35 @@ const Vec4 kLine{0.95f, 0.9f, 0.5f, 1.0f};
 const Vec4 kPlywood{0.86f, 0.66f, 0.38f, 1.0f};
 const Vec4 kSteel{0.55f, 0.58f, 0.62f, 1.0f};
 
-// A riding surface from (x0, y0) to (x1, y1): its top face is the line between them.
-GameObject* Surface(Transform* parent, const ParkPiece& p, int index) {
+// Surfaces are laid in boxes no longer than this: a short ray straight down onto
+// a much longer box now and then finds nothing (the physics' ray test loses
+// precision along a long box), and the bike's ground rays are short.
+constexpr float kLongestBox = 16.0f;
+
+// A riding surface from (x0, y0) to (x1, y1): its top face is the line between
+// them, laid as boxes end to end along it.
+void Surface(Transform* parent, const ParkPiece& p, int index) {
   const float dx = p.x1 - p.x0, dy = p.y1 - p.y0;
   const float length = std::sqrt(dx * dx + dy * dy);
   const float angle = std::atan2(dy, dx);
-  // The box's centre sits half its thickness below the middle of the top line.
-  const Vec3 mid{(p.x0 + p.x1) * 0.5f, (p.y0 + p.y1) * 0.5f, 0.0f};
+  const int boxes = std::max(1, static_cast<int>(std::ceil(length / kLongestBox)));
+  const float part = length / static_cast<float>(boxes);
+  const Vec3 along{std::cos(angle), std::sin(angle), 0.0f};
+  // A box's centre sits half its thickness below the middle of its stretch of the line.
   const Vec3 down{std::sin(angle) * kThickness * 0.5f, -std::cos(angle) * kThickness * 0.5f, 0.0f};
   const bool ramp = p.kind == ParkPiece::Ramp;
-  const std::string name = (ramp ? "Ramp" : "Road") + std::to_string(index);
-  GameObject* g = SegmentKit::Block(parent, name, mid + down, {length, kThickness, kDepth},
-                                    ramp ? kPlywood : kAsphalt);
-  g->SetTag(ramp ? "ramp" : "street");
-  g->transform()->SetLocalEulerAngles({0.0f, 0.0f, glm::degrees(angle)});
-  if (!ramp)
-    SegmentKit::Block(g->transform(), "Stripe", {0.0f, 0.505f, -0.9f}, {length * 0.98f, 0.01f, 0.12f},
-                      kLine, false);
-  return g;
+  for (int i = 0; i < boxes; ++i) {
+    const Vec3 mid = Vec3(p.x0, p.y0, 0.0f) + along * (part * (static_cast<float>(i) + 0.5f));
+    const std::string name =
+        (ramp ? "Ramp" : "Road") + std::to_string(index) + "_" + std::to_string(i);
+    GameObject* g = SegmentKit::Block(parent, name, mid + down, {part, kThickness, kDepth},
+                                      ramp ? kPlywood : kAsphalt);
+    g->SetTag(ramp ? "ramp" : "street");
+    g->transform()->SetLocalEulerAngles({0.0f, 0.0f, glm::degrees(angle)});
+    if (!ramp)
+      SegmentKit::Block(g->transform(), "Stripe", {0.0f, 0.505f, -0.9f},
+                        {part * 0.98f, 0.01f, 0.12f}, kLine, false);
+  }
 }
 
 // Under a piece that stands above the street: a plain support down to the death zone.
@@ -95,10 +107,9 @@ GameObject* Gate(Transform* parent, const std::string& name, float x, float y, c
 
 // A checkpoint gate: the start line, or the one a crash revives at. A revive spawns
 // the motorcycle where the checkpoint stands, so it stands on the road.
-void CheckpointGate(Transform* parent, const std::string& name, float x, float y,
-                    GameObject* moto, bool startLine) {
-  GameObject* gate =
-      Gate(parent, name, x, y, startLine ? Palette::Wall : Palette::Checkpoint);
+void CheckpointGate(Transform* parent, const std::string& name, float x, float y, GameObject* moto,
+                    bool startLine) {
+  GameObject* gate = Gate(parent, name, x, y, startLine ? Palette::Wall : Palette::Checkpoint);
   GameObject* volume = SegmentKit::Empty(gate->transform(), "Volume", {0.0f, 0.0f, 0.0f});
   volume->SetTag("Checkpoint");
   volume->SetLayer(engine::LayerMask::LevelTriggers);
@@ -168,7 +179,9 @@ void Coins(Transform* parent) {
 
 // Houses and trees behind the course, so the speed shows against something.
 void Scenery(Transform* parent) {
-  const Vec4 walls[] = {{0.85f, 0.55f, 0.45f, 1}, {0.6f, 0.7f, 0.85f, 1}, {0.9f, 0.85f, 0.6f, 1},
+  const Vec4 walls[] = {{0.85f, 0.55f, 0.45f, 1},
+                        {0.6f, 0.7f, 0.85f, 1},
+                        {0.9f, 0.85f, 0.6f, 1},
                         {0.65f, 0.8f, 0.6f, 1}};
   for (int i = 0; i < 22; ++i) {
     const float x = -20.0f + 13.0f * static_cast<float>(i);
@@ -194,8 +207,8 @@ void Course(Transform* parent) {
   Coins(parent);
   Scenery(parent);
   // The end of the park: a wall the motorcycle cannot ride past.
-  SegmentKit::Block(parent, "EndWall", {l.pieces.back().x1 + 0.5f, 1.5f, 0.0f}, {1.0f, 4.0f, kDepth},
-                    Palette::Stripe);
+  SegmentKit::Block(parent, "EndWall", {l.pieces.back().x1 + 0.5f, 1.5f, 0.0f},
+                    {1.0f, 4.0f, kDepth}, Palette::Stripe);
 }
 
 // The side-view camera, with the crash look and the listener.
@@ -263,16 +276,24 @@ game::UIUICotroller* TouchPanel(GameObject* inGame) {
   HoldButton(panel, "CheckpointButton", "CHECKPOINT", "ResetToCheckpoint",
              Place::At({0, 1}, {170, 50}, {160, -80}), plain);
   engine::Ref<game::UIUICotroller> c = ui;
-  TapButton(panel, "HopButton", "HOP", Place::At({0, 0}, {110, 70}, {105, 180}), lean,
-            [c] { if (c) c->BikeBunnyHop(0.0f); });
+  TapButton(panel, "HopButton", "HOP", Place::At({0, 0}, {110, 70}, {105, 180}), lean, [c] {
+    if (c) c->BikeBunnyHop(0.0f);
+  });
   TapButton(panel, "Stunt1Button", "STUNT 1", Place::At({1, 0.5f}, {120, 56}, {-20, 110}), trick,
-            [c] { if (c) c->StuntStart(); });
+            [c] {
+              if (c) c->StuntStart();
+            });
   TapButton(panel, "Stunt2Button", "STUNT 2", Place::At({1, 0.5f}, {120, 56}, {-20, 44}), trick,
-            [c] { if (c) c->StuntStart_2(); });
+            [c] {
+              if (c) c->StuntStart_2();
+            });
   TapButton(panel, "Stunt3Button", "STUNT 3", Place::At({1, 0.5f}, {120, 56}, {-20, -22}), trick,
-            [c] { if (c) c->StuntStart_3(); });
-  TapButton(panel, "FlyButton", "FLY", Place::At({1, 0.5f}, {120, 56}, {-20, -88}), trick,
-            [c] { if (c) c->FlyStart(); });
+            [c] {
+              if (c) c->StuntStart_3();
+            });
+  TapButton(panel, "FlyButton", "FLY", Place::At({1, 0.5f}, {120, 56}, {-20, -88}), trick, [c] {
+    if (c) c->FlyStart();
+  });
   return ui;
 }
 

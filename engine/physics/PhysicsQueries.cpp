@@ -1,8 +1,6 @@
 // Ray casts, overlap tests and bounds, answered from the world as the last sync left it.
 #include "engine/physics/BulletWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 namespace engine {
 
 void PhysicsWorld::Impl::PrepareQuery() {
@@ -67,12 +65,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::vector<Hit> hits;
 
   RayCallback(const PhysicsWorld::Impl& world, int m, bool t, bool a, btVector3 f, btVector3 e)
-      : w(world), mask(m), triggers(t), all(a), from(f), to(e) {
-    // Bullet's default ray-versus-convex test is an approximation that misses a long
-    // box now and then (a short ray straight down onto a 400-unit street finds
-    // nothing); the exact GJK cast does not.
-    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
+      : w(world), mask(m), triggers(t), all(a), from(f), to(e) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));

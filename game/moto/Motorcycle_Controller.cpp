@@ -243,6 +243,8 @@ void Motorcycle_Controller::Lean() {
 // held rider and vehicle together.
 void Motorcycle_Controller::ThrowOff() {
   if (IK_Snap1* rider = CharacterIK.get(); rider && rider->IsEnabled()) rider->CrashedIk();
+  // The restart or revive offer the failure panel shows, as for the water vehicle.
+  if (playerScript) playerScript->OnCrashed();
   if (cameraTarget) cameraTarget->transform()->SetParent(transform());
   CrashCameras();
   for (engine::Joint* j :

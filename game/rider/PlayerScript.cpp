@@ -26,6 +26,8 @@ void CopyLocalPose(engine::Transform* to, const engine::Ref<engine::GameObject>&
 void PlayerScript::Awake() { MainPlayer = GetComponent<PlayerMove>(); }
 
 void PlayerScript::Start() {
+  // The motorcycle carries a set-up with nothing to choose from: its rider is its own.
+  if (characters.empty() && vehiclesSettings.empty()) return;
   if (const GameManager* gm = GameManager::instance) {
     activeCharacter = gm->currentCharacter;
     activeVehicle = gm->currentVehicle;

@@ -14,7 +14,7 @@ engine::GameObject* Street() {
   engine::GameObject* g = engine::Engine::Get().CreateObject("Street");
   g->SetTag("street");
   g->transform()->SetPosition({0.0f, -0.5f, 0.0f});
-  g->AddComponent<engine::BoxCollider>()->size = {400.0f, 1.0f, 8.0f};
+  g->AddComponent<engine::BoxCollider>()->size = {30.0f, 1.0f, 8.0f};
   return g;
 }
 
