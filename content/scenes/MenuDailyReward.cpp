@@ -56,7 +56,7 @@ GameObject* DayTile(GameObject* row, int i, int count, engine::Ref<game::DailyRe
   g->AddComponent<engine::Button>();
   UiKit::Panel(g, "Picture", Place::At({0.5f, 1}, {44, 44}, {0, -38}), kGold)->raycastTarget = false;
   UiKit::Label(g, "Amount", TileAmount(i), 20, Place::At({0.5f, 0.5f}, {width, 50}, {0, -12}));
-  auto* claim = UiKit::Button(g, "Claim", "CLAIM", Place::At({0.5f, 0}, {width - 12, 34}, {0, 22}),
+  UiKit::Button(g, "Claim", "CLAIM", Place::At({0.5f, 0}, {width - 12, 34}, {0, 22}),
                               kGo, [daily] {
                                 if (daily) daily->ClaimDailyReward(0);
                               });
