@@ -54,12 +54,12 @@ GameObject* DayTile(GameObject* row, int i, int count, engine::Ref<game::DailyRe
                                      Place::At({0.5f, 0.5f}, {width, 170}, {x, 0}), kTile);
   GameObject* g = tile->gameObject();
   g->AddComponent<engine::Button>();
-  UiKit::Panel(g, "Picture", Place::At({0.5f, 1}, {44, 44}, {0, -38}), kGold)->raycastTarget = false;
+  UiKit::Panel(g, "Picture", Place::At({0.5f, 1}, {44, 44}, {0, -38}), kGold)->raycastTarget =
+      false;
   UiKit::Label(g, "Amount", TileAmount(i), 20, Place::At({0.5f, 0.5f}, {width, 50}, {0, -12}));
-  UiKit::Button(g, "Claim", "CLAIM", Place::At({0.5f, 0}, {width - 12, 34}, {0, 22}),
-                              kGo, [daily] {
-                                if (daily) daily->ClaimDailyReward(0);
-                              });
+  UiKit::Button(g, "Claim", "CLAIM", Place::At({0.5f, 0}, {width - 12, 34}, {0, 22}), kGo, [daily] {
+    if (daily) daily->ClaimDailyReward(0);
+  });
   UiKit::Label(g, "Day", "DAY " + std::to_string(i + 1), 18,
                Place::At({0.5f, 1}, {width, 24}, {0, -8}));
   return g;
@@ -69,8 +69,8 @@ void BuildCoinBurst(GameObject* canvas, game::DailyRewared* daily) {
   GameObject* burst = UiKit::Node(canvas, "CoinsShaska", Place::At({0.5f, 0.5f}, {10, 10}));
   burst->AddComponent<game::CoinBurst>();
   for (int i = 0; i < 14; ++i) {
-    engine::Image* coin = UiKit::Panel(burst, "Coin" + std::to_string(i),
-                                       Place::At({0.5f, 0.5f}, {34, 34}), kGold);
+    engine::Image* coin =
+        UiKit::Panel(burst, "Coin" + std::to_string(i), Place::At({0.5f, 0.5f}, {34, 34}), kGold);
     coin->raycastTarget = false;
   }
   burst->SetActive(false);
@@ -111,12 +111,12 @@ game::DailyRewared* BuildDailyReward(GameObject* canvas, engine::Text* menuButto
       UiKit::Panel(card, "RewardImage", Place::At({0.5f, 0}, {80, 80}, {-260, 150}), kGold);
   picture->raycastTarget = false;
   daily->rewardImage = picture;
-  daily->rewardTitle = UiKit::Label(card, "RewardTitle", "Day 1", 30,
-                                    Place::At({0.5f, 0}, {260, 44}, {-60, 176}),
-                                    TextAnchor::MiddleLeft, kGold);
-  daily->rewardGiven = UiKit::Label(card, "RewardGiven", "0 COINS", 30,
-                                    Place::At({0.5f, 0}, {260, 44}, {-60, 130}),
-                                    TextAnchor::MiddleLeft);
+  daily->rewardTitle =
+      UiKit::Label(card, "RewardTitle", "Day 1", 30, Place::At({0.5f, 0}, {260, 44}, {-60, 176}),
+                   TextAnchor::MiddleLeft, kGold);
+  daily->rewardGiven =
+      UiKit::Label(card, "RewardGiven", "0 COINS", 30, Place::At({0.5f, 0}, {260, 44}, {-60, 130}),
+                   TextAnchor::MiddleLeft);
   engine::Button* claim = UiKit::Button(card, "ClaimButton", "CLAIM",
                                         Place::At({0.5f, 0}, {220, 76}, {-120, 56}), kGo, [ref] {
                                           if (ref) ref->ClaimDailyReward(0);
@@ -132,15 +132,15 @@ game::DailyRewared* BuildDailyReward(GameObject* canvas, engine::Text* menuButto
           ->gameObject();
   after->SetActive(false);
   daily->AfterClaimText = after;
-  daily->DailyReward_Timer = UiKit::Label(card, "Timer", "", 40,
-                                          Place::At({0.5f, 0}, {300, 60}, {0, 80}),
-                                          TextAnchor::MiddleCenter, kGold);
+  daily->DailyReward_Timer =
+      UiKit::Label(card, "Timer", "", 40, Place::At({0.5f, 0}, {300, 60}, {0, 80}),
+                   TextAnchor::MiddleCenter, kGold);
   daily->DailyReward_Timer->gameObject()->SetActive(false);
 
   if (menuButtonText) {
     daily->buttonTimerText = menuButtonText;
-    UiKit::Panel(menuButtonText->gameObject(), "ReadyMark",
-                 Place::At({1, 1}, {22, 22}, {-4, -4}), kWarn)
+    UiKit::Panel(menuButtonText->gameObject(), "ReadyMark", Place::At({1, 1}, {22, 22}, {-4, -4}),
+                 kWarn)
         ->raycastTarget = false;
   }
   BuildCoinBurst(canvas, daily);

@@ -34,11 +34,11 @@ game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
       UiKit::Panel(popup, "Card", Place::At({0.5f, 0.5f}, {560, 400}), kCard)->gameObject();
   UiKit::Label(card, "Title", "MULTIPLY YOUR COINS!", 38, Place::At({0.5f, 1}, {520, 60}, {0, -20}),
                TextAnchor::MiddleCenter, kGold);
-  timer->coinsMultiplyerText = UiKit::Label(card, "Multiplier", "X2", 72,
-                                            Place::At({0.5f, 1}, {200, 90}, {-120, -120}),
-                                            TextAnchor::MiddleCenter, kGold);
-  timer->coinsText = UiKit::Label(card, "Coins", "0\nCOINS", 34,
-                                  Place::At({0.5f, 1}, {240, 100}, {110, -120}));
+  timer->coinsMultiplyerText =
+      UiKit::Label(card, "Multiplier", "X2", 72, Place::At({0.5f, 1}, {200, 90}, {-120, -120}),
+                   TextAnchor::MiddleCenter, kGold);
+  timer->coinsText =
+      UiKit::Label(card, "Coins", "0\nCOINS", 34, Place::At({0.5f, 1}, {240, 100}, {110, -120}));
   UiKit::Panel(card, "TimerRing", Place::At({1, 1}, {64, 64}, {-24, -24}), kMuted)->raycastTarget =
       false;
   timer->timerText = UiKit::Label(card, "Timer", "5", 34, Place::At({1, 1}, {64, 64}, {-24, -24}));
@@ -54,8 +54,9 @@ game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
           ->gameObject();
   thanks->SetActive(false);
   timer->congrtasPanel = thanks;
-  timer->congratsText = UiKit::Label(thanks, "Text", "", 34, Place::At({0.5f, 1}, {480, 100}, {0, -30}),
-                                     TextAnchor::MiddleCenter, kGold);
+  timer->congratsText =
+      UiKit::Label(thanks, "Text", "", 34, Place::At({0.5f, 1}, {480, 100}, {0, -30}),
+                   TextAnchor::MiddleCenter, kGold);
   engine::Ref<GameObject> thanksRef = thanks;
   UiKit::Button(thanks, "OK", "OK", Place::At({0.5f, 0}, {200, 70}, {0, 50}), kGo, [thanksRef] {
     if (thanksRef) thanksRef->SetActive(false);

@@ -214,9 +214,9 @@ void AddFace(engine::Transform* head, const RiderLook& look, float s) {
                            Vec3(0.05f * side, 0.065f, 0.095f) * s, Vec3(0.068f) * s, {}, look.skin);
     shapes->AddTarget(lids, lid->transform(), {0.0f, lidDrop, 0.008f * s}, {});
     if (!lashes) continue;
-    GameObject* lash = Part(lashes->transform(), std::string(name) + "Lash", PrimitiveShape::Box,
-                            Vec3(0.05f * side, 0.095f, 0.118f) * s, Vec3(0.07f, 0.012f, 0.01f) * s,
-                            {}, pupil);
+    GameObject* lash =
+        Part(lashes->transform(), std::string(name) + "Lash", PrimitiveShape::Box,
+             Vec3(0.05f * side, 0.095f, 0.118f) * s, Vec3(0.07f, 0.012f, 0.01f) * s, {}, pupil);
     lashShapes->AddTarget(0, lash->transform(), {0.0f, lidDrop, 0.01f * s}, {});
   }
 }

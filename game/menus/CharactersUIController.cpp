@@ -39,8 +39,8 @@ void CharactersUIController::ChangeVehile(int currentVehicle) {
 void CharactersUIController::ShowActiveCharacter() {
   if (activeCharacter < 0) return;
   if (activeCharacter >= static_cast<int>(characters.size())) {
-    engine::Log("CharactersUIController: no character preview " +
-                std::to_string(activeCharacter) + " among " + std::to_string(characters.size()));
+    engine::Log("CharactersUIController: no character preview " + std::to_string(activeCharacter) +
+                " among " + std::to_string(characters.size()));
     return;
   }
   MainPlayer = characters[static_cast<std::size_t>(activeCharacter)];

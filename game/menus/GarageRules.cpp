@@ -28,8 +28,8 @@ int Price(const Item& item, BuyType currency) {
 }
 
 template <class Item>
-GarageRules::Purchase Buy(GameEconomy& eco, std::vector<Item>& items, int index,
-                          BuyType currency, const char* kind) {
+GarageRules::Purchase Buy(GameEconomy& eco, std::vector<Item>& items, int index, BuyType currency,
+                          const char* kind) {
   if (index < 0 || index >= static_cast<int>(items.size())) {
     engine::Log(std::string("Garage: no ") + kind + " " + std::to_string(index) + " to buy");
     return GarageRules::Purchase::NoSuchItem;
@@ -69,9 +69,7 @@ bool Equip(std::vector<Item>& items, int index, const char* trialKey, int curren
 
 }  // namespace
 
-std::string GarageRules::PriceText(int price) {
-  return price > 0 ? std::to_string(price) : "n/a";
-}
+std::string GarageRules::PriceText(int price) { return price > 0 ? std::to_string(price) : "n/a"; }
 
 int GarageRules::PriceOf(const GameEconomy::Vehicles& v, BuyType currency) {
   return Price(v, currency);
@@ -95,8 +93,8 @@ std::string GarageRules::CurrencyName(BuyType currency) {
 
 std::string GarageRules::Confirmation(const std::string& kind, int price, BuyType currency) {
   if (currency == BuyType::None) return "";
-  return "This " + kind + " will cost you " + std::to_string(price) + " " +
-         CurrencyName(currency) + ". Do you want to make this purchase?";
+  return "This " + kind + " will cost you " + std::to_string(price) + " " + CurrencyName(currency) +
+         ". Do you want to make this purchase?";
 }
 
 GarageRules::Purchase GarageRules::BuyVehicle(GameEconomy& eco, int index, BuyType currency) {
@@ -129,8 +127,8 @@ void GarageRules::ResetFreeTrialCharacters(GameEconomy& eco) {
 
 GarageRules::Exchange GarageRules::BuyCoinsWithGems(GameEconomy& eco, int coinpackid) {
   if (coinpackid < 1 || coinpackid > static_cast<int>(eco.coinsPacks.size())) {
-    engine::Log("Market: there is no coin pack " + std::to_string(coinpackid) + " (the market has " +
-                std::to_string(eco.coinsPacks.size()) + ")");
+    engine::Log("Market: there is no coin pack " + std::to_string(coinpackid) +
+                " (the market has " + std::to_string(eco.coinsPacks.size()) + ")");
     return Exchange::NoSuchPack;
   }
   const CoinPack& pack = eco.coinsPacks[static_cast<std::size_t>(coinpackid - 1)];

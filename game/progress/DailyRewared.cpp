@@ -163,10 +163,10 @@ void DailyRewared::GetYourGift(int _GiftNo) {
       break;
     }
     case DailyRewaredPattern::System_3: {
-      const int c = static_cast<int>(std::clamp<long long>(static_cast<long long>(days) + base, 0, count));
+      const int c =
+          static_cast<int>(std::clamp<long long>(static_cast<long long>(days) + base, 0, count));
       Prefs::SetInt(DaysPref, c >= count ? 0 : c);
-      currentRewardID =
-          std::clamp(Prefs::GetInt(kachiFIR2, PrefDefaults::kachifir), 0, count - 1);
+      currentRewardID = std::clamp(Prefs::GetInt(kachiFIR2, PrefDefaults::kachifir), 0, count - 1);
       shown = c;
       break;
     }
@@ -294,8 +294,8 @@ void DailyRewared::Rewared(int /*_rewaredNo*/) {}
 std::string DailyRewared::RemainingText(long long seconds) {
   seconds = std::max<long long>(seconds, 0);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (seconds / 3600) % 24,
-                (seconds / 60) % 60, seconds % 60);
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", (seconds / 3600) % 24, (seconds / 60) % 60,
+                seconds % 60);
   return buf;
 }
 

@@ -102,7 +102,8 @@ void RewardTimer::GiveRewardOnComplete() {
   }
   rewardPending_ = false;
   if (congrtasPanel) {
-    const std::string amount = coinsText ? coinsText->text.substr(0, coinsText->text.find('\n')) : "";
+    const std::string amount =
+        coinsText ? coinsText->text.substr(0, coinsText->text.find('\n')) : "";
     Write(congratsText, "You just got " + amount + " Coins");
     congrtasPanel->SetActive(true);
   }

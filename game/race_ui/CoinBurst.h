@@ -9,8 +9,8 @@ namespace game {
 class CoinBurst final : public engine::Behaviour {
   FLUME_COMPONENT(CoinBurst)
  public:
-  float spread = 260.0f;    // canvas units the coins fly
-  float duration = 1.2f;    // seconds of real time
+  float spread = 260.0f;  // canvas units the coins fly
+  float duration = 1.2f;  // seconds of real time
 
   void OnEnable() override;
 

@@ -37,7 +37,9 @@ class CharactersUIControllerTest : public testsupport::EngineTest {
       carousel->Tubes.push_back(v);
     }
   }
-  bool CharacterOn(int i) const { return ui_->characters[static_cast<std::size_t>(i)]->ActiveSelf(); }
+  bool CharacterOn(int i) const {
+    return ui_->characters[static_cast<std::size_t>(i)]->ActiveSelf();
+  }
 
   CharactersUIController* ui_ = nullptr;
 };

@@ -95,7 +95,9 @@ class DailyReweredTest : public progresstest::ProgressTest {
   int Coins() const { return eco_->userstats.User_Coins(); }
   int Gems() const { return eco_->userstats.User_Gems(); }
   bool IconLit(int i) const {
-    return Daily()->scrollerIcons[static_cast<std::size_t>(i)]->GetComponent<engine::Button>()
+    return Daily()
+        ->scrollerIcons[static_cast<std::size_t>(i)]
+        ->GetComponent<engine::Button>()
         ->interactable;
   }
 

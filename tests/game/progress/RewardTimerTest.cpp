@@ -65,7 +65,8 @@ TEST_F(RewardTimerTest, TheMultiplierGrowsWithTheLevel) {
     int multiplier;
   };
   const Case cases[] = {{1, 2}, {10, 2}, {11, 3}, {20, 3}, {21, 4}, {30, 4}, {31, 7}, {0, 7}};
-  for (const Case& c : cases) EXPECT_EQ(RewardTimer::MultiplierFor(c.level, 7), c.multiplier) << c.level;
+  for (const Case& c : cases)
+    EXPECT_EQ(RewardTimer::MultiplierFor(c.level, 7), c.multiplier) << c.level;
 }
 
 TEST_F(RewardTimerTest, AWatchedVideoPaysTheExtraCoinsOnce) {

@@ -32,7 +32,9 @@ class ScrollerScriptTest : public testsupport::EngineTest {
       scroller_->Tubes.push_back(tube);
     }
   }
-  Vec3 At(int i) const { return scroller_->Tubes[static_cast<std::size_t>(i)]->transform()->position(); }
+  Vec3 At(int i) const {
+    return scroller_->Tubes[static_cast<std::size_t>(i)]->transform()->position();
+  }
 
   ScrollerScript* scroller_ = nullptr;
 };
