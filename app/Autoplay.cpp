@@ -110,6 +110,10 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, long long fram
     r.body = body->gameObject()->name();
     r.speed = body->speed;
   }
+  if (const auto* bike = engine::FindObjectOfType<game::Motorcycle_Controller>(); park && bike) {
+    r.body = bike->gameObject()->name();
+    r.speed = bike->speed;
+  }
   if (const game::UIController* ui = game::UIController::instance) {
     // The motorcycle's flips pay their own points each; the water vehicle's 200.
     const int front = park ? game::Motorcycle_Controller::kFrontFlipPoints : 200;
@@ -153,8 +157,7 @@ void Print(const Report& r, bool json, std::ostream& out) {
 // Steps frames until the race is over or the game time runs out. Returns the outcome's name.
 // An empty name: the race scene closed under it (a course that could not be built).
 template <class Pilot>
-std::string Race(engine::Engine& e, int scene, Pilot& pilot, double maxSeconds,
-                 long long& frames) {
+std::string Race(engine::Engine& e, int scene, Pilot& pilot, double maxSeconds, long long& frames) {
   game::RaceWatch watch;
   const double start = engine::Time::time();
   const double unscaledStart = engine::Time::unscaledTime();
@@ -178,7 +181,6 @@ void LetResultSettle(engine::Engine& e, long long& frames) {
   const int n = static_cast<int>(kResultSettleSeconds / kFrameTime);
   for (int i = 0; i < n; ++i, ++frames) e.RunFrame(kFrameTime);
 }
-
 
 int RunParkRide(const Options& options) {
   const SetChoice choice{kParkMode, 0, content::kStuntParkScene, false};

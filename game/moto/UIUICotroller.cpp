@@ -34,12 +34,19 @@ void UIUICotroller::Awake() {
   BindKeys();
 }
 
+// A game controller's buttons in SDL's order: the shoulders, the d-pad's up and
+// down and the right stick's click.
+constexpr int kLeftShoulder = 9, kRightShoulder = 10, kDpadUp = 11, kDpadDown = 12, kRightStick = 8;
+
 void UIUICotroller::Update() {
-  if (Input::GetKeyDown(KeyCode::Space)) BikeBunnyHop(0.0f);
-  if (Input::GetKeyDown(KeyCode::Alpha1)) StuntStart();
-  if (Input::GetKeyDown(KeyCode::Alpha2)) StuntStart_2();
-  if (Input::GetKeyDown(KeyCode::Alpha3)) StuntStart_3();
-  if (Input::GetKeyDown(KeyCode::F)) FlyStart();
+  auto pressed = [](KeyCode key, int pad) {
+    return Input::GetKeyDown(key) || Input::GetJoystickButtonDown(pad);
+  };
+  if (pressed(KeyCode::Space, kLeftShoulder)) BikeBunnyHop(0.0f);
+  if (pressed(KeyCode::Alpha1, kRightShoulder)) StuntStart();
+  if (pressed(KeyCode::Alpha2, kDpadDown)) StuntStart_2();
+  if (pressed(KeyCode::Alpha3, kRightStick)) StuntStart_3();
+  if (pressed(KeyCode::F, kDpadUp)) FlyStart();
 }
 
 void UIUICotroller::LoadLevel(int level) { engine::Engine::Get().LoadScene(level); }
