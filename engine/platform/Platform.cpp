@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -123,6 +124,13 @@ int SystemInfo::systemMemorySize() {
   }
   return 4096;
 }
+long long SystemInfo::residentMemoryKb() {
+  // statm: total and resident size in pages.
+  std::ifstream in("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  if (!(in >> pages >> resident)) return 0;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 void SystemInfo::SetDeviceModel(const std::string& model) { S().deviceModel = model; }
 void SystemInfo::SetSystemMemorySize(int mb) { S().memory = mb; }
 
@@ -152,7 +160,8 @@ bool DateTime::TryParse(const std::string& text, DateTime& out) {
   const char* c = text.c_str();
   const bool iso = std::sscanf(c, "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6 ||
                    std::sscanf(c, "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6;
-  const bool us = !iso && std::sscanf(c, "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) == 6;
+  const bool us =
+      !iso && std::sscanf(c, "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) == 6;
   if (!iso && !us) return false;
   if (!ValidParts(y, mo, d, h, mi, s)) return false;
   out = FromParts(y, mo, d, h, mi, s);
@@ -180,8 +189,6 @@ std::string DateTime::ToString() const {
   return buf;
 }
 
-void ResetPlatformForTests() {
-  S() = PlatformState{};
-}
+void ResetPlatformForTests() { S() = PlatformState{}; }
 
 }  // namespace engine

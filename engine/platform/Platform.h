@@ -27,7 +27,11 @@ class QualitySettings {
   static const std::vector<std::string>& names();
 };
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 enum class RuntimePlatform { Android, IPhonePlayer, Other };
 
 class Application {
@@ -50,6 +54,8 @@ class SystemInfo {
  public:
   static std::string deviceModel();
   static int systemMemorySize();  // MB
+  // The process's resident memory in KiB (0 where the system does not tell).
+  static long long residentMemoryKb();
   static void SetDeviceModel(const std::string& model);
   static void SetSystemMemorySize(int megabytes);
 };
