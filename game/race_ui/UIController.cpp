@@ -28,6 +28,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/ShareScreenShot.h"
 
 namespace game {
 
@@ -41,6 +42,8 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
 
 constexpr int kMenuScene = 0;
 constexpr int kBonusScene = 3;
+// Seconds of real time for the result buttons to slide in before the share capture.
+constexpr float kShareCaptureDelay = 0.6f;
 
 GameEconomy* Economy() {
   EconomyManager* m = EconomyManager::instance.get();
@@ -390,6 +393,8 @@ engine::Routine UIController::ShowRewardStars() {
   PlayTween(MenuButton);
   PlayTween(RetryButton);
   PlayTween(NextButton);
+  // The picture SHARE sends: the result screen once the buttons are in.
+  if (ShareScreenShot::instance) ShareScreenShot::instance->TakeScreenShot(kShareCaptureDelay);
   engine::Log("Number Of Revivals" + std::to_string(GameManager::NumberOfRevivals) +
               " Rewarded Stars : " + std::to_string(earned));
   GameManager::NumberOfRevivals = 0;
