@@ -1,6 +1,7 @@
 #include "game/services/ShareScreenShot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -34,7 +35,8 @@ engine::PixelRect ShareScreenShot::SquareCrop(int width, int height) {
   // A window taller than wide has no H x H square inside it: the side is the width.
   const int side = std::max(0, std::min(width, height));
   const float left = static_cast<float>(width) / 3.5f - static_cast<float>(side) / 3.5f;
-  const int x = std::clamp(static_cast<int>(left), 0, std::max(0, width - side));
+  // Rounded: in floats 1920 / 3.5 - 1080 / 3.5 comes out a hair under 240.
+  const int x = std::clamp(static_cast<int>(std::lround(left)), 0, std::max(0, width - side));
   return {x, 0, side, side};
 }
 
