@@ -181,7 +181,7 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(canvas, "LevelCompletePanel", Place::Fill(), kShade)->gameObject());
   ui->levelCompletePanel = panel;
   GameObject* popup =
-      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 470}), kCard)
+      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 520}), kCard)
                   ->gameObject());
   ui->ResultPopUp = popup;
   UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 70}, {0, -14}),
