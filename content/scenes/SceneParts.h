@@ -4,11 +4,18 @@ namespace content {
 
 // The save-file manager with the run's economy asset. Every scene that reads
 // progress holds one; the first survives scene loads and later copies remove
-// themselves, so a race opened directly still loads and saves progress.
+// themselves, so a race opened directly still loads and saves progress. With it
+// comes the notice that progress could not be saved, shown over any scene.
 void AddEconomyManager();
 // The analytics manager (a singleton of the same kind).
 void AddAnalyticsManager();
 // The ads orchestrator with the game's placements (a singleton of the same kind).
 void AddAdsManager();
+// The daily reminder (a singleton of the same kind): every scene holds one, so the
+// reminder is set however the game was opened.
+void AddLocalNotification();
+// The exit prompt with its panel on a canvas of its own above everything (a singleton
+// of the same kind). On the desktop only the main menu's back key opens it.
+void AddAppExitScript();
 
 }  // namespace content

@@ -44,6 +44,7 @@ TEST(StuntParkOptions, TheAutopilotRidesScene4AndNoOtherScene) {
       {{"--autoplay", "--scene", "1"}, false, "--scene cannot be used with --autoplay"},
       {{"--autoplay", "--scene", "4", "--level", "2"}, false, "does not apply to the stunt park"},
       {{"--autoplay", "--scene", "4", "--mode", "career"}, false, "--mode does not apply"},
+      {{"--autoplay", "--scene", "4", "--repeat", "3"}, false, "--repeat does not apply"},
   };
   for (const Case& c : cases) {
     app::Options o;
