@@ -102,8 +102,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.noUi = true;
     } else if (arg == "--width") {
       if (!number("a width in pixels (at least 64)", 64, out.width)) return false;
+      out.sizeGiven = true;
     } else if (arg == "--height") {
       if (!number("a height in pixels (at least 64)", 64, out.height)) return false;
+      out.sizeGiven = true;
     } else if (arg == "--autoplay") {
       out.autoplay = true;
       out.headless = true;
