@@ -5,7 +5,7 @@
 #include "content/vehicle/RiderModels.h"
 #include "content/vehicle/VehicleTemplate.h"
 #include "engine/core/Engine.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TweenRotation.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/GameEconomy.h"
