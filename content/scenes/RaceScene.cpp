@@ -152,6 +152,7 @@ void BuildRaceScene(int buildIndex) {
   AddEconomyManager();
   AddAnalyticsManager();
   AddAdsManager();
+  AddConsent();
 
   GameObject* cameraObject = nullptr;
   engine::Animator* camAnimator = BuildCameras(cameraObject);
