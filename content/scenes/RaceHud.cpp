@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/audio/SoundBank.h"
+#include "content/scenes/RaceRewardPopup.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -391,6 +392,7 @@ game::UIController* BuildRaceHud() {
   BuildResult(canvas, ui);
   BuildFailure(canvas, ui);
   BuildPause(canvas, ui);
+  BuildRewardPopup(canvas);
   BuildOverlays(canvas, ui);
   return ui;
 }
