@@ -153,6 +153,7 @@ void BuildRaceScene(int buildIndex) {
   AddAnalyticsManager();
   AddAdsManager();
   AddConsent();
+  AddLocalNotification();
 
   GameObject* cameraObject = nullptr;
   engine::Animator* camAnimator = BuildCameras(cameraObject);
