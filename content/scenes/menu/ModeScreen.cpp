@@ -1,5 +1,6 @@
 // Mode selection: one tile per level set; a locked tile shows its lock and what
-// opens it. The row has room for a fourth tile at the right end.
+// opens it. The stunt park's tile closes the row at its right end.
+#include "content/Scenes.h"
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/ui/Button.h"
 #include "game/menus/MainMenuController.h"
@@ -42,6 +43,20 @@ engine::GameObject* Lock(engine::GameObject* tile, const std::string& text) {
   return lock;
 }
 
+// The stunt park at the right end of the row: always open, outside the level sets;
+// it loads its own scene through the same loading panel as a level.
+engine::GameObject* StuntParkTile(engine::GameObject* row, MenuBuild& b) {
+  engine::Button* tile =
+      BindInt(row, "Mode4", "", Place::At({0.5f, 0.5f}, {kTileWidth, kTileHeight}, {SlotX(3), 0}),
+              {0.85f, 0.3f, 0.25f, 1}, b.mm, &MainMenuController::LoadLevel, kStuntParkScene);
+  engine::GameObject* g = tile->gameObject();
+  UiKit::Label(g, "Title", "STUNT PARK", 36, Place::At({0.5f, 1}, {250, 60}, {0, -30}));
+  UiKit::Label(g, "Blurb", "Ride the motorcycle over ramps and gaps: flips and stunts", 20,
+               Place::At({0.5f, 0.5f}, {240, 120}, {0, -10}));
+  Sliding(g);
+  return g;
+}
+
 }  // namespace
 
 void BuildModeScreen(MenuBuild& b) {
@@ -61,8 +76,7 @@ void BuildModeScreen(MenuBuild& b) {
       Tile(row, 2, "PRO LEAGUE", "The hardest flumes of the park", {0.55f, 0.25f, 0.75f, 1}, b);
   b.mm->chalangeModeLockImage = Lock(challenge, "Complete 30 career levels");
   b.mm->multiplayerModeLockImage = Lock(third, "Complete 15 challenge levels");
-  // Slot 3 (the right end of the row) is left free for one more tile.
-  UiKit::Node(row, "ModeSlot4", Place::At({0.5f, 0.5f}, {kTileWidth, kTileHeight}, {SlotX(3), 0}));
+  StuntParkTile(row, b);
   FocusFirst(career->GetComponent<engine::Button>());
 
   b.mm->Mode1 = career;
