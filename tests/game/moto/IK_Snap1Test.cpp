@@ -172,6 +172,9 @@ TEST_F(StuntParkCrashTest, CrashesAlternateBetweenFailureAndTheCreature) {
   EXPECT_FALSE(FailureShown());
   Frames(90);
   EXPECT_TRUE(FailureShown()) << "the first crash fails the run after 1.5 s";
+  const game::UIController* ui = game::UIController::instance;
+  EXPECT_TRUE(ui->restartGameOver_Panel && ui->restartGameOver_Panel->ActiveInHierarchy())
+      << "no checkpoint passed: the restart offer";
   EXPECT_EQ(engine_->Find("StuntParkVulture"), nullptr);
   EXPECT_TRUE(IK_Snap1::alternateCall);
 
