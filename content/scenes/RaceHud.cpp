@@ -182,7 +182,7 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(canvas, "LevelCompletePanel", Place::Fill(), kShade)->gameObject());
   ui->levelCompletePanel = panel;
   GameObject* popup =
-      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 520}), kCard)
+      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 480}), kCard)
                   ->gameObject());
   ui->ResultPopUp = popup;
   UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 70}, {0, -14}),
@@ -214,7 +214,7 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
     ui->*r.field =
         UiKit::Label(popup, std::string(r.caption) + " value", "0", 28,
                      Place::At({0.5f, 1}, {220, 40}, {170, y}), TextAnchor::MiddleRight, kGold);
-    y -= 44.0f;
+    y -= 40.0f;
   }
   auto slidingButton = [&](const char* name, const char* label, float x, const Vec4& color,
                            Action action) {
