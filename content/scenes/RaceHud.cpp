@@ -7,6 +7,7 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/RaceRewardPopup.h"
+#include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -288,6 +289,7 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
 // The result screen's sharer: it shares the picture the result screen captured.
 void BuildSharer(GameObject* canvas, game::UIController* ui) {
   auto* sharer = canvas->AddComponent<game::ShareScreenShot>();
+  sharer->linkShare = kGameStorePage;
   sharer->SSPanel = ui->SSPanel;
   sharer->S_CurrentTime = ui->S_CurrentTime;
   sharer->S_BestTime = ui->S_BestTime;
