@@ -19,6 +19,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/Autopilot.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceWatch.h"
 #include "game/race_ui/UIController.h"
@@ -76,6 +77,8 @@ struct Report {
   int stars = 0;
   int rewardedCoins = 0;
   long long frames = 0;
+  float fuelLeft = 0.0f;
+  int refills = 0;
 };
 
 Report ReadReport(const std::string& outcome, const SetChoice& c, long long frames) {
@@ -95,17 +98,24 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, long long fram
     r.frontFlips = ui->frontflipScore / 200;
     r.backFlips = ui->backflipScore / 200;
   }
+  if (const auto* fuel = engine::FindObjectOfType<game::FuelSystem>()) {
+    r.fuelLeft = fuel->FuelLeft();
+    r.refills = fuel->tanksPickedUp;
+  }
   return r;
 }
 
 void Print(const Report& r, bool json, std::ostream& out) {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", static_cast<double>(r.raceTime));
+  char fuel[32];
+  std::snprintf(fuel, sizeof fuel, "%.1f", static_cast<double>(r.fuelLeft));
   out << "Autoplay: " << r.mode << " level " << r.level << ": " << r.outcome << '\n'
       << "  race time " << time << " s, coins collected " << r.coinsCollected << ", flips "
       << r.frontFlips << " front / " << r.backFlips << " back, score " << r.score << '\n'
       << "  stars " << r.stars << ", coins paid " << r.rewardedCoins << ", " << r.frames
-      << " frames\n";
+      << " frames\n"
+      << "  fuel left " << fuel << ", tanks picked up " << r.refills << '\n';
   if (!json) return;
   const nlohmann::json j = {
       {"outcome", r.outcome},
@@ -118,7 +128,9 @@ void Print(const Report& r, bool json, std::ostream& out) {
       {"score", r.score},
       {"stars", r.stars},
       {"rewarded_coins", r.rewardedCoins},
-      {"frames", r.frames}};
+      {"frames", r.frames},
+      {"fuel_left", std::round(static_cast<double>(r.fuelLeft) * 100.0) / 100.0},
+      {"refills", r.refills}};
   out << j.dump() << '\n';
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/progress/PrefKeys.h"
+#include "game/race/FuelSystem.h"
 #include "game/race_ui/UIController.h"
 
 namespace game {
@@ -223,6 +224,9 @@ void AdsManager::RewardedAdCompletedCallback() {
   switch (rewardedVideoType) {
     case RewardedVideoType::Revive:
       if (UIController::instance) UIController::instance->RewardCompleted();
+      break;
+    case RewardedVideoType::FreeFuel:
+      if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
       break;
     case RewardedVideoType::None:
     case RewardedVideoType::Coins2x:
