@@ -24,6 +24,7 @@
 #include "game/race/RaceWatch.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
+#include "game/rider/VehicleSettings_Gameplay.h"
 
 namespace app {
 
@@ -79,6 +80,11 @@ struct Report {
   long long frames = 0;
   float fuelLeft = 0.0f;
   int refills = 0;
+  // What the race rode: 1-based vehicle and rider numbers, the body shown and its speed.
+  int vehicle = 0;
+  int character = 0;
+  std::string body;
+  float speed = 0.0f;
 };
 
 Report ReadReport(const std::string& outcome, const SetChoice& c, long long frames) {
@@ -93,6 +99,12 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, long long fram
     r.coinsCollected = gm->gameplayCoinsCollected;
     r.stars = gm->rewardedStars;
     r.rewardedCoins = gm->rewardedCoins;
+    r.vehicle = gm->currentVehicle + 1;
+    r.character = gm->currentCharacter + 1;
+  }
+  if (const auto* body = engine::FindObjectOfType<game::VehicleSettings_Gameplay>()) {
+    r.body = body->gameObject()->name();
+    r.speed = body->speed;
   }
   if (const game::UIController* ui = game::UIController::instance) {
     r.frontFlips = ui->frontflipScore / 200;
@@ -115,6 +127,8 @@ void Print(const Report& r, bool json, std::ostream& out) {
       << r.frontFlips << " front / " << r.backFlips << " back, score " << r.score << '\n'
       << "  stars " << r.stars << ", coins paid " << r.rewardedCoins << ", " << r.frames
       << " frames\n"
+      << "  vehicle " << r.vehicle << " (" << r.body << ", speed " << r.speed << "), rider "
+      << r.character << '\n'
       << "  fuel left " << fuel << ", tanks picked up " << r.refills << '\n';
   if (!json) return;
   const nlohmann::json j = {
@@ -129,6 +143,10 @@ void Print(const Report& r, bool json, std::ostream& out) {
       {"stars", r.stars},
       {"rewarded_coins", r.rewardedCoins},
       {"frames", r.frames},
+      {"vehicle", r.vehicle},
+      {"vehicle_body", r.body},
+      {"vehicle_speed", r.speed},
+      {"character", r.character},
       {"fuel_left", std::round(static_cast<double>(r.fuelLeft) * 100.0) / 100.0},
       {"refills", r.refills}};
   out << j.dump() << '\n';

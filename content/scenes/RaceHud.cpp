@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/audio/SoundBank.h"
+#include "content/scenes/RaceRewardPopup.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -437,6 +438,7 @@ game::UIController* BuildRaceHud() {
   BuildFailure(canvas, ui);
   BuildRefillOffer(canvas, fuel, ui);
   BuildPause(canvas, ui);
+  BuildRewardPopup(canvas);
   BuildOverlays(canvas, ui);
   return ui;
 }

@@ -11,7 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -19,6 +19,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race/IngameTrials.h"
@@ -408,6 +409,10 @@ engine::Routine UIController::ShowRewardStars() {
   PlayTween(NextButton);
   engine::Log("Number Of Revivals" + std::to_string(GameManager::NumberOfRevivals) +
               " Rewarded Stars : " + std::to_string(earned));
+  // Once the result is counted up, the race's coins can be multiplied for a video.
+  if (RewardTimer::instance && gm)
+    RewardTimer::instance->EnableRewardPopup(static_cast<float>(gm->rewardedCoins),
+                                             gm->currentLevel);
   GameManager::NumberOfRevivals = 0;
 }
 

@@ -5,7 +5,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
 #include "game/race_ui/UIController.h"
 
@@ -227,6 +229,12 @@ void AdsManager::RewardedAdCompletedCallback() {
       break;
     case RewardedVideoType::FreeFuel:
       if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
+      break;
+    case RewardedVideoType::DailyReward:
+      if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);
+      break;
+    case RewardedVideoType::LevelCompleteMultiplyCoins:
+      if (auto* timer = engine::FindObjectOfType<RewardTimer>()) timer->GiveRewardOnComplete();
       break;
     case RewardedVideoType::None:
     case RewardedVideoType::Coins2x:
