@@ -30,6 +30,7 @@
 #include "game/moto/UIUICotroller.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/FinishLine.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/NpcObject.h"
@@ -344,6 +345,10 @@ void BuildStuntParkScene() {
   if (Transform* jetControls = hud->inGameUIPanel->transform()->Find("RaceControls"))
     jetControls->gameObject()->SetActive(false);
   TouchPanel(hud->inGameUIPanel.get());
+  // The motorcycle runs on no fuel: no tank to drain, no gauge, no refill offer.
+  if (auto* fuel = hud->GetComponent<game::FuelSystem>()) fuel->SetEnabled(false);
+  if (Transform* gauge = hud->inGameUIPanel->transform()->FindDeep("FuelGauge"))
+    gauge->gameObject()->SetActive(false);
 
   GameObject* controller = e.CreateObject("GameManager");
   auto* gm = controller->AddComponent<game::GameManager>();

@@ -7,6 +7,7 @@
 #include "content/Scenes.h"
 #include "content/track/Segments.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +18,7 @@
 #include "game/moto/MouseOrbitCSHARP.h"
 #include "game/moto/UIUICotroller.h"
 #include "game/race/FinishLine.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/Explosion.h"
@@ -124,6 +126,19 @@ TEST_F(MotoHooksTest, TheTiltOrbitTurnsWithinItsLimits) {
   Frames(20);
   EXPECT_FLOAT_EQ(orbit->x, 80.0f);
   engine::Input::SetAcceleration({0.0f, 0.0f, 0.0f});
+}
+
+TEST_F(MotoHooksTest, TheParkBurnsNoFuel) {
+  content::RegisterScenes(*engine_);
+  engine_->LoadScene(content::kStuntParkScene);
+  Frames(30);
+  auto* fuel = engine::FindObjectOfType<game::FuelSystem>();
+  ASSERT_NE(fuel, nullptr);
+  EXPECT_FALSE(fuel->IsEnabled());
+  EXPECT_EQ(engine_->Find("FuelGauge"), nullptr) << "no gauge on the screen";
+  // Longer than any tank lasts: the park never freezes for a refill.
+  Frames(120 * 150);
+  EXPECT_GT(engine::Time::timeScale(), 0.0f);
 }
 
 TEST_F(MotoHooksTest, TheParkFinishCompletesTheRunAndFreezesTheBike) {
