@@ -14,6 +14,7 @@ struct PlatformState {
   int width = 1280;
   int height = 720;
   bool fullScreen = false;
+  int renderHeight = 0;
   Screen::ResolutionListener resolutionListener;
   int quality = 2;
   RuntimePlatform platform = RuntimePlatform::Other;
@@ -74,6 +75,8 @@ void Screen::SetResolution(int w, int h, bool full) {
   S().fullScreen = full;
   if (S().resolutionListener) S().resolutionListener(w, h, full);
 }
+int Screen::renderHeight() { return S().renderHeight; }
+void Screen::SetRenderHeight(int h) { S().renderHeight = h > 0 ? h : 0; }
 void Screen::ReportSize(int w, int h) {
   S().width = w;
   S().height = h;
@@ -152,7 +155,8 @@ bool DateTime::TryParse(const std::string& text, DateTime& out) {
   const char* c = text.c_str();
   const bool iso = std::sscanf(c, "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6 ||
                    std::sscanf(c, "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6;
-  const bool us = !iso && std::sscanf(c, "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) == 6;
+  const bool us =
+      !iso && std::sscanf(c, "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) == 6;
   if (!iso && !us) return false;
   if (!ValidParts(y, mo, d, h, mi, s)) return false;
   out = FromParts(y, mo, d, h, mi, s);
@@ -180,8 +184,6 @@ std::string DateTime::ToString() const {
   return buf;
 }
 
-void ResetPlatformForTests() {
-  S() = PlatformState{};
-}
+void ResetPlatformForTests() { S() = PlatformState{}; }
 
 }  // namespace engine

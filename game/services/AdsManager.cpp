@@ -62,8 +62,9 @@ AdRequest AdsManager::createAdRequest() const {
 }
 
 void AdsManager::Initialize(bool usercon) {
-  if (!Online()) return;
+  // The answer counts even offline: every later request must honour a refusal.
   userConsent = usercon;
+  if (!Online()) return;
   engine::Log(std::string("FromAds") + (usercon ? "True" : "False"));
   InitializeEngineAd();
   if (AdNetwork* admob = AdmobNetwork()) {
