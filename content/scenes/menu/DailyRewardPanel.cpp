@@ -1,9 +1,10 @@
-#include "content/scenes/MenuDailyReward.h"
-
+// The daily-reward panel over the main menu and the menu's daily-reward button.
 #include <string>
 #include <utility>
 
-#include "content/ui/UiKit.h"
+#include "content/scenes/menu/GarageParts.h"
+#include "engine/ui/RectTransform.h"
+#include "game/menus/MainMenuController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -12,7 +13,7 @@
 #include "game/progress/EconomyManager.h"
 #include "game/race_ui/CoinBurst.h"
 
-namespace content {
+namespace content::menu {
 
 using engine::GameObject;
 using engine::TextAnchor;
@@ -20,14 +21,13 @@ using engine::Vec4;
 
 namespace {
 
-const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.65f};
-const Vec4 kCard{0.07f, 0.22f, 0.40f, 0.98f};
+const Vec4 kPanelShade{0.0f, 0.0f, 0.0f, 0.65f};
+const Vec4 kPanelCard{0.07f, 0.22f, 0.40f, 0.98f};
 const Vec4 kTile{0.12f, 0.36f, 0.62f, 1.0f};
-const Vec4 kGo{0.15f, 0.70f, 0.35f, 1.0f};
+const Vec4 kClaim{0.15f, 0.70f, 0.35f, 1.0f};
 const Vec4 kVideo{0.95f, 0.55f, 0.10f, 1.0f};
-const Vec4 kGold{1.0f, 0.84f, 0.10f, 1.0f};
 const Vec4 kGem{0.35f, 0.85f, 1.0f, 1.0f};
-const Vec4 kWarn{0.90f, 0.20f, 0.20f, 1.0f};
+const Vec4 kClose{0.90f, 0.20f, 0.20f, 1.0f};
 
 // What the catalogue offers on day `i`, for the tiles' captions (the panel itself
 // reads the catalogue when it shows the reward of the day).
@@ -57,7 +57,7 @@ GameObject* DayTile(GameObject* row, int i, int count, engine::Ref<game::DailyRe
   UiKit::Panel(g, "Picture", Place::At({0.5f, 1}, {44, 44}, {0, -38}), kGold)->raycastTarget =
       false;
   UiKit::Label(g, "Amount", TileAmount(i), 20, Place::At({0.5f, 0.5f}, {width, 50}, {0, -12}));
-  UiKit::Button(g, "Claim", "CLAIM", Place::At({0.5f, 0}, {width - 12, 34}, {0, 22}), kGo, [daily] {
+  UiKit::Button(g, "Claim", "CLAIM", Place::At({0.5f, 0}, {width - 12, 34}, {0, 22}), kClaim, [daily] {
     if (daily) daily->ClaimDailyReward(0);
   });
   UiKit::Label(g, "Day", "DAY " + std::to_string(i + 1), 18,
@@ -77,28 +77,26 @@ void BuildCoinBurst(GameObject* canvas, game::DailyRewared* daily) {
   daily->CoinsShaska = burst;
 }
 
-}  // namespace
-
-game::DailyRewared* BuildDailyReward(GameObject* canvas, engine::Text* menuButtonText,
-                                     std::function<void()> claimTwice) {
+game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
+                               std::function<void()> claimTwice) {
   GameObject* holder = UiKit::Node(canvas, "DailyReward", Place::Fill());
   auto* daily = holder->AddComponent<game::DailyRewared>();
   holder->AddComponent<engine::AudioSource>()->playOnAwake = false;
   daily->_DailyRewardPAttern = game::DailyRewaredPattern::System_1;
   engine::Ref<game::DailyRewared> ref = daily;
 
-  GameObject* panel = UiKit::Panel(holder, "DailyRewardPanel", Place::Fill(), kShade)->gameObject();
+  GameObject* panel = UiKit::Panel(holder, "DailyRewardPanel", Place::Fill(), kPanelShade)->gameObject();
   panel->SetActive(false);
   daily->dailyRewardPanel = panel;
   GameObject* card =
-      UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {960, 560}), kCard)->gameObject();
+      UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {960, 560}), kPanelCard)->gameObject();
   UiKit::Label(card, "Title", "DAILY REWARD", 44, Place::At({0.5f, 1}, {600, 64}, {0, -16}),
                TextAnchor::MiddleCenter, kGold);
   UiKit::Label(card, "Subtitle", "Come back every day: the rewards grow over seven days", 22,
                Place::At({0.5f, 1}, {800, 34}, {0, -72}));
   engine::Ref<GameObject> panelRef = panel;
   daily->crossButton =
-      UiKit::Button(card, "Close", "X", Place::At({1, 1}, {60, 60}, {-14, -14}), kWarn, [panelRef] {
+      UiKit::Button(card, "Close", "X", Place::At({1, 1}, {60, 60}, {-14, -14}), kClose, [panelRef] {
         if (panelRef) panelRef->SetActive(false);
       })->gameObject();
 
@@ -118,7 +116,7 @@ game::DailyRewared* BuildDailyReward(GameObject* canvas, engine::Text* menuButto
       UiKit::Label(card, "RewardGiven", "0 COINS", 30, Place::At({0.5f, 0}, {260, 44}, {-60, 130}),
                    TextAnchor::MiddleLeft);
   engine::Button* claim = UiKit::Button(card, "ClaimButton", "CLAIM",
-                                        Place::At({0.5f, 0}, {220, 76}, {-120, 56}), kGo, [ref] {
+                                        Place::At({0.5f, 0}, {220, 76}, {-120, 56}), kClaim, [ref] {
                                           if (ref) ref->ClaimDailyReward(0);
                                         });
   daily->claimButton = claim;
@@ -140,11 +138,43 @@ game::DailyRewared* BuildDailyReward(GameObject* canvas, engine::Text* menuButto
   if (menuButtonText) {
     daily->buttonTimerText = menuButtonText;
     UiKit::Panel(menuButtonText->gameObject(), "ReadyMark", Place::At({1, 1}, {22, 22}, {-4, -4}),
-                 kWarn)
+                 kClose)
         ->raycastTarget = false;
   }
   BuildCoinBurst(canvas, daily);
   return daily;
 }
 
-}  // namespace content
+// The menu button keeps its caption on top; under it, the countdown or "ClaimNow!",
+// with the ready mark on its corner.
+engine::Text* ButtonTimer(engine::Button* button) {
+  if (!button) return nullptr;
+  if (auto* caption = button->transform()->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>()) {
+    caption->SetAnchors({0, 0.45f}, {1, 1});
+    caption->sizeDelta = {0, 0};
+  }
+  return UiKit::Label(button->gameObject(), "Timer", "", 22,
+                      {{0, 0}, {1, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, TextAnchor::MiddleCenter,
+                      kGold);
+}
+
+}  // namespace
+
+void BuildDailyReward(MenuBuild& b) {
+  engine::Button* button = nullptr;
+  if (b.mm->MMPanel)
+    if (engine::Transform* t = b.mm->MMPanel->transform()->FindDeep("DailyRewardButton"))
+      button = t->gameObject()->GetComponent<engine::Button>();
+  engine::Ref<game::MainMenuController> mm = b.mm;
+  game::DailyRewared* daily = BuildPanel(b.root, ButtonTimer(button), [mm] {
+    if (mm) mm->ClaimDailyReward2x();
+  });
+  if (!button) return;
+  engine::Ref<game::DailyRewared> ref = daily;
+  button->onClick.AddListener([ref] {
+    if (ref) ref->OpenDailyRewardPanel();
+  });
+  daily->dailyrewardButton = button->gameObject();
+}
+
+}  // namespace content::menu
