@@ -56,7 +56,8 @@ void Confirm(const Item* item, BuyType currency, const char* kind,
 void MainMenuController::ShowBuyConfirmationVehicle(int bt) {
   buyType = CurrencyOf(bt);
   GameEconomy* eco = Economy();
-  if (eco) Confirm(Browsed(eco->vehicles, currentItemId - 1), buyType, "Vehicle", buyConfirmationVehicle);
+  if (eco)
+    Confirm(Browsed(eco->vehicles, currentItemId - 1), buyType, "Vehicle", buyConfirmationVehicle);
 }
 
 void MainMenuController::ShowBuyConfirmationCharacter(int cbt) {

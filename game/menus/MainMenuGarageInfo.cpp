@@ -151,8 +151,8 @@ void MainMenuController::SetVehicleSelectedIcon() {
     if (!vehicle_Scroller_Icon[i]) continue;
     if (auto* image = vehicle_Scroller_Icon[i]->GetComponent<engine::Image>())
       image->sprite = v.Equipped()  ? SelectedItemImage
-                           : v.freeTrial ? TrialImage
-                                         : NonSelectedItemImage;
+                      : v.freeTrial ? TrialImage
+                                    : NonSelectedItemImage;
   }
 }
 
@@ -165,8 +165,8 @@ void MainMenuController::SetCharacterSelectedIcon() {
     if (!characters_Scroller_Icon[i]) continue;
     if (auto* image = characters_Scroller_Icon[i]->GetComponent<engine::Image>())
       image->sprite = c.Equipped()  ? SelectedItemImage
-                           : c.freeTrial ? TrialImage
-                                         : NonSelectedItemImage;
+                      : c.freeTrial ? TrialImage
+                                    : NonSelectedItemImage;
   }
 }
 

@@ -215,6 +215,8 @@ void DailyRewared::ShowWaiting() {
   ShowObjectOf(rewardTitle, false);
   ShowObjectOf(rewardGiven, false);
   ShowObjectOf(DailyReward_Timer, true);
+  // The time left shows at once, not a second late with "ClaimNow!" still on the button.
+  ShowCountdownText(DayLength() - SecondsSinceLastClaim(false));
   StopCountdown();
   TimerCR2X = StartCoroutine("ShowRemainingTime", ShowRemainingTime());
 }

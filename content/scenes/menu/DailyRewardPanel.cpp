@@ -1,14 +1,19 @@
 // The daily-reward panel over the main menu and the menu's daily-reward button.
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "content/EconomyData.h"
 #include "content/scenes/menu/GarageParts.h"
-#include "engine/ui/RectTransform.h"
-#include "game/menus/MainMenuController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Texture.h"
+#include "game/menus/MainMenuController.h"
 #include "game/progress/DailyRewared.h"
 #include "game/progress/EconomyManager.h"
 #include "game/race_ui/CoinBurst.h"
@@ -32,21 +37,21 @@ const Vec4 kClose{0.90f, 0.20f, 0.20f, 1.0f};
 // What the catalogue offers on day `i`, for the tiles' captions (the panel itself
 // reads the catalogue when it shows the reward of the day).
 std::string TileAmount(int i) {
-  game::EconomyManager* m = game::EconomyManager::instance.get();
-  if (!m || !m->Game_Eco || i >= static_cast<int>(m->Game_Eco->daily_Rewards.size())) return "";
-  const auto& r = m->Game_Eco->daily_Rewards[static_cast<std::size_t>(i)];
+  std::shared_ptr<game::GameEconomy> eco = EconomyAsset();
+  if (!eco || i >= static_cast<int>(eco->daily_Rewards.size())) return "";
+  const auto& r = eco->daily_Rewards[static_cast<std::size_t>(i)];
   std::string text = std::to_string(r.Coins);
   if (r.Gems > 0) text += "\n+" + std::to_string(r.Gems) + " gems";
   return text;
 }
 
 int CycleLength() {
-  game::EconomyManager* m = game::EconomyManager::instance.get();
-  return m && m->Game_Eco ? static_cast<int>(m->Game_Eco->daily_Rewards.size()) : 7;
+  std::shared_ptr<game::GameEconomy> eco = EconomyAsset();
+  return eco ? static_cast<int>(eco->daily_Rewards.size()) : 0;
 }
 
-// One day of the cycle: its own button (the tile), then its picture, its amount and
-// a claim strip, which is the third child and a button too.
+// One day of the cycle: its own button (the tile), then its coin, its caption and its
+// amount, which is the third child and a button that claims the day's reward.
 GameObject* DayTile(GameObject* row, int i, int count, engine::Ref<game::DailyRewared> daily) {
   const float width = 112.0f;
   const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * (width + 10.0f);
@@ -54,23 +59,56 @@ GameObject* DayTile(GameObject* row, int i, int count, engine::Ref<game::DailyRe
                                      Place::At({0.5f, 0.5f}, {width, 170}, {x, 0}), kTile);
   GameObject* g = tile->gameObject();
   g->AddComponent<engine::Button>();
-  UiKit::Panel(g, "Picture", Place::At({0.5f, 1}, {44, 44}, {0, -38}), kGold)->raycastTarget =
-      false;
-  UiKit::Label(g, "Amount", TileAmount(i), 20, Place::At({0.5f, 0.5f}, {width, 50}, {0, -12}));
-  UiKit::Button(g, "Claim", "CLAIM", Place::At({0.5f, 0}, {width - 12, 34}, {0, 22}), kClaim, [daily] {
-    if (daily) daily->ClaimDailyReward(0);
-  });
+  engine::Image* coin =
+      UiKit::Panel(g, "Picture", Place::At({0.5f, 1}, {48, 48}, {0, -36}), {1, 1, 1, 1});
+  coin->sprite = CoinSprite();
+  coin->raycastTarget = false;
   UiKit::Label(g, "Day", "DAY " + std::to_string(i + 1), 18,
                Place::At({0.5f, 1}, {width, 24}, {0, -8}));
+  engine::Button* amount = UiKit::Button(
+      g, "Amount", TileAmount(i), Place::At({0.5f, 0}, {width - 12, 62}, {0, 8}), kClaim, [daily] {
+        if (daily) daily->ClaimDailyReward(0);
+      });
+  if (auto* t = amount->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
+    t->fontSize = 18;
   return g;
 }
+
+}  // namespace
+
+engine::Sprite CoinSprite() {
+  static const engine::Sprite coin = [] {
+    auto t = std::make_shared<engine::Texture>(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const float dx = static_cast<float>(x) - 31.5f, dy = static_cast<float>(y) - 31.5f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        if (r > 31.5f) {
+          t->SetPixel(x, y, {0, 0, 0, 0});
+        } else if (r > 26.0f) {
+          t->SetPixel(x, y, {205, 140, 20, 255});
+        } else {
+          // A little light from the top left.
+          const auto shine =
+              static_cast<std::uint8_t>(std::clamp(235.0f - 1.0f * (dx + dy), 180.0f, 255.0f));
+          t->SetPixel(x, y, {255, shine, 40, 255});
+        }
+      }
+    t->MarkChanged();
+    return engine::Sprite{"coin", t};
+  }();
+  return coin;
+}
+
+namespace {
 
 void BuildCoinBurst(GameObject* canvas, game::DailyRewared* daily) {
   GameObject* burst = UiKit::Node(canvas, "CoinsShaska", Place::At({0.5f, 0.5f}, {10, 10}));
   burst->AddComponent<game::CoinBurst>();
   for (int i = 0; i < 14; ++i) {
-    engine::Image* coin =
-        UiKit::Panel(burst, "Coin" + std::to_string(i), Place::At({0.5f, 0.5f}, {34, 34}), kGold);
+    engine::Image* coin = UiKit::Panel(burst, "Coin" + std::to_string(i),
+                                       Place::At({0.5f, 0.5f}, {40, 40}), {1, 1, 1, 1});
+    coin->sprite = CoinSprite();
     coin->raycastTarget = false;
   }
   burst->SetActive(false);
@@ -85,7 +123,8 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
   daily->_DailyRewardPAttern = game::DailyRewaredPattern::System_1;
   engine::Ref<game::DailyRewared> ref = daily;
 
-  GameObject* panel = UiKit::Panel(holder, "DailyRewardPanel", Place::Fill(), kPanelShade)->gameObject();
+  GameObject* panel =
+      UiKit::Panel(holder, "DailyRewardPanel", Place::Fill(), kPanelShade)->gameObject();
   panel->SetActive(false);
   daily->dailyRewardPanel = panel;
   GameObject* card =
@@ -96,27 +135,30 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
                Place::At({0.5f, 1}, {800, 34}, {0, -72}));
   engine::Ref<GameObject> panelRef = panel;
   daily->crossButton =
-      UiKit::Button(card, "Close", "X", Place::At({1, 1}, {60, 60}, {-14, -14}), kClose, [panelRef] {
-        if (panelRef) panelRef->SetActive(false);
-      })->gameObject();
+      UiKit::Button(card, "Close", "X", Place::At({1, 1}, {60, 60}, {-14, -14}), kClose,
+                    [panelRef] {
+                      if (panelRef) panelRef->SetActive(false);
+                    })
+          ->gameObject();
 
-  GameObject* row = UiKit::Node(card, "Days", Place::At({0.5f, 1}, {900, 170}, {0, -200}));
+  GameObject* row = UiKit::Node(card, "Days", Place::At({0.5f, 1}, {900, 170}, {0, -112}));
   const int count = CycleLength();
   for (int i = 0; i < count; ++i) daily->scrollerIcons.push_back(DayTile(row, i, count, ref));
 
   // The reward of the day and how to take it.
   engine::Image* picture =
-      UiKit::Panel(card, "RewardImage", Place::At({0.5f, 0}, {80, 80}, {-260, 150}), kGold);
+      UiKit::Panel(card, "RewardImage", Place::At({0.5f, 0}, {84, 84}, {-250, 146}), {1, 1, 1, 1});
+  picture->sprite = CoinSprite();
   picture->raycastTarget = false;
   daily->rewardImage = picture;
   daily->rewardTitle =
-      UiKit::Label(card, "RewardTitle", "Day 1", 30, Place::At({0.5f, 0}, {260, 44}, {-60, 176}),
+      UiKit::Label(card, "RewardTitle", "Day 1", 30, Place::At({0.5f, 0}, {300, 40}, {-40, 192}),
                    TextAnchor::MiddleLeft, kGold);
   daily->rewardGiven =
-      UiKit::Label(card, "RewardGiven", "0 COINS", 30, Place::At({0.5f, 0}, {260, 44}, {-60, 130}),
+      UiKit::Label(card, "RewardGiven", "0 COINS", 30, Place::At({0.5f, 0}, {300, 44}, {-40, 146}),
                    TextAnchor::MiddleLeft);
   engine::Button* claim = UiKit::Button(card, "ClaimButton", "CLAIM",
-                                        Place::At({0.5f, 0}, {220, 76}, {-120, 56}), kClaim, [ref] {
+                                        Place::At({0.5f, 0}, {220, 76}, {-120, 40}), kClaim, [ref] {
                                           if (ref) ref->ClaimDailyReward(0);
                                         });
   daily->claimButton = claim;
@@ -126,12 +168,12 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
 
   GameObject* after =
       UiKit::Label(card, "AfterClaimText", "Come back tomorrow for your next reward!", 28,
-                   Place::At({0.5f, 0}, {800, 44}, {0, 150}))
+                   Place::At({0.5f, 0}, {800, 44}, {0, 170}))
           ->gameObject();
   after->SetActive(false);
   daily->AfterClaimText = after;
   daily->DailyReward_Timer =
-      UiKit::Label(card, "Timer", "", 40, Place::At({0.5f, 0}, {300, 60}, {0, 80}),
+      UiKit::Label(card, "Timer", "", 40, Place::At({0.5f, 0}, {300, 60}, {0, 90}),
                    TextAnchor::MiddleCenter, kGold);
   daily->DailyReward_Timer->gameObject()->SetActive(false);
 
@@ -149,7 +191,8 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
 // with the ready mark on its corner.
 engine::Text* ButtonTimer(engine::Button* button) {
   if (!button) return nullptr;
-  if (auto* caption = button->transform()->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>()) {
+  if (auto* caption =
+          button->transform()->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>()) {
     caption->SetAnchors({0, 0.45f}, {1, 1});
     caption->sizeDelta = {0, 0};
   }

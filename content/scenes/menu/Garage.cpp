@@ -32,6 +32,18 @@ namespace {
 
 using Pixel = std::array<std::uint8_t, 4>;
 
+// The strips run along the bottom left, clear of the card on the right.
+constexpr float kStripWidth = 770.0f;
+
+void PlaceStrip(Transform* strip) {
+  auto* rect = strip->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  rect->SetAnchors({0, 0}, {0, 0});
+  rect->pivot = {0, 0};
+  rect->sizeDelta = {kStripWidth, 90.0f};
+  rect->anchoredPosition = {30.0f, 110.0f};
+}
+
 Pixel ToPixel(const Vec4& c) {
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
@@ -204,11 +216,10 @@ void BuildPreview(MenuBuild& b) {
 GameObject* StripIcon(GameObject* strip, int i, int count, const std::string& caption,
                       const engine::Sprite& back, const engine::Sprite& lock,
                       const engine::Sprite& tick) {
-  const float width = std::min(76.0f, 940.0f / static_cast<float>(count) - 6.0f);
+  const float width = std::min(76.0f, kStripWidth / static_cast<float>(count) - 6.0f);
   const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * (width + 6.0f);
-  engine::Image* icon =
-      UiKit::Panel(strip, "Icon" + std::to_string(i + 1),
-                   Place::At({0.5f, 0.5f}, {width, 76.0f}, {x, 0}), {1, 1, 1, 1});
+  engine::Image* icon = UiKit::Panel(strip, "Icon" + std::to_string(i + 1),
+                                     Place::At({0.5f, 0.5f}, {width, 76.0f}, {x, 0}), {1, 1, 1, 1});
   icon->sprite = back;
   icon->gameObject()->AddComponent<engine::Button>();
   // Child 0 names it, child 1 is the lock, child 2 the equipped tick.
@@ -227,7 +238,8 @@ GameObject* StripIcon(GameObject* strip, int i, int count, const std::string& ca
 void BuildStrips(MenuBuild& b) {
   MainMenuController* mm = b.mm;
   mm->SelectedItemImage = TileSprite("icon_selected", {0.95f, 0.62f, 0.1f, 1}, {1, 0.9f, 0.4f, 1});
-  mm->NonSelectedItemImage = TileSprite("icon_plain", {0.1f, 0.3f, 0.5f, 1}, {0.3f, 0.55f, 0.8f, 1});
+  mm->NonSelectedItemImage =
+      TileSprite("icon_plain", {0.1f, 0.3f, 0.5f, 1}, {0.3f, 0.55f, 0.8f, 1});
   mm->TrialImage = TileSprite("icon_trial", {0.1f, 0.6f, 0.3f, 1}, {0.5f, 0.95f, 0.6f, 1});
   const engine::Sprite lock = PadlockSprite();
   const engine::Sprite tick = TickSprite();
@@ -236,6 +248,7 @@ void BuildStrips(MenuBuild& b) {
 
   Transform* riders = mm->CSPanel ? mm->CSPanel->transform()->FindDeep("CharacterIcons") : nullptr;
   const int riderCount = static_cast<int>(eco->characters.size());
+  if (riders) PlaceStrip(riders);
   for (int i = 0; riders && i < riderCount; ++i) {
     GameObject* icon = StripIcon(riders->gameObject(), i, riderCount,
                                  eco->characters[static_cast<std::size_t>(i)].Character_Name,
@@ -246,9 +259,11 @@ void BuildStrips(MenuBuild& b) {
 
   Transform* vehicles = mm->VSPanel ? mm->VSPanel->transform()->FindDeep("VehicleIcons") : nullptr;
   const int vehicleCount = static_cast<int>(eco->vehicles.size());
+  if (vehicles) PlaceStrip(vehicles);
   for (int i = 0; vehicles && i < vehicleCount; ++i) {
-    GameObject* icon = StripIcon(vehicles->gameObject(), i, vehicleCount + 1,
-                                 "No. " + std::to_string(i + 1), mm->NonSelectedItemImage, lock, tick);
+    GameObject* icon =
+        StripIcon(vehicles->gameObject(), i, vehicleCount + 1, "No. " + std::to_string(i + 1),
+                  mm->NonSelectedItemImage, lock, tick);
     OnClick(icon->GetComponent<engine::Button>(), mm, &MainMenuController::VehicleChange, i + 1);
     mm->vehicle_Scroller_Icon.push_back(icon);
     mm->VehicleScrollItems.push_back(icon);
@@ -277,8 +292,8 @@ engine::Text* Confirmation(MenuBuild& b, const std::string& name, void (MainMenu
       UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {660, 300}), kCard)->gameObject();
   engine::Text* sentence =
       UiKit::Label(card, "Sentence", "", 28, Place::At({0.5f, 1}, {600, 150}, {0, -24}));
-  engine::Button* yes = Bind(card, "Buy", "BUY", Place::At({0.5f, 0}, {220, 70}, {-130, 30}),
-                             kPlay, b.mm, ok, 28);
+  engine::Button* yes =
+      Bind(card, "Buy", "BUY", Place::At({0.5f, 0}, {220, 70}, {-130, 30}), kPlay, b.mm, ok, 28);
   Bind(card, "Cancel", "CANCEL", Place::At({0.5f, 0}, {220, 70}, {130, 30}), kPlain, b.mm, cancel,
        28);
   FocusFirst(yes);

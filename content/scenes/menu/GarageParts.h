@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/scenes/menu/MenuParts.h"
+#include "engine/ui/Sprite.h"
 
 namespace content::menu {
 
@@ -13,5 +14,7 @@ void BuildMarketPages(MenuBuild& b);
 // The daily-reward panel and the main menu's daily-reward button with its countdown
 // and ready mark.
 void BuildDailyReward(MenuBuild& b);
+// A gold coin for rewards, prices and the coin burst.
+engine::Sprite CoinSprite();
 
 }  // namespace content::menu

@@ -24,8 +24,10 @@ const Vec4 kGemBlue{0.55f, 0.85f, 1.0f, 1.0f};
 engine::Button* Offer(GameObject* page, const std::string& name, float x, const std::string& amount,
                       const std::string& what, const std::string& price) {
   GameObject* tile =
-      UiKit::Panel(page, name, Place::At({0.5f, 0.5f}, {190, 270}, {x, 0}), kTileBack)->gameObject();
-  UiKit::Panel(tile, "Coin", Place::At({0.5f, 1}, {56, 56}, {0, -24}), kGold)->raycastTarget = false;
+      UiKit::Panel(page, name, Place::At({0.5f, 0.5f}, {190, 270}, {x, 0}), kTileBack)
+          ->gameObject();
+  UiKit::Panel(tile, "Coin", Place::At({0.5f, 1}, {56, 56}, {0, -24}), kGold)->raycastTarget =
+      false;
   UiKit::Label(tile, "Amount", amount, 34, Place::At({0.5f, 1}, {180, 50}, {0, -96}),
                TextAnchor::MiddleCenter, kGold);
   UiKit::Label(tile, "What", what, 20, Place::At({0.5f, 1}, {180, 30}, {0, -136}));
@@ -45,9 +47,9 @@ void BuildCoinsPage(GameObject* page, MainMenuController* mm) {
   engine::Ref<MainMenuController> ref = mm;
   for (int i = 0; i < packs; ++i) {
     const game::CoinPack& p = eco->coinsPacks[static_cast<std::size_t>(i)];
-    engine::Button* buy = Offer(page, "CoinPack" + std::to_string(i + 1),
-                                first + step * static_cast<float>(i), std::to_string(p.Coins),
-                                "COINS", std::to_string(p.Price_Diamonds) + " GEMS");
+    engine::Button* buy =
+        Offer(page, "CoinPack" + std::to_string(i + 1), first + step * static_cast<float>(i),
+              std::to_string(p.Coins), "COINS", std::to_string(p.Price_Diamonds) + " GEMS");
     const int packNumber = i + 1;
     buy->onClick.AddListener([ref, packNumber] {
       if (ref) ref->BuyCoinsWithGems(packNumber);
@@ -68,8 +70,9 @@ void WireTabs(MainMenuController* mm) {
   GameObject* tabs = mm->marketTabs;
   if (!market || !tabs) return;
   engine::Ref<engine::Image> backdrop = market->GetComponent<engine::Image>();
-  engine::Ref<GameObject> title =
-      market->transform()->Find("Title") ? market->transform()->Find("Title")->gameObject() : nullptr;
+  engine::Ref<GameObject> title = market->transform()->Find("Title")
+                                      ? market->transform()->Find("Title")->gameObject()
+                                      : nullptr;
   engine::Ref<MainMenuController> ref = mm;
   auto showPage = [backdrop, title](bool coins) {
     if (backdrop) {
