@@ -17,6 +17,7 @@
 #include "game/menus/TweenPositionManager.h"
 #include "game/menus/loading.h"
 #include "game/race_ui/SoundManager.h"
+#include "game/services/AppExitScript.h"
 
 namespace content {
 
@@ -145,8 +146,14 @@ void BuildMenuScene() {
   nav->onBack = [mm] {
     if (mm) mm->Back();
   };
+  // On the main menu the back key asks whether to quit.
+  b.mm->onBackFromMainMenu = [] {
+    if (game::AppExitScript::instance) game::AppExitScript::instance->EscapePressed();
+  };
   // The menu root stays off until the splash has shown.
   b.root->SetActive(false);
+  AddLocalNotification();
+  AddAppExitScript();
 }
 
 }  // namespace content

@@ -21,6 +21,8 @@ struct PlatformState {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string lastURL;
   Application::URLOpener opener;
+  std::string clipboard;
+  Application::ClipboardWriter clipboardWriter;
   bool quit = false;
   std::optional<std::string> deviceModel;
   std::optional<int> memory;
@@ -104,6 +106,16 @@ void Application::OpenURL(const std::string& url) {
 }
 const std::string& Application::lastOpenedURL() { return S().lastURL; }
 void Application::SetURLOpener(URLOpener opener) { S().opener = std::move(opener); }
+bool Application::SetClipboardText(const std::string& text) {
+  S().clipboard = text;
+  if (!S().clipboardWriter || S().clipboardWriter(text)) return true;
+  LogError("Clipboard: the system clipboard did not take the text");
+  return false;
+}
+const std::string& Application::clipboardText() { return S().clipboard; }
+void Application::SetClipboardWriter(ClipboardWriter writer) {
+  S().clipboardWriter = std::move(writer);
+}
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
 void Application::ClearQuitRequest() { S().quit = false; }
