@@ -6,6 +6,8 @@ namespace content {
 // progress holds one; the first survives scene loads and later copies remove
 // themselves, so a race opened directly still loads and saves progress.
 void AddEconomyManager();
+// The consent component for scenes without the consent question (the races).
+void AddConsent();
 // The analytics manager (a singleton of the same kind).
 void AddAnalyticsManager();
 // The ads orchestrator with the game's placements (a singleton of the same kind).

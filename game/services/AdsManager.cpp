@@ -44,11 +44,6 @@ void AdsManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 }
 
-void AdsManager::Start() {
-  if (initializeOnStart && Instance == this)
-    Initialize(engine::Prefs::GetInt(PrefKeys::setConsent, PrefDefaults::setConsent) == 1);
-}
-
 void AdsManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }

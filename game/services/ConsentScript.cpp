@@ -36,9 +36,12 @@ void ConsentScript::Start() {
     engine::Prefs::SetInt(PrefKeys::Coming_From_OtherScene, 0);
     return;
   }
-  if (firstOfRun && showConsent()) {
+  // The start-up work belongs to the application's start: a later load of the
+  // menu (after every race) neither asks again nor starts the ads again.
+  if (!firstOfRun) return;
+  if (showConsent() && dialog) {
     ShowConsentDialog();
-  } else {
+  } else if (!showConsent()) {
     const bool consent = getuserconsent();
     InitializeAds(consent);
     engine::Log(std::string("Consent Given as ") + (consent ? "True" : "False"));
