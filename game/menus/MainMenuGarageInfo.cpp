@@ -75,6 +75,8 @@ void MainMenuController::ShowEquippedCharacter() {
     }
   }
   Setcharacetrinfo(equipped);
+  SetCharacterLockImage();
+  SetCharacterSelectedIcon();
 }
 
 void MainMenuController::ShowEquippedVehicle() {
@@ -92,6 +94,8 @@ void MainMenuController::ShowEquippedVehicle() {
   if (CharactersUIController* preview = CharactersUIController::instance)
     preview->ChangeVehile(equipped);
   SetItemInfo(equipped);
+  SetVehicleLockImage();
+  SetVehicleSelectedIcon();
 }
 
 void MainMenuController::SetItemInfo(int itemIndex) {

@@ -302,7 +302,6 @@ engine::Text* Confirmation(MenuBuild& b, const std::string& name, void (MainMenu
 
 void WireBuying(MenuBuild& b) {
   MainMenuController* mm = b.mm;
-  const Vec4 gem{0.55f, 0.85f, 1.0f, 1};
   struct Screen {
     GameObject* panel;
     engine::Ref<engine::GameObject> MainMenuController::*buyPanel;
@@ -320,8 +319,8 @@ void WireBuying(MenuBuild& b) {
   for (const Screen& s : screens) {
     GameObject* buy = (mm->*s.buyPanel).get();
     if (!buy) continue;
-    mm->*s.coins = PriceButton(buy, "BuyWithCoins", "CoinsPrice", "BUY WITH COINS", kGold);
-    mm->*s.gems = PriceButton(buy, "BuyWithGems", "GemsPrice", "BUY WITH GEMS", gem);
+    mm->*s.coins = PriceButton(buy, "BuyWithCoins", "CoinsPrice", "BUY WITH COINS", {1, 1, 1, 1});
+    mm->*s.gems = PriceButton(buy, "BuyWithGems", "GemsPrice", "BUY WITH GEMS", {1, 1, 1, 1});
     OnClick(ButtonIn(buy, "BuyWithCoins"), mm, s.confirm, 1);
     OnClick(ButtonIn(buy, "BuyWithGems"), mm, s.confirm, 2);
   }
@@ -331,6 +330,9 @@ void WireBuying(MenuBuild& b) {
   mm->buyConfirmationCharacter =
       Confirmation(b, "CharacterBuyConfirmation", &MainMenuController::CharacterbuyConfirmationOK,
                    &MainMenuController::CharacterBuyConfirmationCancel);
+  // Long stat names ("Acceleration") fit beside their bars.
+  for (auto& stat : mm->vehiclestats)
+    if (stat.stat_name) stat.stat_name->fontSize = 18;
   OnClick(ButtonIn(mm->VSPanel, "NextItem"), mm, &MainMenuController::NextItem);
   OnClick(ButtonIn(mm->VSPanel, "PreviousItem"), mm, &MainMenuController::PreviousItem);
 }
