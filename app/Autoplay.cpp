@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
@@ -110,6 +112,24 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, long long fram
   return r;
 }
 
+nlohmann::json ReportJson(const Report& r) {
+  return {{"outcome", r.outcome},
+          {"level", r.level},
+          {"mode", r.mode},
+          {"race_time", std::round(static_cast<double>(r.raceTime) * 1000.0) / 1000.0},
+          {"coins_collected", r.coinsCollected},
+          {"front_flips", r.frontFlips},
+          {"back_flips", r.backFlips},
+          {"score", r.score},
+          {"stars", r.stars},
+          {"rewarded_coins", r.rewardedCoins},
+          {"frames", r.frames},
+          {"vehicle", r.vehicle},
+          {"vehicle_body", r.body},
+          {"vehicle_speed", r.speed},
+          {"character", r.character}};
+}
+
 void Print(const Report& r, bool json, std::ostream& out) {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", static_cast<double>(r.raceTime));
@@ -121,23 +141,7 @@ void Print(const Report& r, bool json, std::ostream& out) {
       << "  vehicle " << r.vehicle << " (" << r.body << ", speed " << r.speed << "), rider "
       << r.character << '\n';
   if (!json) return;
-  const nlohmann::json j = {
-      {"outcome", r.outcome},
-      {"level", r.level},
-      {"mode", r.mode},
-      {"race_time", std::round(static_cast<double>(r.raceTime) * 1000.0) / 1000.0},
-      {"coins_collected", r.coinsCollected},
-      {"front_flips", r.frontFlips},
-      {"back_flips", r.backFlips},
-      {"score", r.score},
-      {"stars", r.stars},
-      {"rewarded_coins", r.rewardedCoins},
-      {"frames", r.frames},
-      {"vehicle", r.vehicle},
-      {"vehicle_body", r.body},
-      {"vehicle_speed", r.speed},
-      {"character", r.character}};
-  out << j.dump() << '\n';
+  out << ReportJson(r).dump() << '\n';
 }
 
 // Steps frames until the race is over or the game time runs out. Returns the outcome's name.
@@ -167,6 +171,81 @@ void LetResultSettle(engine::Engine& e, long long& frames) {
   for (int i = 0; i < n; ++i, ++frames) e.RunFrame(kFrameTime);
 }
 
+// One race of the soak, from its scene load to its report; an empty outcome when the
+// race scene did not hold a race to the end.
+std::string SoakRace(engine::Engine& e, const SetChoice& choice, int level, double maxSeconds,
+                     Report& report) {
+  ChooseRace(choice, level);
+  e.LoadScene(choice.scene);
+  long long frames = 0;
+  std::string outcome;
+  if (game::GameManager::instance) {
+    game::Autopilot pilot;
+    outcome = Race(e, choice.scene, pilot, maxSeconds, frames);
+  }
+  if (outcome.empty() || !game::GameManager::instance) {
+    game::Autopilot::Release();
+    report = Report{};
+    report.outcome = "error";
+    report.level = level;
+    report.mode = choice.mode;
+    report.frames = frames;
+    return "";
+  }
+  if (outcome == "completed") LetResultSettle(e, frames);
+  game::Autopilot::Release();
+  report = ReadReport(outcome, choice, frames);
+  return outcome;
+}
+
+// A player's session in one process: the menu, a race, the menu, the next level,
+// now and then a restart, for as many races as asked; one JSON line per race and a
+// summary line with the resident memory after race 50 (or the last, if fewer) and at
+// the end.
+int RunSoak(const Options& options, const SetChoice& choice, int firstLevel) {
+  engine::Engine& e = engine::Engine::Get();
+  const int races = *options.repeat;
+  const int levels = static_cast<int>(LevelsIn(choice));
+  const double maxSeconds = options.maxSeconds.value_or(300.0);
+  constexpr int kMenuFrames = 120;  // a second on the menu between races
+  constexpr int kMemoryMark = 50;
+  std::map<std::string, int> outcomes;
+  long long memoryAtMark = 0, memory = 0;
+  int level = firstLevel;
+  for (int race = 1; race <= races; ++race) {
+    // Every third race replays the one before, as the pause menu's restart does.
+    const bool restart = race % 3 == 0;
+    if (!restart) {
+      if (race > 1) level = level % levels + 1;
+      e.LoadScene(content::kMenuScene);
+      for (int i = 0; i < kMenuFrames; ++i) e.RunFrame(kFrameTime);
+    }
+    if (options.seed) engine::Random::InitState(*options.seed + static_cast<std::uint32_t>(race));
+    Report report;
+    SoakRace(e, choice, level, maxSeconds, report);
+    ++outcomes[report.outcome];
+    memory = engine::SystemInfo::residentMemoryKb();
+    if (race == std::min(kMemoryMark, races)) memoryAtMark = memory;
+    nlohmann::json line = ReportJson(report);
+    line["race"] = race;
+    line["restart"] = restart;
+    line["rss_kb"] = memory;
+    std::cout << line.dump() << std::endl;
+  }
+  const double growth =
+      memoryAtMark > 0 ? static_cast<double>(memory - memoryAtMark) / memoryAtMark : 0.0;
+  const nlohmann::json summary = {{"summary", true},
+                                  {"races", races},
+                                  {"mode", choice.mode},
+                                  {"outcomes", outcomes},
+                                  {"rss_kb_at_race", std::min(kMemoryMark, races)},
+                                  {"rss_kb_then", memoryAtMark},
+                                  {"rss_kb_end", memory},
+                                  {"rss_growth", std::round(growth * 10000.0) / 10000.0}};
+  std::cout << summary.dump() << std::endl;
+  return outcomes.count("error") ? 1 : 0;
+}
+
 }  // namespace
 
 int RunAutoplay(const Options& options) {
@@ -176,6 +255,10 @@ int RunAutoplay(const Options& options) {
     std::cerr << "flume: the " << choice.mode << " set has " << LevelsIn(choice)
               << " levels; there is no level " << level << '\n';
     return 2;
+  }
+  if (options.repeat) {
+    engine::Time::SetTargetFrameRate(120);
+    return RunSoak(options, choice, level);
   }
   if (options.seed) engine::Random::InitState(*options.seed);
   ChooseRace(choice, level);

@@ -123,6 +123,12 @@ const std::vector<OptionRow>& OptionTable() {
        Seconds(&Options::maxSeconds, true)},
       {"--json", "", "", "", "with --autoplay: end with one line of JSON holding the same values",
        S::Autoplay, Flag(&Options::json)},
+      {"--repeat", "", "N", "a number of races (at least 1)",
+       "with --autoplay: race N levels in one process, level after level from\n"
+       "--level (wrapping), through the menu, every third race a restart of the\n"
+       "one before; one JSON line per race with the resident memory, then a\n"
+       "summary line; exits 1 if a race could not run",
+       S::Autoplay, Whole(&Options::repeat, 1)},
       {"--width", "", "W", "a width in pixels (at least 64)",
        "window width in pixels (default 1280)", S::Any, Size(&Options::width)},
       {"--height", "", "H", "a height in pixels (at least 64)",

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
+#include "game/progress/SaveProblemNotice.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppExitScript.h"
@@ -15,7 +16,18 @@
 
 namespace content {
 
+// Above every screen, so it reads the same on the menu and in a race.
+void AddSaveProblemNotice() {
+  engine::GameObject* canvas = UiKit::Canvas("SaveProblemNotice", 1000);
+  engine::Image* back =
+      UiKit::Panel(canvas, "Panel", Place::At({0.5f, 1.0f}, {520.0f, 56.0f}, {0.0f, -24.0f}),
+                   {0.45f, 0.08f, 0.08f, 0.88f});
+  UiKit::Label(back->gameObject(), "Text", game::SaveProblemNotice::kText, 28, Place::Fill());
+  canvas->AddComponent<game::SaveProblemNotice>()->panel = back->gameObject();
+}
+
 void AddEconomyManager() {
+  AddSaveProblemNotice();
   // Without the economy asset there is nothing to load into, and the save file
   // is better left alone than reset.
   std::string error;

@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -137,6 +138,13 @@ int SystemInfo::systemMemorySize() {
     in.ignore(256, '\n');
   }
   return 4096;
+}
+long long SystemInfo::residentMemoryKb() {
+  // statm: total and resident size in pages.
+  std::ifstream in("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  if (!(in >> pages >> resident)) return 0;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 void SystemInfo::SetDeviceModel(const std::string& model) { S().deviceModel = model; }
 void SystemInfo::SetSystemMemorySize(int mb) { S().memory = mb; }

@@ -64,6 +64,8 @@ class SystemInfo {
  public:
   static std::string deviceModel();
   static int systemMemorySize();  // MB
+  // The process's resident memory in KiB (0 where the system does not tell).
+  static long long residentMemoryKb();
   static void SetDeviceModel(const std::string& model);
   static void SetSystemMemorySize(int megabytes);
 };
