@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/EconomyData.h"
+#include "content/audio/SoundBank.h"
 #include "content/scenes/menu/GarageParts.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -145,6 +146,7 @@ engine::Text* PriceButton(GameObject* buyPanel, const std::string& button, const
 
 // Riders blink at their own pace, and have the four short poses the browser picks from.
 void DressRiders(MainMenuController* mm) {
+  std::shared_ptr<game::GameEconomy> eco = EconomyAsset();
   for (std::size_t i = 0; i < mm->characterobjects.size(); ++i) {
     GameObject* model = mm->characterobjects[i];
     if (!model) continue;
@@ -166,6 +168,11 @@ void DressRiders(MainMenuController* mm) {
       }
     }
     mm->CharacterAnimators.push_back(animator);
+    const std::string type =
+        eco && i < eco->characters.size() ? eco->characters[i].riderType : "male";
+    mm->CharacterAudios.push_back(SoundBank::Sound(type == "girl"  ? "voice_girl"
+                                                   : type == "kid" ? "voice_kid"
+                                                                   : "voice_male"));
   }
 }
 
