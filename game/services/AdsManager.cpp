@@ -9,6 +9,7 @@
 #include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
+#include "game/race/FuelSystem.h"
 #include "game/race_ui/UIController.h"
 
 namespace game {
@@ -227,6 +228,9 @@ void AdsManager::RewardedAdCompletedCallback() {
     // No flow asks for free coins by this name; they pay what the menu's free coins pay.
     case RewardedVideoType::FreeCoins:
       if (MainMenuController* menu = MainMenuController::instance) menu->GiveReward_AllCoins2x();
+      break;
+    case RewardedVideoType::FreeFuel:
+      if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
       break;
     case RewardedVideoType::DailyReward:
       if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);
