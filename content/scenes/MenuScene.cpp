@@ -16,6 +16,7 @@
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/TweenPositionManager.h"
 #include "game/menus/loading.h"
+#include "game/race/IngameTrials.h"
 #include "game/race_ui/SoundManager.h"
 #include "game/services/AppExitScript.h"
 
@@ -58,6 +59,9 @@ void BuildController(menu::MenuBuild& b) {
   GameObject* holder = e.CreateObject("MainMenuController", b.root->transform());
   Source(holder, nullptr, false, 1.0f);
   auto* mm = holder->AddComponent<game::MainMenuController>();
+  // Grants the trial a watched video was for (the TRY buttons sit on hidden screens
+  // by then) and clears every trial key when the menu opens.
+  holder->AddComponent<game::IngameTrials>()->TrialType = game::IngameTrials::Trial::All;
   mm->Button_Sound = SoundBank::Sound("click");
   mm->ClapSound = SoundBank::Sound("clap");
   mm->fadePanelAnimationDelay = 0.5f;
