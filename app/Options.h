@@ -31,6 +31,7 @@ struct Options {
   bool fullscreen = false;
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --width or --height was given
   std::vector<std::string> positional;
 };
 

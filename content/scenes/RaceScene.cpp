@@ -152,6 +152,7 @@ void BuildRaceScene(int buildIndex) {
   AddEconomyManager();
   AddAnalyticsManager();
   AddAdsManager();
+  AddConsent();
   AddLocalNotification();
 
   GameObject* cameraObject = nullptr;

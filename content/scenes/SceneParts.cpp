@@ -11,6 +11,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppExitScript.h"
+#include "game/services/ConsentScript.h"
 #include "game/services/LOcalNotification.h"
 
 namespace content {
@@ -42,6 +43,12 @@ void AddEconomyManager() {
   holder->AddComponent<game::EconomyM>()->Game_Eco = EconomyAsset();
 }
 
+void AddConsent() {
+  // Without a dialog of its own: a race opened straight from the command line
+  // starts the ads with the stored answer and never asks.
+  engine::Engine::Get().CreateObject("ConsentScript")->AddComponent<game::ConsentScript>();
+}
+
 void AddAnalyticsManager() {
   engine::Engine::Get().CreateObject("AnalyticsManager")->AddComponent<game::AnalyticsManager>();
 }
@@ -53,7 +60,6 @@ namespace content {
 void AddAdsManager() {
   using P = game::AdsManager::AdPlaceholder;
   auto* ads = engine::Engine::Get().CreateObject("AdsManager")->AddComponent<game::AdsManager>();
-  ads->initializeOnStart = true;
   // Placements 0..8 by screen; interstitials alternate between the two networks,
   // rewarded videos come from the first with the second as the fallback.
   for (int i = 0; i <= 8; ++i) {

@@ -15,6 +15,7 @@ struct PlatformState {
   int width = 1280;
   int height = 720;
   bool fullScreen = false;
+  int renderHeight = 0;
   Screen::ResolutionListener resolutionListener;
   int quality = 2;
   RuntimePlatform platform = RuntimePlatform::Other;
@@ -77,6 +78,8 @@ void Screen::SetResolution(int w, int h, bool full) {
   S().fullScreen = full;
   if (S().resolutionListener) S().resolutionListener(w, h, full);
 }
+int Screen::renderHeight() { return S().renderHeight; }
+void Screen::SetRenderHeight(int h) { S().renderHeight = h > 0 ? h : 0; }
 void Screen::ReportSize(int w, int h) {
   S().width = w;
   S().height = h;

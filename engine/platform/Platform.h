@@ -14,6 +14,10 @@ class Screen {
   static int height();
   static bool fullScreen();
   static void SetResolution(int width, int height, bool fullScreen);
+  // The height the 3D frame is drawn at before it is scaled to the window; 0 (the
+  // default) leaves it to the quality level. The desktop's resolution setting.
+  static int renderHeight();
+  static void SetRenderHeight(int height);
   // Called by the window backend when the window changes size.
   static void ReportSize(int width, int height);
   using ResolutionListener = std::function<void(int, int, bool)>;

@@ -89,7 +89,8 @@ void ResetLevels(std::vector<Level>& levels) {
 }  // namespace
 
 engine::Ref<EconomyManager> EconomyManager::instance;
-int EconomyManager::energyBar = 0;
+// Nothing in the game uses energy up, so every run starts with a full bar.
+int EconomyManager::energyBar = kFullEnergy;
 double EconomyManager::previousEnergyRefillTime = 0.0;
 double EconomyManager::timeAfterLastRun = 0.0;
 engine::DateTime EconomyManager::lastSaved = engine::DateTime::FromParts(1, 1, 1);
