@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -30,6 +32,26 @@ struct Options {
   int height = 720;
   std::vector<std::string> positional;
 };
+
+// One command-line option: a new option is one more row in OptionTable().
+struct OptionRow {
+  // Sets the option from the text after it (empty for a flag); false when that text
+  // is not what the option takes.
+  using Setter = std::function<bool(Options&, const std::string& value)>;
+  // Options that make sense only with a window, or only for the autopilot's race.
+  enum class Scope { Any, Window, Autoplay };
+
+  std::string_view name;      // "--frames"
+  std::string_view alias;     // "-h", or empty
+  std::string_view argument;  // what --help shows after the name ("N"); empty for a flag
+  std::string_view needs;     // the argument in error messages ("a whole number of frames")
+  std::string_view help;      // --help's text; lines after the first are continuations
+  Scope scope = Scope::Any;
+  Setter set;
+};
+
+// Every option, in the order --help lists them.
+const std::vector<OptionRow>& OptionTable();
 
 // Parses argv; on a bad option returns false with a message for the user.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

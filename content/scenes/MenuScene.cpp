@@ -2,7 +2,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 
 namespace content {
 

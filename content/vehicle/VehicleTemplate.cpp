@@ -16,7 +16,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/race/StuntBox.h"
 #include "game/race/StuntManager.h"
 #include "game/rider/BodyTrigger.h"

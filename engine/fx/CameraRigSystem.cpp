@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/fx/StateDrivenCamera.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 
 namespace engine {
 

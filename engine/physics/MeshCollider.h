@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/physics/Collider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 
 namespace engine {
 

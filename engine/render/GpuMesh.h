@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 
 namespace engine {
 

@@ -15,17 +15,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/GpuMesh.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/PrimitiveMeshes.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/render/ScreenEffects.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/RenderSettings.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/spline/Spline.h"
 
 namespace engine {

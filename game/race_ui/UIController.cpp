@@ -11,7 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"

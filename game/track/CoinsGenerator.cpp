@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 
 namespace game {
 

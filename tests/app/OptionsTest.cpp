@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,48 @@ TEST(OptionsTest, HelpListsTheRaceOptions) {
   for (const char* o : {"--level", "--mode", "--scene", "--quality", "--no-ui", "career",
                         "challenge", "third", "bonus"})
     EXPECT_NE(help.find(o), std::string::npos) << o;
+}
+
+TEST(OptionsTest, EveryRowOfTheTableIsListedParsedAndScoped) {
+  const std::string help = app::HelpText();
+  std::vector<std::string> names;
+  for (const app::OptionRow& row : app::OptionTable()) {
+    const std::string name(row.name);
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 0) << name << " twice";
+    names.push_back(name);
+    EXPECT_NE(help.find(" " + name), std::string::npos) << name;
+    if (row.argument.empty()) continue;
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(Parse({name}, o, error)) << name;
+    EXPECT_EQ(error.find(name + " needs "), 0u) << error;
+  }
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--headless", "--fullscreen"}, "--fullscreen needs the window"},
+      {{"--frames", "3", "--bench-frames", "2"}, "--bench-frames needs the window"},
+      {{"--seed", "4"}, "--seed needs --autoplay"},
+      {{"--json"}, "--json needs --autoplay"},
+      {{"--max-seconds", "0", "--autoplay"}, "above 0"},
+      {{"--bogus"}, "unknown option '--bogus'"}};
+  for (const Case& c : cases) {
+    app::Options o;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(
+      Parse({"--autoplay", "--seed", "4294967295", "--json", "--max-seconds", "12.5"}, o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.maxSeconds, 12.5);
+  EXPECT_TRUE(o.json);
 }
 
 TEST_F(RaceChoiceTest, AModeOpensItsRaceAsTheLevelSelectionWould) {

@@ -5,7 +5,7 @@
 #include "content/EconomyData.h"
 #include "content/Scenes.h"
 #include "engine/platform/Files.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "game/progress/EconomyManager.h"
 #include "tests/support/EngineFixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/fx/StateDrivenCamera.h"
 #include "engine/fx/VirtualCamera.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

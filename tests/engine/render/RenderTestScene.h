@@ -11,9 +11,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshRenderer.h"
 
 namespace rendertest {
 

@@ -9,10 +9,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenEffects.h"
+#include "engine/scene/Camera.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "tests/engine/render/RenderTestScene.h"

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/GameManager.h"
 #include "game/rider/PlayerMove.h"

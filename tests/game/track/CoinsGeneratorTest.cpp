@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 #include "game/track/CoinsGenerator.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/scene/Camera.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>

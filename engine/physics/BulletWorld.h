@@ -1,0 +1,338 @@
+// The Bullet backend's shared parts: the records that own the Bullet objects and the
+// world's private state. Only the backend's own .cpp files include this.
+#pragma once
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/MeshRenderer.h"
+
+namespace engine {
+namespace physics_detail {
+
+// Contacts closer than this count as touching for collision callbacks (Bullet keeps
+// points up to its breaking threshold, 0.02); triggers need a real overlap.
+inline constexpr float kContactOffset = 0.01f;
+inline constexpr float kTriggerContact = 0.0f;
+// Longest ray Bullet is asked to cast; an infinite maxDistance means this.
+inline constexpr float kLongestRay = 10000.0f;
+// User index of a Bullet object: what its user pointer is.
+inline constexpr int kBodyObject = 1;
+inline constexpr int kColliderObject = 2;
+
+inline btVector3 Bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion Bt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btTransform Bt(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
+inline Vec3 ToVec(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat ToQuat(const btQuaternion& q) {
+  return glm::normalize(Quat(q.w(), q.x(), q.y(), q.z()));
+}
+inline bool Same(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+inline std::pair<std::uint64_t, std::uint64_t> PairKey(std::uint64_t a, std::uint64_t b) {
+  return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+struct ColliderRecord {
+  Collider* collider = nullptr;  // null once removed
+  Transform* transform = nullptr;
+  std::uint64_t id = 0;        // the collider's InstanceId: the key of pairs
+  std::uint64_t order = 0;     // registration order in this world
+  BodyRecord* body = nullptr;  // the body it belongs to; null when static
+  bool built = false;
+  bool failed = false;  // its shape could not be made from these values
+  ColliderShape desc;
+  Vec3 scale{1.0f};
+  bool trigger = false;
+  bool hull = false;  // a mesh built as its convex hull
+  int layer = 0;
+  float volume = 0.0f;
+  std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btCollisionShape> shape;
+  // Static colliders and a body's triggers are objects of their own.
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  bool staticDirty = false;
+  // Pose of the shape in the body's frame (attached) and what it was built from.
+  btTransform local = btTransform::getIdentity();
+  // The static collider's Transform as last taken in.
+  Vec3 seenPos{0.0f};
+  Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
+  // A static collider's local placements from its object up to the root, as last
+  // taken in: while they and the set of bodies stay the same, nothing about it moved.
+  struct Link {
+    const Transform* t;
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+  };
+  std::vector<Link> chain;
+  std::uint64_t chainBodies = 0;
+  bool unmoved = false;  // this step's check found the chain unchanged
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;  // null once removed
+  Transform* transform = nullptr;
+  std::uint64_t order = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  btEmptyShape empty;
+  std::vector<ColliderRecord*> solids;
+  std::vector<ColliderRecord*> triggers;
+  // From the Transform's frame to Bullet's (centre of mass, principal axes).
+  btTransform offset = btTransform::getIdentity();
+  btTransform offsetInv = btTransform::getIdentity();
+  bool inWorld = false;
+  bool shapeDirty = true;
+  // Values the Bullet body was built or last updated with.
+  float mass = 1.0f;
+  bool kinematic = false;
+  float drag = -1.0f, angularDrag = -1.0f, dampingStep = 0.0f;
+  bool useGravity = true;
+  Vec3 gravity{0.0f};
+  int constraints = -1;
+  int allowSleep = -1;
+  bool detectCollisions = true;
+  Vec3 seenPos{0.0f};
+  Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
+  bool wasActive = true;
+  bool kinematicTarget = false;
+  Vec3 targetPos{0.0f};
+  Quat targetRot{1.0f, 0.0f, 0.0f, 0.0f};
+  int depth = 0;                      // bodies above it in the hierarchy
+  const Transform* parent = nullptr;  // the parent that depth was counted under
+  Vec3 preStepVelocity{0.0f};
+};
+
+struct JointRecord {
+  Joint* joint = nullptr;  // null once removed
+  std::uint64_t order = 0;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRecord* own = nullptr;
+  BodyRecord* connected = nullptr;
+  bool wantedConnected = false;  // built with a connected body
+  bool broken = false;
+  // Live values last pushed to the constraint.
+  bool useLimits = false;
+  JointLimits limits;
+  std::array<int, 6> motion{};
+  std::array<float, 5> angularLimits{};
+  float linearLimit = 0.0f;
+  Vec3 target{0.0f};
+  std::array<JointDrive, 3> drives{};
+};
+
+// One side of a Bullet object pair, as our records see it.
+struct Side {
+  BodyRecord* body = nullptr;        // the body it belongs to
+  ColliderRecord* object = nullptr;  // set for static colliders and body triggers
+  bool trigger = false;
+  bool dynamic = false;
+  ColliderRecord* single = nullptr;  // the only collider, when the object has one
+};
+
+inline Side SideOf(const btCollisionObject* o) {
+  Side s;
+  if (o->getUserIndex() == kBodyObject) {
+    s.body = static_cast<BodyRecord*>(o->getUserPointer());
+    s.dynamic = !s.body->kinematic;
+    if (s.body->solids.size() == 1) s.single = s.body->solids[0];
+  } else if (o->getUserIndex() == kColliderObject) {
+    s.object = static_cast<ColliderRecord*>(o->getUserPointer());
+    s.body = s.object->body;
+    s.trigger = s.object->trigger;
+    s.dynamic = s.body && !s.body->kinematic && !s.trigger;
+    s.single = s.object;
+  }
+  return s;
+}
+
+// The collider of a side that a contact or ray hit; `index` is the compound child.
+inline ColliderRecord* ColliderAt(const btCollisionObject* o, int index) {
+  if (o->getUserIndex() == kColliderObject)
+    return static_cast<ColliderRecord*>(o->getUserPointer());
+  if (o->getUserIndex() != kBodyObject) return nullptr;
+  auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+  if (b->solids.size() == 1) return b->solids[0];
+  if (!b->compound || index < 0 || index >= b->compound->getNumChildShapes()) return nullptr;
+  return static_cast<ColliderRecord*>(b->compound->getChildShape(index)->getUserPointer());
+}
+
+struct BroadphaseFilter : btOverlapFilterCallback {
+  // Only pairs that can never touch are refused here (Bullet keeps a refused pair
+  // out until their boxes part); the changeable rules are applied per step.
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Side a = SideOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Side b = SideOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a.body && !b.body) return false;
+    return a.body != b.body;
+  }
+};
+
+inline bool ChainUnchanged(const ColliderRecord& r, std::uint64_t bodiesGeneration) {
+  if (r.chainBodies != bodiesGeneration || r.chain.empty()) return false;
+  const Transform* t = r.transform;
+  for (const ColliderRecord::Link& l : r.chain) {
+    if (t != l.t || t->localPosition() != l.p || t->localRotation() != l.q ||
+        t->localScale() != l.s)
+      return false;
+    t = t->parent();
+  }
+  return t == nullptr;
+}
+
+inline void TakeChain(ColliderRecord& r, std::uint64_t bodiesGeneration) {
+  r.chain.clear();
+  for (const Transform* t = r.transform; t; t = t->parent())
+    r.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+  r.chainBodies = bodiesGeneration;
+}
+
+// A pair of colliders in contact at the end of a step. Both are registered: removing
+// a collider drops its pairs at once.
+struct ContactPair {
+  std::uint64_t a = 0, b = 0;  // collider ids, a < b
+  bool trigger = false;
+  ColliderRecord* ra = nullptr;  // the collider with id a
+  ColliderRecord* rb = nullptr;
+  bool operator<(const ContactPair& o) const {
+    if (a != o.a) return a < o.a;
+    if (b != o.b) return b < o.b;
+    return trigger < o.trigger;
+  }
+  bool SameKey(const ContactPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+};
+
+// How the narrow phase treats a pair this step.
+enum class PairMode { Skip, Contact, Overlap };
+
+enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+
+struct PhysicsEvent {
+  EventKind kind;
+  Ref<Collider> a, b;
+  Collision forA, forB;  // collision enters only
+};
+
+}  // namespace physics_detail
+
+using namespace physics_detail;
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BroadphaseFilter filter;
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<JointRecord>> joints;
+  std::unordered_map<const Transform*, BodyRecord*> bodyByTransform;
+  std::uint64_t bodiesGeneration = 0;  // goes up whenever a body joins or leaves
+  std::uint64_t nextOrder = 1;
+  std::uint64_t steps = 0;
+  bool structureDirty = true;
+  bool filtersChanged = false;
+  bool aabbsStale = false;
+  float stepDt = 0.02f;
+
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  bool queriesHitTriggers = false;
+  std::array<std::uint32_t, LayerMask::kCount> layerIgnore{};
+  std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
+
+  std::vector<ContactPair> touching;  // sorted
+  struct Found {
+    ContactPair touch;
+    const btPersistentManifold* manifold;
+    int order;
+    bool aIsBody0;
+  };
+  std::vector<Found> found;  // scratch for ScanContacts
+  std::vector<ContactPair> now;
+  std::vector<PhysicsEvent> pendingExits;
+  int dispatching = 0;
+
+  // Rules that can change at any time: layers, ignored pairs.
+  bool Allowed(const ColliderRecord& a, const ColliderRecord& b) const;
+  PairMode ModeOf(const btCollisionObject* o0, const btCollisionObject* o1) const;
+
+  // Before a step (or a query): structure, then poses and values.
+  void Sync(bool forStep);
+  void SweepRemoved();
+  void RefreshColliders();
+  void RefreshCollider(ColliderRecord& r);
+  void Detach(ColliderRecord& r);
+  void Attach(ColliderRecord& r, BodyRecord* owner);
+  bool BuildShape(ColliderRecord& r, bool hull);
+  BodyRecord* FindBody(const Transform* t) const;
+  btTransform LocalPose(const ColliderRecord& r, const BodyRecord& b) const;
+  btTransform StaticPose(const ColliderRecord& r) const;
+  btTransform BodyPose(const BodyRecord& b) const;
+  void RebuildBody(BodyRecord& b);
+  void SetBodyShape(BodyRecord& b, btVector3& inertia);
+  void RebuildStatic(ColliderRecord& r);
+  void CountDepth(BodyRecord& b);
+  void SyncBody(BodyRecord& b, bool forStep);
+  void SyncBodyValues(BodyRecord& b);
+  void Teleport(BodyRecord& b, const Vec3& p, const Quat& q);
+  void ApplyForces(BodyRecord& b);
+  void SyncStatic(ColliderRecord& r);
+  void PlaceTriggers(BodyRecord& b);
+  void SyncJoints();
+  bool BuildJoint(JointRecord& j);
+  void DropJoint(JointRecord& j);
+  void PushJointValues(JointRecord& j);
+  void ClearAllContacts();
+  void WakeAround(const btCollisionObject& o);
+
+  // After a step.
+  void PullBodies();
+  void RewriteNested();
+  void WritePose(BodyRecord& b);
+  std::vector<BodyRecord*> written;
+  std::vector<PhysicsEvent> ScanContacts();
+  void FindTouches();
+  void FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,
+                     const btPersistentManifold& m, bool selfIsBody0) const;
+  void Dispatch(std::vector<PhysicsEvent>& events);
+  void FlushExits();
+  void QueueExitsFor(std::uint64_t id, Collider& removed);
+
+  // Queries.
+  void PrepareQuery();
+  bool Accepts(const ColliderRecord* r, int mask, bool triggers) const;
+  btTransform ShapeWorld(const ColliderRecord& r) const;
+  bool ContainsPoint(const ColliderRecord& r, const btVector3& p) const;
+  bool Triggers(QueryTriggerInteraction q) const {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  }
+};
+
+}  // namespace engine

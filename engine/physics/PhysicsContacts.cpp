@@ -1,0 +1,274 @@
+// After each step: poses written back, contacts found and turned into trigger and
+// collision callbacks.
+#include "engine/physics/BulletWorld.h"
+
+namespace engine {
+
+void PhysicsWorld::Impl::WritePose(BodyRecord& b) {
+  const btTransform t = b.body->getWorldTransform() * b.offsetInv;
+  b.transform->SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
+}
+
+void PhysicsWorld::Impl::PullBodies() {
+  written.clear();
+  bool nested = false;
+  for (auto& bp : bodies) {
+    BodyRecord& b = *bp;
+    if (!b.rb || !b.inWorld) continue;
+    Rigidbody::State& s = b.rb->state();
+    if (b.kinematic) {
+      s.velocity = ToVec(b.body->getLinearVelocity());
+      s.angularVelocity = ToVec(b.body->getAngularVelocity());
+      if (!b.kinematicTarget) continue;
+      b.transform->SetPositionAndRotation(b.targetPos, b.targetRot);
+    } else {
+      const bool active = b.body->isActive();
+      s.sleeping = !active;
+      if (!active && !b.wasActive) continue;
+      b.wasActive = active;
+      btVector3 w = b.body->getAngularVelocity();
+      const float max = b.rb->maxAngularVelocity;
+      if (w.length2() > max * max) b.body->setAngularVelocity(w = w.normalized() * max);
+      s.velocity = ToVec(b.body->getLinearVelocity());
+      s.angularVelocity = ToVec(w);
+      WritePose(b);
+    }
+    written.push_back(&b);
+    nested |= b.depth > 0;
+  }
+  // A body under another body is written again once the one above is in place.
+  if (nested) RewriteNested();
+  for (BodyRecord* b : written) {
+    b->seenPos = b->transform->position();
+    b->seenRot = b->transform->rotation();
+    b->kinematicTarget = false;
+  }
+  aabbsStale = true;
+}
+
+void PhysicsWorld::Impl::RewriteNested() {
+  std::vector<BodyRecord*> inner;
+  for (auto& b : bodies)
+    if (b->rb && b->inWorld && b->depth > 0) inner.push_back(b.get());
+  std::stable_sort(inner.begin(), inner.end(),
+                   [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  for (BodyRecord* b : inner) {
+    if (b->kinematic && b->kinematicTarget)
+      b->transform->SetPositionAndRotation(b->targetPos, b->targetRot);
+    else if (!b->kinematic)
+      WritePose(*b);
+    if (std::find(written.begin(), written.end(), b) == written.end()) written.push_back(b);
+  }
+}
+
+namespace {
+
+// The Bullet object that a collider's contacts are reported on.
+const btCollisionObject* ObjectOf(const ColliderRecord& r) {
+  if (r.inWorld) return r.object.get();
+  return r.body ? r.body->body.get() : nullptr;
+}
+
+// Neither side can have moved: Bullet did not test the pair this step.
+bool Frozen(const ContactPair& t) {
+  const btCollisionObject* a = ObjectOf(*t.ra);
+  const btCollisionObject* b = ObjectOf(*t.rb);
+  return a && b && !a->isActive() && !b->isActive();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::FindTouches() {
+  found.clear();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0 || (!m->getBody0()->isActive() && !m->getBody1()->isActive())) continue;
+    for (int k = 0; k < points; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      ColliderRecord* c0 = ColliderAt(m->getBody0(), pt.m_index0);
+      ColliderRecord* c1 = ColliderAt(m->getBody1(), pt.m_index1);
+      if (!c0 || !c1 || !c0->collider || !c1->collider || c0 == c1) continue;
+      const bool trigger = c0->trigger || c1->trigger;
+      // A solid contact counts from the step the solver first pushed on it.
+      const bool touches = trigger
+                               ? pt.getDistance() <= kTriggerContact
+                               : pt.getDistance() <= kContactOffset || pt.getAppliedImpulse() > 0;
+      if (!touches) continue;
+      Found f;
+      f.aIsBody0 = c0->id < c1->id;
+      f.touch.ra = f.aIsBody0 ? c0 : c1;
+      f.touch.rb = f.aIsBody0 ? c1 : c0;
+      f.touch.a = f.touch.ra->id;
+      f.touch.b = f.touch.rb->id;
+      f.touch.trigger = trigger;
+      f.manifold = m;
+      f.order = static_cast<int>(found.size());
+      if (!found.empty() && found.back().touch.SameKey(f.touch)) continue;
+      found.push_back(f);
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    return x.touch < y.touch || (x.touch.SameKey(y.touch) && x.order < y.order);
+  });
+  found.erase(std::unique(found.begin(), found.end(),
+                          [](const Found& x, const Found& y) { return x.touch.SameKey(y.touch); }),
+              found.end());
+}
+
+std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
+  FindTouches();
+  std::vector<PhysicsEvent> events;
+  auto event = [&](EventKind kind, const ContactPair& t) {
+    events.push_back({kind, t.ra->collider, t.rb->collider, {}, {}});
+  };
+  now.clear();
+  std::size_t i = 0, j = 0;
+  while (i < touching.size() || j < found.size()) {
+    if (i < touching.size() && j < found.size() && touching[i].SameKey(found[j].touch)) {
+      if (found[j].touch.trigger) event(EventKind::TriggerStay, found[j].touch);
+      now.push_back(found[j].touch);
+      ++i, ++j;
+    } else if (i < touching.size() && (j == found.size() || touching[i] < found[j].touch)) {
+      // Pairs of sleeping bodies were not tested: they stay as they were.
+      if (Frozen(touching[i]))
+        now.push_back(touching[i]);
+      else if (touching[i].trigger)
+        event(EventKind::TriggerExit, touching[i]);
+      ++i;
+    } else {
+      const Found& f = found[j++];
+      now.push_back(f.touch);
+      if (f.touch.trigger) {
+        event(EventKind::TriggerEnter, f.touch);
+        continue;
+      }
+      event(EventKind::CollisionEnter, f.touch);
+      FillCollision(events.back().forA, *f.touch.ra, *f.touch.rb, *f.manifold, f.aIsBody0);
+      FillCollision(events.back().forB, *f.touch.rb, *f.touch.ra, *f.manifold, !f.aIsBody0);
+    }
+  }
+  std::swap(touching, now);
+  return events;
+}
+
+void PhysicsWorld::Impl::FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,
+                                       const btPersistentManifold& m, bool selfIsBody0) const {
+  Collider* oc = other.collider;
+  out.collider = oc;
+  out.gameObject = oc->gameObject();
+  out.transform = oc->transform();
+  out.rigidbody = other.body ? other.body->rb : nullptr;
+  const Vec3 vSelf = self.body ? self.body->preStepVelocity : Vec3(0.0f);
+  const Vec3 vOther = other.body ? other.body->preStepVelocity : Vec3(0.0f);
+  out.relativeVelocity = vOther - vSelf;
+  const float sign = selfIsBody0 ? 1.0f : -1.0f;
+  for (int k = 0; k < m.getNumContacts(); ++k) {
+    const btManifoldPoint& pt = m.getContactPoint(k);
+    ColliderRecord* c0 = ColliderAt(m.getBody0(), pt.m_index0);
+    ColliderRecord* c1 = ColliderAt(m.getBody1(), pt.m_index1);
+    if ((selfIsBody0 ? c0 : c1) != &self || (selfIsBody0 ? c1 : c0) != &other) continue;
+    ContactPoint cp;
+    cp.point = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+    // Bullet's normal points from body 1 towards body 0.
+    cp.normal = ToVec(pt.m_normalWorldOnB) * sign;
+    cp.separation = pt.getDistance();
+    cp.thisCollider = self.collider;
+    cp.otherCollider = oc;
+    out.impulse += cp.normal * pt.getAppliedImpulse();
+    out.contacts.push_back(cp);
+  }
+}
+
+namespace {
+
+bool Live(const Collider* c) {
+  if (!c || !c->link().record) return false;
+  const GameObject* g = c->gameObject();
+  return g->ActiveInHierarchy() && !g->IsDestroying();
+}
+
+// Physics callbacks go to every behaviour on the object, enabled or not.
+void SendTo(GameObject* g, EventKind kind, Collider& other, const Collision* collision) {
+  for (std::size_t i = 0; i < g->components().size(); ++i) {
+    auto* b = g->components()[i]->AsBehaviour();
+    if (!b || !b->IsAlive() || !other.IsAlive() || g->IsDestroying()) continue;
+    switch (kind) {
+      case EventKind::TriggerEnter:
+        b->OnTriggerEnter(other);
+        break;
+      case EventKind::TriggerStay:
+        b->OnTriggerStay(other);
+        break;
+      case EventKind::TriggerExit:
+        b->OnTriggerExit(other);
+        break;
+      case EventKind::CollisionEnter:
+        b->OnCollisionEnter(*collision);
+        break;
+    }
+  }
+}
+
+// To the collider's own object and to its body's object.
+void Deliver(Collider& self, Collider& other, EventKind kind, const Collision* collision,
+             Rigidbody* body) {
+  GameObject* own = self.gameObject();
+  SendTo(own, kind, other, collision);
+  if (body && body->IsAlive() && body->gameObject() != own && self.IsAlive())
+    SendTo(body->gameObject(), kind, other, collision);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Dispatch(std::vector<PhysicsEvent>& events) {
+  dispatching++;
+  for (PhysicsEvent& e : events) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    const bool exit = e.kind == EventKind::TriggerExit;
+    // An exit still reaches the side that lives on when the other one went away.
+    if (!a || !b || (!exit && (!Live(a) || !Live(b)))) continue;
+    Rigidbody* bodyA =
+        a->link().record && a->link().record->body ? a->link().record->body->rb : nullptr;
+    Rigidbody* bodyB =
+        b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
+    const Ref<Rigidbody> refA = bodyA, refB = bodyB;
+    if (!exit || Live(a)) Deliver(*a, *b, e.kind, &e.forA, refA.get());
+    if (e.a.get() && e.b.get() && (exit ? Live(b) : Live(a) && Live(b)))
+      Deliver(*b, *a, e.kind, &e.forB, refB.get());
+    FlushExits();
+  }
+  dispatching--;
+}
+
+void PhysicsWorld::Impl::QueueExitsFor(std::uint64_t id, Collider& removed) {
+  const bool report = !removed.gameObject()->IsDestroying();
+  std::erase_if(touching, [&](const ContactPair& t) {
+    if (t.a != id && t.b != id) return false;
+    if (report && t.trigger) {
+      Collider* other = (t.a == id ? t.rb : t.ra)->collider;
+      pendingExits.push_back({EventKind::TriggerExit, other, &removed, {}, {}});
+    }
+    return true;
+  });
+}
+
+void PhysicsWorld::Impl::FlushExits() {
+  while (!pendingExits.empty()) {
+    std::vector<PhysicsEvent> batch = std::move(pendingExits);
+    pendingExits.clear();
+    for (PhysicsEvent& e : batch) {
+      Collider* receiver = e.a.get();
+      Collider* removed = e.b.get();
+      if (!receiver || !removed || !Live(receiver)) continue;
+      Rigidbody* body = receiver->link().record->body ? receiver->link().record->body->rb : nullptr;
+      dispatching++;
+      Deliver(*receiver, *removed, EventKind::TriggerExit, nullptr, body);
+      dispatching--;
+    }
+  }
+}
+
+}  // namespace engine

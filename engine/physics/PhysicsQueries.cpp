@@ -1,0 +1,191 @@
+// Ray casts, overlap tests and bounds, answered from the world as the last sync left it.
+#include "engine/physics/BulletWorld.h"
+
+namespace engine {
+
+void PhysicsWorld::Impl::PrepareQuery() {
+  if (structureDirty) Sync(false);
+  if (aabbsStale) {
+    world.updateAabbs();
+    aabbsStale = false;
+  }
+}
+
+bool PhysicsWorld::Impl::Accepts(const ColliderRecord* r, int mask, bool triggers) const {
+  if (!r || !r->collider) return false;
+  if (r->trigger && !triggers) return false;
+  return (mask & (1 << r->layer)) != 0;
+}
+
+btTransform PhysicsWorld::Impl::ShapeWorld(const ColliderRecord& r) const {
+  if (!r.body || r.trigger) return r.object->getWorldTransform();
+  const btTransform bodyWorld = r.body->body->getWorldTransform();
+  if (!r.body->compound) return bodyWorld;
+  for (std::size_t i = 0; i < r.body->solids.size(); ++i)
+    if (r.body->solids[i] == &r)
+      return bodyWorld * r.body->compound->getChildTransform(static_cast<int>(i));
+  return bodyWorld;
+}
+
+bool PhysicsWorld::Impl::ContainsPoint(const ColliderRecord& r, const btVector3& p) const {
+  const btVector3 l = ShapeWorld(r).inverse() * p;
+  const btCollisionShape* s = r.shape.get();
+  switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+      return std::abs(l.x()) < h.x() && std::abs(l.y()) < h.y() && std::abs(l.z()) < h.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+      return l.length() < static_cast<const btSphereShape*>(s)->getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* c = static_cast<const btCapsuleShape*>(s);
+      const int up = c->getUpAxis();
+      btVector3 q(0, 0, 0);  // the closest point of the capsule's core segment
+      q[up] = std::clamp(l[up], -c->getHalfHeight(), c->getHalfHeight());
+      return (l - q).length() < c->getRadius();
+    }
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::Impl& w;
+  int mask;
+  bool triggers;
+  bool all;
+  btVector3 from, to;
+  struct Hit {
+    float fraction;
+    ColliderRecord* collider;
+    btVector3 normal;
+  };
+  std::vector<Hit> hits;
+
+  RayCallback(const PhysicsWorld::Impl& world, int m, bool t, bool a, btVector3 f, btVector3 e)
+      : w(world), mask(m), triggers(t), all(a), from(f), to(e) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (s.single) return w.Accepts(s.single, mask, triggers);
+    return s.body != nullptr && !s.body->solids.empty();
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRecord* c = ColliderAt(r.m_collisionObject, child);
+    if (!w.Accepts(c, mask, triggers) || w.ContainsPoint(*c, from)) return m_closestHitFraction;
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (all) {
+      hits.push_back({r.m_hitFraction, c, n});
+      return m_closestHitFraction;
+    }
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hits.assign(1, {r.m_hitFraction, c, n});
+    return m_closestHitFraction;
+  }
+};
+
+RaycastHit MakeHit(const RayCallback::Hit& h, const Vec3& origin, const Vec3& dir, float length) {
+  RaycastHit hit;
+  hit.distance = h.fraction * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = glm::normalize(ToVec(h.normal));
+  hit.collider = h.collider->collider;
+  hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
+  hit.transform = hit.collider->transform();
+  return hit;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+  const float len = glm::length(direction);
+  if (len < 1e-12f || !(maxDistance > 0.0f)) return false;
+  impl_->PrepareQuery();
+  const Vec3 dir = direction / len;
+  const float length = std::min(maxDistance, kLongestRay);
+  const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
+  RayCallback cb(*impl_, layerMask, impl_->Triggers(triggers), false, from, to);
+  impl_->world.rayTest(from, to, cb);
+  if (cb.hits.empty()) return false;
+  if (hit) *hit = MakeHit(cb.hits[0], origin, dir, length);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  const float len = glm::length(direction);
+  if (len < 1e-12f || !(maxDistance > 0.0f)) return out;
+  impl_->PrepareQuery();
+  const Vec3 dir = direction / len;
+  const float length = std::min(maxDistance, kLongestRay);
+  const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
+  RayCallback cb(*impl_, layerMask, impl_->Triggers(triggers), true, from, to);
+  impl_->world.rayTest(from, to, cb);
+  // Nearest first, one hit per collider (a mesh reports every triangle it crosses).
+  std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                   [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+  std::set<const ColliderRecord*> seen;
+  for (const auto& h : cb.hits)
+    if (seen.insert(h.collider).second) out.push_back(MakeHit(h, origin, dir, length));
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+  Impl& w = *impl_;
+  w.PrepareQuery();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const Impl& w;
+    const btCollisionObject* probe;
+    int mask;
+    bool triggers;
+    std::map<std::uint64_t, Collider*> found;  // by registration order
+    Callback(const Impl& world, const btCollisionObject* p, int m, bool t)
+        : w(world), probe(p), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      if (s.single) return w.Accepts(s.single, mask, triggers);
+      return s.body != nullptr && !s.body->solids.empty();
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      const bool firstIsProbe = w0->getCollisionObject() == probe;
+      const btCollisionObjectWrapper* o = firstIsProbe ? w1 : w0;
+      auto* c = static_cast<ColliderRecord*>(o->getCollisionShape()->getUserPointer());
+      if (!c) c = ColliderAt(o->getCollisionObject(), firstIsProbe ? i1 : i0);
+      if (cp.getDistance() <= 0.0f && w.Accepts(c, mask, triggers))
+        found.emplace(c->order, c->collider);
+      return 0.0f;
+    }
+  } cb(w, &probe, layerMask, w.Triggers(triggers));
+  w.world.contactTest(&probe, cb);
+  std::vector<Collider*> out;
+  for (auto& [order, c] : cb.found) out.push_back(c);
+  return out;
+}
+
+Bounds PhysicsWorld::ColliderBounds(const Collider& c) {
+  impl_->PrepareQuery();
+  ColliderRecord* r = c.link().record;
+  if (!r || !r->built || !r->shape) return Bounds{c.transform()->position(), Vec3(0.0f)};
+  btVector3 lo, hi;
+  r->shape->getAabb(impl_->ShapeWorld(*r), lo, hi);
+  return Bounds{ToVec((lo + hi) * 0.5f), ToVec((hi - lo) * 0.5f)};
+}
+
+}  // namespace engine
