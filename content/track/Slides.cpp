@@ -7,7 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMeshGenerator.h"
 #include "game/rider/constantForce.h"
