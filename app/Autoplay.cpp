@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -9,13 +11,16 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/WindowedGame.h"
 #include "content/Scenes.h"
 #include "content/TrackOrders.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "engine/window/PlatformLoop.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/Autopilot.h"
@@ -23,6 +28,8 @@
 #include "game/race/RaceWatch.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
+#include "game/services/AdsManager.h"
+#include "game/services/LocalTestAds.h"
 
 namespace app {
 
@@ -75,11 +82,16 @@ struct Report {
   int score = 0;
   int stars = 0;
   int rewardedCoins = 0;
+  int slides = 0;
+  int zones = 0;
   long long frames = 0;
 };
 
-Report ReadReport(const std::string& outcome, const SetChoice& c, long long frames) {
+Report ReadReport(const std::string& outcome, const SetChoice& c, const game::Autopilot& pilot,
+                  long long frames) {
   Report r;
+  r.slides = pilot.slides();
+  r.zones = pilot.zones();
   r.outcome = outcome;
   r.mode = c.mode;
   r.frames = frames;
@@ -104,8 +116,8 @@ void Print(const Report& r, bool json, std::ostream& out) {
   out << "Autoplay: " << r.mode << " level " << r.level << ": " << r.outcome << '\n'
       << "  race time " << time << " s, coins collected " << r.coinsCollected << ", flips "
       << r.frontFlips << " front / " << r.backFlips << " back, score " << r.score << '\n'
-      << "  stars " << r.stars << ", coins paid " << r.rewardedCoins << ", " << r.frames
-      << " frames\n";
+      << "  slides " << r.slides << ", zones " << r.zones << ", stars " << r.stars
+      << ", coins paid " << r.rewardedCoins << ", " << r.frames << " frames\n";
   if (!json) return;
   const nlohmann::json j = {
       {"outcome", r.outcome},
@@ -118,20 +130,25 @@ void Print(const Report& r, bool json, std::ostream& out) {
       {"score", r.score},
       {"stars", r.stars},
       {"rewarded_coins", r.rewardedCoins},
+      {"slides", r.slides},
+      {"zones", r.zones},
       {"frames", r.frames}};
   out << j.dump() << '\n';
 }
 
+// One frame of the game; false when the window was closed.
+using FrameStep = std::function<bool()>;
+
 // Steps frames until the race is over or the game time runs out. Returns the outcome's name.
 // An empty name: the race scene closed under it (a course that could not be built).
 std::string Race(engine::Engine& e, int scene, game::Autopilot& pilot, double maxSeconds,
-                 long long& frames) {
+                 const FrameStep& step, long long& frames) {
   game::RaceWatch watch;
   const double start = engine::Time::time();
   const double unscaledStart = engine::Time::unscaledTime();
   for (;;) {
     pilot.Drive();
-    e.RunFrame(kFrameTime);
+    if (!step()) return "window_closed";
     ++frames;
     if (e.ActiveSceneIndex() != scene) return "";
     const game::RaceEnd end = watch.Observe();
@@ -143,10 +160,37 @@ std::string Race(engine::Engine& e, int scene, game::Autopilot& pilot, double ma
 }
 
 // The result screen keeps counting in real time after the race stopped.
-void LetResultSettle(engine::Engine& e, long long& frames) {
+void LetResultSettle(const FrameStep& step, long long& frames) {
   game::Autopilot::Release();
-  const int n = static_cast<int>(kResultSettleSeconds / kFrameTime);
-  for (int i = 0; i < n; ++i, ++frames) e.RunFrame(kFrameTime);
+  const double start = engine::Time::unscaledTime();
+  while (engine::Time::unscaledTime() - start < kResultSettleSeconds && step()) ++frames;
+}
+
+// A display to show the race on: an X or Wayland session, or SDL told to draw off screen.
+bool HaveDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return true;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int RaceAndReport(const Options& options, const SetChoice& choice, const FrameStep& step) {
+  engine::Engine& e = engine::Engine::Get();
+  e.LoadScene(choice.scene);
+  if (!game::GameManager::instance) {
+    engine::LogError("Autoplay: the race scene has no race controller");
+    return 1;
+  }
+  game::Autopilot pilot;
+  long long frames = 0;
+  const std::string outcome =
+      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), step, frames);
+  if (outcome.empty() || !game::GameManager::instance) {
+    engine::LogError("Autoplay: the race scene closed before the race ended");
+    return 1;
+  }
+  if (outcome == "completed") LetResultSettle(step, frames);
+  Print(ReadReport(outcome, choice, pilot, frames), options.json, std::cout);
+  return 0;
 }
 
 }  // namespace
@@ -161,24 +205,27 @@ int RunAutoplay(const Options& options) {
   }
   if (options.seed) engine::Random::InitState(*options.seed);
   ChooseRace(choice, level);
-  engine::Engine& e = engine::Engine::Get();
   engine::Time::SetTargetFrameRate(120);
-  e.LoadScene(choice.scene);
-  if (!game::GameManager::instance) {
-    engine::LogError("Autoplay: the race scene has no race controller");
-    return 1;
+  if (!options.headless && HaveDisplay()) {
+    // With a display the race is shown at real speed, as a player would see it.
+    std::string error;
+    std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
+    if (g) {
+      engine::MixerAudioBackend::Install();
+      game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
+                                    std::make_shared<game::LocalTestAds>("EngineAds", true));
+      engine::PlatformLoop& loop = g->loop();
+      const int code = RaceAndReport(options, choice, [&loop] { return loop.Step(); });
+      engine::Engine::Get().SendApplicationQuit();
+      return code;
+    }
+    engine::LogError("Autoplay: no window (" + error + "); racing headless");
   }
-  game::Autopilot pilot;
-  long long frames = 0;
-  const std::string outcome =
-      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), frames);
-  if (outcome.empty() || !game::GameManager::instance) {
-    engine::LogError("Autoplay: the race scene closed before the race ended");
-    return 1;
-  }
-  if (outcome == "completed") LetResultSettle(e, frames);
-  Print(ReadReport(outcome, choice, frames), options.json, std::cout);
-  return 0;
+  engine::Engine& e = engine::Engine::Get();
+  return RaceAndReport(options, choice, [&e] {
+    e.RunFrame(kFrameTime);
+    return true;
+  });
 }
 
 }  // namespace app

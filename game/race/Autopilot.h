@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <set>
 
 #include "engine/core/Transform.h"
 
@@ -75,6 +76,9 @@ class Autopilot {
   static void Release();
 
   int jumps() const { return jumps_; }
+  // Slides ridden to their end and handed back alive; water force zones passed through.
+  int slides() const { return slides_; }
+  int zones() const { return zones_; }
   int flipsAttempted() const { return flipsAttempted_; }
   const PitchPlanner& planner() const { return planner_; }
 
@@ -84,6 +88,8 @@ class Autopilot {
  private:
   void TapBriefingStart();
   void DriveGround(PlayerMove& p);
+  void DriveSlide(PlayerMove& p);
+  void CountSlidesAndZones(PlayerMove& p);
   void DriveAir(PlayerMove& p);
   void TrackPitch(PlayerMove& p);
   void LearnPitchAccel(float rate, double now);
@@ -105,6 +111,11 @@ class Autopilot {
   float stuckSeconds_ = 0.0f;
   float reverseSeconds_ = 0.0f;
   int jumps_ = 0;
+  int slides_ = 0;
+  int zones_ = 0;
+  bool wasOnSlide_ = false;
+  bool switchedOnSlide_ = false;
+  std::set<const void*> insideZones_;
   int flipsAttempted_ = 0;
   const void* vehicle_ = nullptr;
 };

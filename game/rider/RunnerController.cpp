@@ -70,16 +70,19 @@ void RunnerController::FinishSwitch() {
 }
 
 // The follower moves the Transform; the body carries the same motion, so leaving
-// the slide hands physics the speed the rider really had.
-void RunnerController::CarryBody() {
+// the slide hands physics the speed the rider really had. A fall moves the
+// Transform step by step, so there the body keeps still (its steps would add to
+// the fall's) until the ride ends.
+void RunnerController::CarryBody(bool leaving) {
   auto* body = GetComponent<engine::Rigidbody>();
   engine::Spline* s = Spline.get();
   if (!body) return;
   Vec3 v{0.0f};
-  if (mMode == GuideMode::FreeFall)
-    v = transform()->TransformDirection({0.0f, -mDownSpeed, Speed});
-  else if (s && s->SegmentCount() > 0)
+  if (mMode == GuideMode::FreeFall) {
+    if (leaving) v = transform()->TransformDirection({0.0f, -mDownSpeed, Speed});
+  } else if (s && s->SegmentCount() > 0) {
     v = s->GetTangentWorld(RelativePosition) * (Speed * static_cast<float>(Direction));
+  }
   body->SetVelocity(v);
   body->SetAngularVelocity(Vec3(0.0f));
 }
@@ -219,7 +222,7 @@ bool RunnerController::TryLand() {
 void RunnerController::LeaveSlide(const std::string& why) {
   engine::Log("RunnerController on '" + gameObject()->name() + "': " + why +
               "; the vehicle leaves the slide here");
-  CarryBody();
+  CarryBody(true);
   mMode = GuideMode::Guided;
   auto* move = GetComponent<PlayerMove>();
   if (!move) {

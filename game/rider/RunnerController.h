@@ -64,7 +64,7 @@ class RunnerController final : public engine::SplineController {
   void FallStep(float dt);
   bool TryLand();
   void LeaveSlide(const std::string& why);
-  void CarryBody();
+  void CarryBody(bool leaving = false);
 
   float fallSeconds_ = 0.0f;
 };
