@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Picture.h"
 #include "engine/window/PlatformLoop.h"
+#include "engine/window/Window.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/Autopilot.h"
@@ -193,6 +196,34 @@ int RaceAndReport(const Options& options, const SetChoice& choice, const FrameSt
   return 0;
 }
 
+// The autopilot's race in fixed steps of 1/120 s, as fast as the machine draws,
+// with the frame --exit-after seconds in saved as a PNG: a look at a level.
+int RaceToScreenshot(const Options& options, const SetChoice& choice, WindowedGame& g) {
+  engine::PlatformLoop& loop = g.loop();
+  loop.SetFixedFrameTime(kFrameTime);
+  loop.SetPacing(false);
+  engine::Engine::Get().LoadScene(choice.scene);
+  game::Autopilot pilot;
+  const int frames = std::max(1, static_cast<int>(options.exitAfter.value_or(1.0) / kFrameTime));
+  engine::Picture last;
+  bool captureNow = false;
+  loop.AddBeforePresent([&] {
+    if (captureNow) last = g.window().Capture();
+  });
+  for (int i = 1; i <= frames; ++i) {
+    pilot.Drive();
+    captureNow = i == frames;
+    if (!loop.Step()) break;
+  }
+  if (last.empty() || !engine::SavePng(last, *options.screenshot)) {
+    std::cerr << "flume: no screenshot saved to " << *options.screenshot << '\n';
+    return 1;
+  }
+  std::cout << "screenshot " << last.width << "x" << last.height << " saved to "
+            << *options.screenshot << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int RunAutoplay(const Options& options) {
@@ -215,7 +246,9 @@ int RunAutoplay(const Options& options) {
       game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                     std::make_shared<game::LocalTestAds>("EngineAds", true));
       engine::PlatformLoop& loop = g->loop();
-      const int code = RaceAndReport(options, choice, [&loop] { return loop.Step(); });
+      const int code = options.screenshot
+                           ? RaceToScreenshot(options, choice, *g)
+                           : RaceAndReport(options, choice, [&loop] { return loop.Step(); });
       engine::Engine::Get().SendApplicationQuit();
       return code;
     }
