@@ -31,6 +31,7 @@
 #include "game/race/RaceWatch.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
+#include "game/rider/VehicleSettings_Gameplay.h"
 #include "game/services/AdsManager.h"
 #include "game/services/LocalTestAds.h"
 
@@ -88,6 +89,11 @@ struct Report {
   int slides = 0;
   int zones = 0;
   long long frames = 0;
+  // What the race rode: 1-based vehicle and rider numbers, the body shown and its speed.
+  int vehicle = 0;
+  int character = 0;
+  std::string body;
+  float speed = 0.0f;
 };
 
 Report ReadReport(const std::string& outcome, const SetChoice& c, const game::Autopilot& pilot,
@@ -105,6 +111,12 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, const game::Au
     r.coinsCollected = gm->gameplayCoinsCollected;
     r.stars = gm->rewardedStars;
     r.rewardedCoins = gm->rewardedCoins;
+    r.vehicle = gm->currentVehicle + 1;
+    r.character = gm->currentCharacter + 1;
+  }
+  if (const auto* body = engine::FindObjectOfType<game::VehicleSettings_Gameplay>()) {
+    r.body = body->gameObject()->name();
+    r.speed = body->speed;
   }
   if (const game::UIController* ui = game::UIController::instance) {
     r.frontFlips = ui->frontflipScore / 200;
@@ -120,7 +132,9 @@ void Print(const Report& r, bool json, std::ostream& out) {
       << "  race time " << time << " s, coins collected " << r.coinsCollected << ", flips "
       << r.frontFlips << " front / " << r.backFlips << " back, score " << r.score << '\n'
       << "  slides " << r.slides << ", zones " << r.zones << ", stars " << r.stars
-      << ", coins paid " << r.rewardedCoins << ", " << r.frames << " frames\n";
+      << ", coins paid " << r.rewardedCoins << ", " << r.frames << " frames\n"
+      << "  vehicle " << r.vehicle << " (" << r.body << ", speed " << r.speed << "), rider "
+      << r.character << '\n';
   if (!json) return;
   const nlohmann::json j = {
       {"outcome", r.outcome},
@@ -135,7 +149,11 @@ void Print(const Report& r, bool json, std::ostream& out) {
       {"rewarded_coins", r.rewardedCoins},
       {"slides", r.slides},
       {"zones", r.zones},
-      {"frames", r.frames}};
+      {"frames", r.frames},
+      {"vehicle", r.vehicle},
+      {"vehicle_body", r.body},
+      {"vehicle_speed", r.speed},
+      {"character", r.character}};
   out << j.dump() << '\n';
 }
 

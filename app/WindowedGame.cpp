@@ -13,6 +13,7 @@
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/window/DesktopPlatform.h"
 #include "engine/window/FrameStats.h"
 #include "engine/window/InputBackend.h"
 #include "engine/window/PlatformLoop.h"
@@ -101,10 +102,12 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const Options& options, std::st
   g->loop_ = std::make_unique<engine::PlatformLoop>(*g->window_);
   g->input_ = std::make_unique<engine::InputBackend>();
   g->input_->Attach(*g->loop_);
+  g->platform_ = std::make_unique<engine::DesktopPlatform>(*g->loop_, *g->window_);
   return g;
 }
 
 WindowedGame::~WindowedGame() {
+  platform_.reset();
   input_.reset();
   loop_.reset();
   // The renderers free their GL objects while the window's context still exists.
@@ -138,7 +141,8 @@ int RunWindowed(const Options& options, int scene) {
   else
     loop.Run();
 
-  engine::Engine::Get().SendApplicationQuit();
+  // Leaving the game is going to the background too (the daily reminder is set then).
+  g->platform().SendQuit();
   return code;
 }
 

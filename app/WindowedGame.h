@@ -6,6 +6,7 @@
 #include "app/Options.h"
 
 namespace engine {
+class DesktopPlatform;
 class InputBackend;
 class PlatformLoop;
 class Window;
@@ -27,12 +28,14 @@ class WindowedGame {
   engine::Window& window() { return *window_; }
   engine::PlatformLoop& loop() { return *loop_; }
   engine::InputBackend& input() { return *input_; }
+  engine::DesktopPlatform& platform() { return *platform_; }
 
  private:
   WindowedGame() = default;
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::PlatformLoop> loop_;
   std::unique_ptr<engine::InputBackend> input_;
+  std::unique_ptr<engine::DesktopPlatform> platform_;
 };
 
 // Opens the window on the scene the options name and runs the game in it (plain play,

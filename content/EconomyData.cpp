@@ -8,6 +8,7 @@
 #include <set>
 #include <type_traits>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 namespace content {
@@ -285,7 +286,8 @@ std::string ContentDataFolder() {
   if (const char* dir = std::getenv("FLUME_CONTENT_DIR"); dir && *dir) return dir;
   if (const fs::path exe = ExecutableFolder(); !exe.empty()) {
     std::error_code ec;
-    for (const fs::path& candidate : {exe / ".." / "content" / "data", exe / "content" / "data"})
+    for (const fs::path& candidate : {exe / ".." / "content" / "data", exe / "content" / "data",
+                                      exe / FLUME_INSTALLED_CONTENT_DIR})
       if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
   }
   return FLUME_CONTENT_DIR;
@@ -313,6 +315,7 @@ bool LoadEconomyAsset(std::string& error) {
   auto economy = std::make_shared<game::GameEconomy>();
   const std::string path = (fs::path(ContentDataFolder()) / "economy.json").string();
   if (!LoadGameEconomy(path, *economy, error)) return false;
+  engine::Log("Designer data from " + fs::path(path).parent_path().string());
   Asset() = std::move(economy);
   return true;
 }

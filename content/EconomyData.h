@@ -9,7 +9,8 @@ namespace content {
 
 // The folder of designer data: $FLUME_CONTENT_DIR when set, else content/data
 // next to the executable (<exe dir>/../content/data or <exe dir>/content/data),
-// else the source tree's folder the build was made from.
+// else the installed data (<exe dir>/../share/flume-rider/data), else the source
+// tree's folder the build was made from.
 std::string ContentDataFolder();
 
 // Reads the economy asset from a JSON file into out. Every catalogue field is

@@ -1,5 +1,6 @@
 #include "content/audio/SoundBank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -145,6 +146,26 @@ Samples Cheer(Synth& s, float seconds) {
   return out;
 }
 
+// Applause for a reward: a few hands clapping, quick at first, then thinning out.
+Samples Clap(Synth& s, float seconds) {
+  Samples out = Blank(seconds);
+  BandPass body;
+  std::vector<float> hits(out.size(), 0.0f);
+  for (int c = 0; c < 36; ++c) {
+    // More claps early on: the square of a uniform number leans towards the start.
+    const float u = s.Unit();
+    const std::size_t at = Synth::Frames(0.01f + u * u * (seconds - 0.12f));
+    const float loud = s.Range(0.6f, 1.0f);
+    for (std::size_t i = at; i < std::min(out.size(), at + Synth::Frames(0.04f)); ++i)
+      hits[i] += loud * s.Noise() * Pluck(Synth::TimeOf(i - at), 0.0008f, 0.008f);
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = Synth::TimeOf(i);
+    out[i] = body(hits[i], 1300.0f, 1.1f) * std::min(1.0f, (seconds - t) / 0.3f);
+  }
+  return out;
+}
+
 // A hard landing: a low thump under a burst of broken water.
 Samples Crash(Synth& s, float seconds) {
   Samples out = Blank(seconds);
@@ -283,6 +304,7 @@ const std::vector<Recipe>& Recipes() {
       {{"cheer", 1.6f, false, 0.7f}, Cheer},
       {{"crash", 0.8f, false, 0.85f}, Crash},
       {{"click", 0.03f, false, 0.6f}, Click},
+      {{"clap", 1.2f, false, 0.7f}, Clap},
       {{"tick", 0.09f, false, 0.65f}, Tick},
       {{"finish", 1.3f, false, 0.75f}, Finish},
       {{"explosion", 1.6f, false, 0.9f}, Explosion},

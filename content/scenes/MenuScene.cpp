@@ -17,6 +17,8 @@ void BuildMenuScene() {
   AddEconomyManager();
   AddAnalyticsManager();
   AddAdsManager();
+  AddLocalNotification();
+  AddAppExitScript();
 }
 
 }  // namespace content

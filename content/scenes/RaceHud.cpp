@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/audio/SoundBank.h"
+#include "content/scenes/RaceRewardPopup.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -13,9 +14,11 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventTrigger.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "game/race_ui/GamePlayTweenManager.h"
 #include "game/race_ui/UIController.h"
+#include "game/services/ShareScreenShot.h"
 
 namespace content {
 
@@ -179,7 +182,7 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(canvas, "LevelCompletePanel", Place::Fill(), kShade)->gameObject());
   ui->levelCompletePanel = panel;
   GameObject* popup =
-      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 470}), kCard)
+      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 520}), kCard)
                   ->gameObject());
   ui->ResultPopUp = popup;
   UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 70}, {0, -14}),
@@ -263,16 +266,43 @@ void BuildBanner(GameObject* canvas, game::UIController* ui) {
 }
 
 void BuildOverlays(GameObject* canvas, game::UIController* ui) {
-  ui->SSPanel = Hidden(
-      UiKit::Panel(canvas, "SSPanel", Place::At({0.5f, 0.5f}, {600, 200}), kCard)->gameObject());
+  // The card the share picture carries: a square preview of the race and the times, at
+  // the left, clear of the result card in the middle.
+  GameObject* card =
+      Hidden(UiKit::Panel(canvas, "SSPanel", Place::At({0, 0.5f}, {290, 330}, {16, 0}), kCard)
+                 ->gameObject());
+  ui->SSPanel = card;
+  UiKit::Label(card, "Title", "FLUME RIDER", 30, Place::At({0.5f, 1}, {270, 44}, {0, -10}),
+               TextAnchor::MiddleCenter, kGold);
+  GameObject* preview = UiKit::Node(card, "Preview", Place::At({0.5f, 1}, {170, 170}, {0, -60}));
+  preview->AddComponent<engine::RawImage>()->raycastTarget = false;
   ui->S_CurrentTime =
-      UiKit::Label(ui->SSPanel.get(), "CurrentTime", "", 30, Place::At({0.5f, 0.7f}, {560, 50}));
-  ui->S_BestTime =
-      UiKit::Label(ui->SSPanel.get(), "BestTime", "", 30, Place::At({0.5f, 0.3f}, {560, 50}));
+      UiKit::Label(card, "CurrentTime", "", 24, Place::At({0.5f, 0}, {270, 40}, {0, 50}));
+  ui->S_BestTime = UiKit::Label(card, "BestTime", "", 24, Place::At({0.5f, 0}, {270, 40}, {0, 10}));
   ui->LoadingPanel =
       Hidden(UiKit::Panel(canvas, "LoadingPanel", Place::Fill(), {0, 0, 0, 1})->gameObject());
   UiKit::Label(ui->LoadingPanel.get(), "Loading", "LOADING...", 48,
                Place::At({0.5f, 0.5f}, {500, 100}));
+}
+
+// The result screen's sharer: it shares the picture the result screen captured.
+void BuildSharer(GameObject* canvas, game::UIController* ui) {
+  auto* sharer = canvas->AddComponent<game::ShareScreenShot>();
+  sharer->SSPanel = ui->SSPanel;
+  sharer->S_CurrentTime = ui->S_CurrentTime;
+  sharer->S_BestTime = ui->S_BestTime;
+  sharer->ssImage =
+      ui->SSPanel->transform()->Find("Preview")->gameObject()->GetComponent<engine::RawImage>();
+  GameObject* popup = ui->ResultPopUp.get();
+  GameObject* thumb =
+      UiKit::Node(popup, "SharePicture", Place::At({0.5f, 0}, {86, 48}, {-160, 10}));
+  thumb->AddComponent<engine::RawImage>()->raycastTarget = false;
+  sharer->TempRawImage = thumb->GetComponent<engine::RawImage>();
+  engine::Ref<game::ShareScreenShot> self = sharer;
+  UiKit::Button(popup, "ShareButton", "SHARE", Place::At({0.5f, 0}, {200, 48}, {0, 10}),
+                {0.20f, 0.45f, 0.85f, 1.0f}, [self] {
+                  if (self) self->Share_screen_shot();
+                });
 }
 
 // A round button face drawn in code: a soft-edged disc, see-through inside and solid at
@@ -391,7 +421,9 @@ game::UIController* BuildRaceHud() {
   BuildResult(canvas, ui);
   BuildFailure(canvas, ui);
   BuildPause(canvas, ui);
+  BuildRewardPopup(canvas);
   BuildOverlays(canvas, ui);
+  BuildSharer(canvas, ui);
   return ui;
 }
 

@@ -155,6 +155,7 @@ void BuildRaceScene(int buildIndex) {
   AddEconomyManager();
   AddAnalyticsManager();
   AddAdsManager();
+  AddLocalNotification();
 
   GameObject* cameraObject = nullptr;
   engine::Animator* camAnimator = BuildCameras(cameraObject);

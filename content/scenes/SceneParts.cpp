@@ -1,12 +1,16 @@
 #include "content/scenes/SceneParts.h"
 
 #include "content/EconomyData.h"
+#include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AppExitScript.h"
+#include "game/services/LOcalNotification.h"
 
 namespace content {
 
@@ -48,6 +52,43 @@ void AddAdsManager() {
     p.bigBannerAd = P::BigBannerAdNetwork::Admob;
     ads->adPlaceholdersList.push_back(p);
   }
+}
+
+}  // namespace content
+
+namespace content {
+
+void AddLocalNotification() {
+  auto* reminder = engine::Engine::Get()
+                       .CreateObject("LOcalNotification")
+                       ->AddComponent<game::LOcalNotification>();
+  reminder->title = "The flumes are waiting!";
+  reminder->content = "Your next level is open. Come back and beat your best time.";
+}
+
+void AddAppExitScript() {
+  engine::GameObject* canvas = UiKit::Canvas("AppExitPrompt", 1100);
+  auto* prompt = canvas->AddComponent<game::AppExitScript>();
+  prompt->openOnBackKey = false;
+  engine::GameObject* panel =
+      UiKit::Panel(canvas, "PanelBg", Place::Fill(), {0.0f, 0.0f, 0.0f, 0.6f})->gameObject();
+  engine::GameObject* card =
+      UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {560, 300}), {0.06f, 0.18f, 0.32f, 0.96f})
+          ->gameObject();
+  UiKit::Label(card, "Question", "Quit the game?", 44, Place::At({0.5f, 1}, {520, 80}, {0, -40}));
+  UiKit::Label(card, "Hint", "Your progress is saved.", 24,
+               Place::At({0.5f, 1}, {520, 40}, {0, -110}));
+  engine::Ref<game::AppExitScript> self = prompt;
+  UiKit::Button(card, "Yes", "YES", Place::At({0.5f, 0}, {200, 70}, {-120, 40}),
+                {0.85f, 0.25f, 0.20f, 1.0f}, [self] {
+                  if (self) self->Btn_Yes();
+                });
+  UiKit::Button(card, "No", "NO", Place::At({0.5f, 0}, {200, 70}, {120, 40}),
+                {0.15f, 0.70f, 0.35f, 1.0f}, [self] {
+                  if (self) self->Btn_No();
+                });
+  panel->SetActive(false);
+  prompt->PanelBg = panel;
 }
 
 }  // namespace content

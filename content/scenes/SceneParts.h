@@ -10,5 +10,11 @@ void AddEconomyManager();
 void AddAnalyticsManager();
 // The ads orchestrator with the game's placements (a singleton of the same kind).
 void AddAdsManager();
+// The daily reminder (a singleton of the same kind): every scene holds one, so the
+// reminder is set however the game was opened.
+void AddLocalNotification();
+// The exit prompt with its panel on a canvas of its own above everything (a singleton
+// of the same kind). On the desktop only the main menu's back key opens it.
+void AddAppExitScript();
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/BlendShapes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -177,6 +178,49 @@ void AddHair(engine::Transform* parent, const RiderLook& look, float s) {
          look.hair);
 }
 
+// Eyes on the front of the head, in the head's own space, with what a blink needs:
+// blend shape 0 of the face squeezes the eyes shut, blend shape 1 lowers the lids over
+// them; the girls' lashes follow the lids with blend shape 0 of their own.
+void AddFace(engine::Transform* head, const RiderLook& look, float s) {
+  auto& e = engine::Engine::Get();
+  GameObject* face = e.CreateObject("Face", head);
+  face->SetLayer(head->gameObject()->layer());
+  auto* shapes = face->AddComponent<engine::BlendShapes>();
+  const int squeeze = shapes->AddBlendShape("EyesClosed");
+  const int lids = shapes->AddBlendShape("LidsClosed");
+  GameObject* lashes = nullptr;
+  engine::BlendShapes* lashShapes = nullptr;
+  if (look.type == game::characterType::Girl) {
+    lashes = e.CreateObject("EyeLashes", head);
+    lashes->SetLayer(head->gameObject()->layer());
+    lashShapes = lashes->AddComponent<engine::BlendShapes>();
+    lashShapes->AddBlendShape("LashesClosed");
+  }
+  const Vec4 white{0.97f, 0.97f, 0.97f, 1.0f};
+  const Vec4 pupil{0.08f, 0.06f, 0.05f, 1.0f};
+  const float lidDrop = -0.04f * s;
+  for (float side : {-1.0f, 1.0f}) {
+    const char* name = side < 0 ? "LeftEye" : "RightEye";
+    GameObject* eye = e.CreateObject(name, face->transform());
+    eye->SetLayer(face->layer());
+    eye->transform()->SetLocalPosition(Vec3(0.05f * side, 0.025f, 0.1f) * s);
+    Part(eye->transform(), std::string(name) + "White", PrimitiveShape::Sphere, {}, Vec3(0.06f) * s,
+         {}, white);
+    Part(eye->transform(), std::string(name) + "Pupil", PrimitiveShape::Sphere,
+         Vec3(0, 0, 0.022f) * s, Vec3(0.03f) * s, {}, pupil);
+    shapes->AddTarget(squeeze, eye->transform(), {}, {0.0f, -0.85f, 0.0f});
+    // At rest the lid sits above the eye like a brow; closed it covers the eye.
+    GameObject* lid = Part(face->transform(), std::string(name) + "Lid", PrimitiveShape::Sphere,
+                           Vec3(0.05f * side, 0.065f, 0.095f) * s, Vec3(0.068f) * s, {}, look.skin);
+    shapes->AddTarget(lids, lid->transform(), {0.0f, lidDrop, 0.008f * s}, {});
+    if (!lashes) continue;
+    GameObject* lash =
+        Part(lashes->transform(), std::string(name) + "Lash", PrimitiveShape::Box,
+             Vec3(0.05f * side, 0.095f, 0.118f) * s, Vec3(0.07f, 0.012f, 0.01f) * s, {}, pupil);
+    lashShapes->AddTarget(0, lash->transform(), {0.0f, lidDrop, 0.01f * s}, {});
+  }
+}
+
 // The rider's animation controller: riding, in the air, hands up, the fly pose and stunts.
 void AddAnimator(GameObject* rider) {
   auto* a = rider->AddComponent<engine::Animator>();
@@ -260,6 +304,7 @@ game::IK_Snap_new* BuildRider(engine::Transform* parent, const RiderLook& look) 
     Part(rider->transform(), l.name, l.shape, l.center * s, l.size * s, l.euler,
          ColourOf(look, l.wears));
   AddHair(rider->transform(), look, s);
+  AddFace(rider->transform()->Find("mixamorig:Head"), look, s);
   AddAnimator(rider);
   auto* pose = rider->AddComponent<game::IK_Snap_new>();
   pose->CharacterType = look.type;

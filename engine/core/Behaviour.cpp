@@ -25,10 +25,6 @@ void Behaviour::SetEnabled(bool on) {
   if (gameObject()) Engine::Get().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const {
-  return enabled_ && gameObject() && gameObject()->ActiveInHierarchy() && IsAlive();
-}
-
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
   return StartCoroutine(std::string(), std::move(routine));
 }

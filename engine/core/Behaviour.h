@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,14 +30,18 @@ class Behaviour : public Component {
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool on);
   // Enabled and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  bool IsActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->ActiveInHierarchy() && IsAlive();
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The empty defaults note that they ran, so the frame stops visiting a behaviour
+  // for a callback it does not have.
+  virtual void Update() { lacks_ |= kLacksUpdate; }
+  virtual void FixedUpdate() { lacks_ |= kLacksFixedUpdate; }
+  virtual void LateUpdate() { lacks_ |= kLacksLateUpdate; }
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -79,7 +84,11 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;
+  bool parked_ = false;  // awake, not started, waiting to be active and enabled
+  static constexpr std::uint8_t kLacksUpdate = 1, kLacksFixedUpdate = 2, kLacksLateUpdate = 4;
+  std::uint8_t lacks_ = 0;
   std::size_t slot_ = static_cast<std::size_t>(-1);
+  std::uint64_t order_ = 0;  // attach order in its engine; never reused
   std::map<std::string, std::function<void(Behaviour*)>> methods_;
 };
 

@@ -23,7 +23,8 @@ Engine::~Engine() {
     if (task->root) task->root.destroy();
   }
   routines_.clear();
-  for (auto& obj : objects_) obj->Kill();
+  for (auto& obj : objects_)
+    if (obj) obj->Kill();
   objects_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();
@@ -48,8 +49,8 @@ Engine& Engine::Reset() {
 
 void Engine::DestroyEverything() {
   for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject& o = *objects_[i];
-    if (!o.dead_ && !o.transform_->parent_) KillTree(o);
+    GameObject* o = objects_[i].get();
+    if (o && !o->dead_ && !o->transform_->parent_) KillTree(*o);
   }
   FreeGraveyard();
 }
@@ -73,16 +74,10 @@ void Engine::RunFrame(float unscaledDt) {
   RunFixedSteps();
 
   RunStarts();
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) b->Update();
-  }
+  RunCallbacks(updaters_, Behaviour::kLacksUpdate, [](Behaviour& b) { b.Update(); });
   RunRoutines(WaitKind::NextFrame);
 
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) b->LateUpdate();
-  }
+  RunCallbacks(lateUpdaters_, Behaviour::kLacksLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
   for (std::size_t i = 0; i < systems_.size(); ++i)
     systems_[i]->OnLateUpdate(c.deltaTime, c.unscaledDeltaTime);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
@@ -106,10 +101,8 @@ void Engine::RunFixedSteps() {
     c.fixedTime += c.fixedDeltaTime;
     c.inFixedStep = true;
     RunStarts();
-    for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled()) b->FixedUpdate();
-    }
+    RunCallbacks(fixedUpdaters_, Behaviour::kLacksFixedUpdate,
+                 [](Behaviour& b) { b.FixedUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(c.fixedDeltaTime);
     RunRoutines(WaitKind::FixedUpdate);
     c.inFixedStep = false;
@@ -117,11 +110,68 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStarts() {
-  for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || b->started_ || !b->awoken_ || !b->IsActiveAndEnabled()) continue;
+  // In attach order, as far as the behaviours attached when the pass began; one that
+  // is still inactive stays pending.
+  const std::uint64_t end = nextOrder_;
+  std::uint64_t from = 0;
+  for (;;) {
+    auto it = pendingStarts_.lower_bound(from);
+    if (it == pendingStarts_.end() || it->first >= end) break;
+    Behaviour* b = it->second;
+    from = it->first + 1;
+    if (!b->IsActiveAndEnabled()) {
+      // Parked until it is enabled or its object activated.
+      b->parked_ = true;
+      parkedStarts_.insert(pendingStarts_.extract(it));
+      continue;
+    }
+    pendingStarts_.erase(it);
     b->started_ = true;
+    AddCallbacks(*b);
     b->Start();
+  }
+}
+
+template <class Call>
+void Engine::RunCallbacks(CallbackList& list, std::uint8_t lacksBit, Call call) {
+  // Lists only grow in RunStarts, never during this walk.
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Behaviour* b = list[i].behaviour;
+    if (!b || !b->IsActiveAndEnabled()) continue;
+    call(*b);
+    // The memory of a behaviour destroyed in its callback lasts until the frame's end.
+    if ((b->lacks_ & lacksBit) && list[i].behaviour == b) {
+      list[i].behaviour = nullptr;
+      ++callbackHoles_;
+    }
+  }
+}
+
+void Engine::AddCallbacks(Behaviour& b) {
+  for (CallbackList* list : {&updaters_, &fixedUpdaters_, &lateUpdaters_}) {
+    auto at = std::upper_bound(list->begin(), list->end(), b.order_,
+                               [](std::uint64_t o, const CallbackEntry& e) { return o < e.order; });
+    list->insert(at, CallbackEntry{b.order_, &b});
+  }
+}
+
+// A destroyed behaviour leaves its slot, the pending starts and the callback lists.
+void Engine::ForgetBehaviour(Behaviour& b) {
+  if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
+    behaviours_[b.slot_] = nullptr;
+    ++behaviourHoles_;
+  }
+  if (!b.started_) {
+    (b.parked_ ? parkedStarts_ : pendingStarts_).erase(b.order_);
+    return;
+  }
+  for (CallbackList* list : {&updaters_, &fixedUpdaters_, &lateUpdaters_}) {
+    auto at = std::lower_bound(list->begin(), list->end(), b.order_,
+                               [](const CallbackEntry& e, std::uint64_t o) { return e.order < o; });
+    if (at != list->end() && at->behaviour == &b) {
+      at->behaviour = nullptr;
+      ++callbackHoles_;
+    }
   }
 }
 
@@ -130,6 +180,7 @@ void Engine::RunStarts() {
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   auto obj = std::unique_ptr<GameObject>(new GameObject(*this, name));
   GameObject* raw = obj.get();
+  raw->index_ = objects_.size();
   objects_.push_back(std::move(obj));
   if (parent) raw->transform()->SetParent(parent, false);
   return raw;
@@ -145,6 +196,7 @@ void Engine::OnComponentAttached(GameObject& obj, Component& component) {
   auto* b = component.AsBehaviour();
   if (!b) return;
   b->slot_ = behaviours_.size();
+  b->order_ = nextOrder_++;
   behaviours_.push_back(b);
   if (obj.isTemplate_) return;
   if (building_ > 0) {
@@ -160,6 +212,7 @@ void Engine::OnComponentAttached(GameObject& obj, Component& component) {
 void Engine::WakeBehaviour(Behaviour& b) {
   if (b.awoken_) return;
   b.awoken_ = true;
+  pendingStarts_.emplace(b.order_, &b);
   b.Awake();
 }
 
@@ -176,7 +229,16 @@ void Engine::DisableBehaviour(Behaviour& b) {
   b.OnDisable();
 }
 
+void Engine::Unpark(Behaviour& b) {
+  if (!b.parked_) return;
+  b.parked_ = false;
+  pendingStarts_.insert(parkedStarts_.extract(b.order_));
+}
+
 void Engine::OnActiveChanged(GameObject& obj) {
+  if (obj.activeInHierarchy_)
+    for (const auto& c : obj.components_)
+      if (Behaviour* b = c->AsBehaviour()) Unpark(*b);
   if (obj.isTemplate_ || obj.dead_) return;
   if (building_ > 0 && obj.activeInHierarchy_) return;  // woken when the build ends
   // Index loop: callbacks may add components to this object.
@@ -194,6 +256,7 @@ void Engine::OnActiveChanged(GameObject& obj) {
 }
 
 void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
+  if (b.enabled_) Unpark(b);
   GameObject* obj = b.gameObject();
   if (!obj || obj->isTemplate_ || obj->dead_ || !obj->activeInHierarchy_) return;
   if (building_ > 0) return;
@@ -322,9 +385,10 @@ void Engine::KillTree(GameObject& obj) {
     if (b->awoken_) b->OnDestroy();
   }
   obj.dead_ = true;
+  dying_.push_back(&obj);
   for (auto& c : obj.components_) {
     if (auto* b = c->AsBehaviour()) {
-      if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+      ForgetBehaviour(*b);
       StopRoutines(b, nullptr);
     }
     c->Kill();
@@ -341,7 +405,7 @@ void Engine::KillComponent(GameObject& obj, Component& component) {
     if (obj.activeInHierarchy_) DisableBehaviour(*b);
     StopRoutines(b, nullptr);
     if (b->awoken_) b->OnDestroy();
-    if (b->slot_ < behaviours_.size() && behaviours_[b->slot_] == b) behaviours_[b->slot_] = nullptr;
+    ForgetBehaviour(*b);
   }
   component.Kill();
   componentGraveyard_.push_back(std::move(*it));
@@ -367,39 +431,54 @@ void Engine::RunPendingDestroys() {
 }
 
 void Engine::FreeGraveyard() {
-  // Move the dead into the graveyard and drop them; compact the behaviour slots.
-  auto dead = std::stable_partition(objects_.begin(), objects_.end(),
-                                    [](const auto& o) { return !o->dead_; });
-  for (auto it = dead; it != objects_.end(); ++it) graveyard_.push_back(std::move(*it));
-  objects_.erase(dead, objects_.end());
+  // Only what died this frame is touched; the lists close their gaps once a good share
+  // of them is gaps, so a frame costs nothing for the objects that live on.
+  for (GameObject* o : dying_) {
+    graveyard_.push_back(std::move(objects_[o->index_]));
+    ++objectHoles_;
+  }
+  dying_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();
-  if (std::count(behaviours_.begin(), behaviours_.end(), nullptr) == 0) return;
-  behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+  if (objectHoles_ > 64 && objectHoles_ * 4 > objects_.size()) {
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+    objectHoles_ = 0;
+  }
+  if (behaviourHoles_ > 64 && behaviourHoles_ * 4 > behaviours_.size()) {
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
+    behaviourHoles_ = 0;
+  }
+  const std::size_t entries = updaters_.size() + fixedUpdaters_.size() + lateUpdaters_.size();
+  if (callbackHoles_ > 64 && callbackHoles_ * 4 > entries) {
+    for (CallbackList* list : {&updaters_, &fixedUpdaters_, &lateUpdaters_})
+      std::erase_if(*list, [](const CallbackEntry& e) { return e.behaviour == nullptr; });
+    callbackHoles_ = 0;
+  }
 }
 
 std::size_t Engine::ObjectCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->dead_; }));
+  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                                [](const auto& o) { return o && !o->dead_; }));
 }
 
 GameObject* Engine::Find(const std::string& name) const {
   for (const auto& o : objects_)
-    if (Searchable(*o) && o->name() == name) return o.get();
+    if (o && Searchable(*o) && o->name() == name) return o.get();
   return nullptr;
 }
 
 GameObject* Engine::FindWithTag(const std::string& tag) const {
   for (const auto& o : objects_)
-    if (Searchable(*o) && o->tag_ == tag) return o.get();
+    if (o && Searchable(*o) && o->tag_ == tag) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> out;
   for (const auto& o : objects_)
-    if (Searchable(*o) && o->tag_ == tag) out.push_back(o.get());
+    if (o && Searchable(*o) && o->tag_ == tag) out.push_back(o.get());
   return out;
 }
 
@@ -465,15 +544,16 @@ void Engine::RunPendingSceneLoad() {
 }
 
 void Engine::PerformSceneLoad(int buildIndex) {
-  for (auto& o : objects_) {
-    if (o->dead_ || o->transform_->parent_ || o->survivesSceneLoad_) continue;
+  // By index: an OnDestroy may create objects.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o || o->dead_ || o->transform_->parent_ || o->survivesSceneLoad_) continue;
     KillTree(*o);
   }
-  pendingDestroys_.erase(std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
-                                        [](const PendingDestroy& p) {
-                                          return !p.object && !p.component;
-                                        }),
-                         pendingDestroys_.end());
+  pendingDestroys_.erase(
+      std::remove_if(pendingDestroys_.begin(), pendingDestroys_.end(),
+                     [](const PendingDestroy& p) { return !p.object && !p.component; }),
+      pendingDestroys_.end());
   for (auto& s : systems_) s->OnSceneUnloaded();
   activeScene_ = buildIndex;
   const std::size_t awakeFrom = deferredAwake_.size();

@@ -82,7 +82,7 @@ class Engine {
   template <class T>
   T* FindObjectOfType() const {
     for (const auto& obj : objects_) {
-      if (!Searchable(*obj)) continue;
+      if (!obj || !Searchable(*obj)) continue;
       if (auto* t = obj->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -91,7 +91,7 @@ class Engine {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (const auto& obj : objects_) {
-      if (!Searchable(*obj)) continue;
+      if (!obj || !Searchable(*obj)) continue;
       for (T* t : obj->GetComponents<T>()) out.push_back(t);
     }
     return out;
@@ -162,7 +162,19 @@ class Engine {
     return !obj.dead_ && obj.activeInHierarchy_ && !obj.isTemplate_;
   }
   void AddSystem(std::type_index type, std::unique_ptr<System> sys);
+  // Behaviours that have a callback, in attach order; an entry is null once its
+  // behaviour is gone or turned out not to have it.
+  struct CallbackEntry {
+    std::uint64_t order;
+    Behaviour* behaviour;
+  };
+  using CallbackList = std::vector<CallbackEntry>;
   void RunStarts();
+  template <class Call>
+  void RunCallbacks(CallbackList& list, std::uint8_t lacksBit, Call call);
+  void AddCallbacks(Behaviour& b);
+  void ForgetBehaviour(Behaviour& b);
+  void Unpark(Behaviour& b);
   void RunFixedSteps();
   void RunRoutines(WaitKind kind);
   bool RoutineReady(const RoutineTask& task, WaitKind phase) const;
@@ -180,10 +192,21 @@ class Engine {
   void FreeGraveyard();
   GameObject* CloneTree(const GameObject& src, Transform* parent, struct CloneMaps& maps);
 
+  // Creation order; null where a destroyed object was, until the list is compacted.
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::size_t objectHoles_ = 0;
+  std::vector<GameObject*> dying_;  // killed this frame, freed at its end
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<Behaviour*> behaviours_;  // slots; nullptr once destroyed
+  std::size_t behaviourHoles_ = 0;
+  std::uint64_t nextOrder_ = 1;
+  // Awake but not started yet, by attach order.
+  std::map<std::uint64_t, Behaviour*> pendingStarts_;
+  // Awake, not started, and found inactive by a pass: back to pending on activation.
+  std::map<std::uint64_t, Behaviour*> parkedStarts_;
+  CallbackList updaters_, fixedUpdaters_, lateUpdaters_;
+  std::size_t callbackHoles_ = 0;
   std::vector<Behaviour*> deferredAwake_;
   int building_ = 0;
   struct PendingDestroy {

@@ -110,6 +110,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   bool dead_ = false;
   int sceneHandle_ = 0;
+  std::size_t index_ = 0;  // place in the engine's object list
 };
 
 template <class T>

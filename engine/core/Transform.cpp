@@ -45,48 +45,74 @@ Vec3 ToEulerDegrees(const Quat& qIn) {
   return {wrap(x), wrap(y), wrap(z)};
 }
 
+namespace {
+std::uint64_t g_epoch = 1;
+}  // namespace
+
+std::uint64_t Transform::AdvanceEpoch() { return ++g_epoch; }
+
+Transform::Transform() : changedAt_(g_epoch) {}
+
 Transform::Transform(const Transform& other)
     : Component(other),
       localPosition_(other.localPosition_),
       localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
+      localScale_(other.localScale_),
+      changedAt_(g_epoch) {}
+
+void Transform::Changed() {
+  // A stale node's subtree is stale, and a node stamped in this epoch has its whole
+  // subtree stamped, so the walk stops where both already hold.
+  if (stale_ && changedAt_ == g_epoch) return;
+  stale_ = inverseStale_ = true;
+  changedAt_ = g_epoch;
+  for (Transform* c : children_) c->Changed();
+}
+
+void Transform::Refresh() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (!parent_) {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    world_ = parent_->localToWorldMatrix() * local;
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  }
+  stale_ = false;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const {
+  if (stale_ || inverseStale_) {
+    worldInverse_ = glm::inverse(localToWorldMatrix());
+    inverseStale_ = false;
+  }
+  return worldInverse_;
+}
 
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
   return parent_->TransformPoint(localPosition_);
 }
 
-Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  return glm::normalize(parent_->rotation() * localRotation_);
-}
-
-Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
-  return parent_->lossyScale() * localScale_;
-}
-
 void Transform::SetPosition(const Vec3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q)
-                           : glm::normalize(q);
+  const Quat n =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  if (SameBits(n, localRotation_)) return;
+  localRotation_ = n;
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetPosition(p);
   SetRotation(q);
 }
-
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
@@ -129,6 +155,7 @@ void Transform::DetachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  Changed();
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
@@ -144,13 +171,14 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  Changed();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
-    localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+    SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z));
   }
   GameObject* go = gameObject();
   if (go) {

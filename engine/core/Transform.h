@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -20,11 +22,17 @@ Quat EulerDegrees(const Vec3& degrees);
 Quat EulerDegrees(float x, float y, float z);
 Vec3 ToEulerDegrees(const Quat& q);
 
+// Bit for bit the same: a write of the same value is no change (and -0 is not +0).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Placement of a GameObject in its parent's space. +Z is forward, +Y up, +X right.
 class Transform final : public Component {
   FLUME_COMPONENT(Transform)
  public:
-  Transform() = default;
+  Transform();
   // Copies the local placement only; the hierarchy is rebuilt by Instantiate.
   Transform(const Transform& other);
 
@@ -32,15 +40,34 @@ class Transform final : public Component {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    if (SameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(const Quat& q) {
+    const Quat n = glm::normalize(q);
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
+    Changed();
+  }
+  void SetLocalScale(const Vec3& s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    Changed();
+  }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
   Vec3 position() const;
-  Quat rotation() const;
+  Quat rotation() const {
+    if (stale_) Refresh();
+    return worldRotation_;
+  }
   Vec3 eulerAngles() const { return ToEulerDegrees(rotation()); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (stale_) Refresh();
+    return worldScale_;
+  }
   void SetPosition(const Vec3& p);
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerDegrees(degrees)); }
@@ -50,8 +77,11 @@ class Transform final : public Component {
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
 
-  Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const;
+  const Mat4& localToWorldMatrix() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  const Mat4& worldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
@@ -78,16 +108,36 @@ class Transform final : public Component {
   Transform* FindDeep(const std::string& name) const;
   bool IsChildOf(const Transform* other) const;
 
+  // Change stamps, for systems that keep their own copy of where things are (physics):
+  // ChangeStamp() is the epoch in which this Transform's world placement last changed
+  // (its own values, an ancestor's, or its parent). AdvanceEpoch() starts a new epoch
+  // and returns it, so "ChangeStamp() < the epoch taken when I last looked" means
+  // nothing moved since.
+  std::uint64_t ChangeStamp() const { return changedAt_; }
+  static std::uint64_t AdvanceEpoch();
+
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // The world values below are kept from the last read; a change to a placement marks
+  // the subtree stale and stamps it. They are computed exactly as a fresh walk up the
+  // hierarchy would, so cached and uncached answers are the same bits.
+  void Changed();
+  void Refresh() const;
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 worldInverse_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool stale_ = true;
+  mutable bool inverseStale_ = true;
+  std::uint64_t changedAt_ = 0;
 };
 
 }  // namespace engine

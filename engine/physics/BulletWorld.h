@@ -77,15 +77,10 @@ struct ColliderRecord {
   // The static collider's Transform as last taken in.
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
-  // A static collider's local placements from its object up to the root, as last
-  // taken in: while they and the set of bodies stay the same, nothing about it moved.
-  struct Link {
-    const Transform* t;
-    Vec3 p;
-    Quat q;
-    Vec3 s;
-  };
-  std::vector<Link> chain;
+  // The epoch in which a static collider's placement was last taken in: while its
+  // Transform has no later change stamp and the set of bodies stays the same, nothing
+  // about it moved.
+  std::uint64_t takenEpoch = 0;
   std::uint64_t chainBodies = 0;
   bool unmoved = false;  // this step's check found the chain unchanged
 };
@@ -190,21 +185,12 @@ struct BroadphaseFilter : btOverlapFilterCallback {
 };
 
 inline bool ChainUnchanged(const ColliderRecord& r, std::uint64_t bodiesGeneration) {
-  if (r.chainBodies != bodiesGeneration || r.chain.empty()) return false;
-  const Transform* t = r.transform;
-  for (const ColliderRecord::Link& l : r.chain) {
-    if (t != l.t || t->localPosition() != l.p || t->localRotation() != l.q ||
-        t->localScale() != l.s)
-      return false;
-    t = t->parent();
-  }
-  return t == nullptr;
+  return r.chainBodies == bodiesGeneration && r.takenEpoch != 0 &&
+         r.transform->ChangeStamp() < r.takenEpoch;
 }
 
-inline void TakeChain(ColliderRecord& r, std::uint64_t bodiesGeneration) {
-  r.chain.clear();
-  for (const Transform* t = r.transform; t; t = t->parent())
-    r.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+inline void TakeChain(ColliderRecord& r, std::uint64_t bodiesGeneration, std::uint64_t epoch) {
+  r.takenEpoch = epoch;
   r.chainBodies = bodiesGeneration;
 }
 
@@ -254,8 +240,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointRecord>> joints;
   std::unordered_map<const Transform*, BodyRecord*> bodyByTransform;
   std::uint64_t bodiesGeneration = 0;  // goes up whenever a body joins or leaves
+  std::uint64_t syncEpoch = 0;         // the Transform epoch the last sync began
   std::uint64_t nextOrder = 1;
   std::uint64_t steps = 0;
+  double solverSeconds = 0.0;
   bool structureDirty = true;
   bool filtersChanged = false;
   bool aabbsStale = false;

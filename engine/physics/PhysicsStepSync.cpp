@@ -126,7 +126,7 @@ void PhysicsWorld::Impl::ApplyForces(BodyRecord& b) {
 
 void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
   if (r.unmoved) return;
-  TakeChain(r, bodiesGeneration);
+  TakeChain(r, bodiesGeneration, syncEpoch);
   const Transform* t = r.transform;
   const Vec3 p = t->position();
   const Quat q = t->rotation();

@@ -1,6 +1,8 @@
 // The Bullet backend: the only place that sees Bullet types. Components keep their
 // designer values and run-time state; records here own the Bullet objects and are
 // rebuilt whenever a component's values no longer match what was built.
+#include <chrono>
+
 #include "engine/physics/BulletWorld.h"
 
 namespace engine {
@@ -97,7 +99,10 @@ void PhysicsWorld::Step(float dt) {
   w.Sync(true);
   Impl* outer = g_stepping;
   g_stepping = &w;
+  const auto solverStart = std::chrono::steady_clock::now();
   w.world.stepSimulation(dt, 0, dt);
+  w.solverSeconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - solverStart).count();
   g_stepping = outer;
   w.steps++;
   w.PullBodies();
@@ -177,6 +182,7 @@ int PhysicsWorld::JointCount() const {
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+double PhysicsWorld::SolverSeconds() const { return impl_->solverSeconds; }
 
 // ---------------------------------------------------------------- registration
 

@@ -54,6 +54,8 @@ class PhysicsWorld final : public System {
   int ColliderCount() const;
   int JointCount() const;
   std::uint64_t StepCount() const;
+  // Seconds spent inside Bullet's own simulation step so far (benchmarks).
+  double SolverSeconds() const;
 
   // Used by the physics components.
   void Add(Rigidbody& rb);

@@ -20,6 +20,8 @@ struct PlatformState {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string lastURL;
   Application::URLOpener opener;
+  std::string clipboard;
+  Application::ClipboardWriter clipboardWriter;
   bool quit = false;
   std::optional<std::string> deviceModel;
   std::optional<int> memory;
@@ -101,6 +103,16 @@ void Application::OpenURL(const std::string& url) {
 }
 const std::string& Application::lastOpenedURL() { return S().lastURL; }
 void Application::SetURLOpener(URLOpener opener) { S().opener = std::move(opener); }
+bool Application::SetClipboardText(const std::string& text) {
+  S().clipboard = text;
+  if (!S().clipboardWriter || S().clipboardWriter(text)) return true;
+  LogError("Clipboard: the system clipboard did not take the text");
+  return false;
+}
+const std::string& Application::clipboardText() { return S().clipboard; }
+void Application::SetClipboardWriter(ClipboardWriter writer) {
+  S().clipboardWriter = std::move(writer);
+}
 void Application::Quit() { S().quit = true; }
 bool Application::quitRequested() { return S().quit; }
 void Application::ClearQuitRequest() { S().quit = false; }
@@ -152,7 +164,8 @@ bool DateTime::TryParse(const std::string& text, DateTime& out) {
   const char* c = text.c_str();
   const bool iso = std::sscanf(c, "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6 ||
                    std::sscanf(c, "%d-%d-%dT%d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) == 6;
-  const bool us = !iso && std::sscanf(c, "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) == 6;
+  const bool us =
+      !iso && std::sscanf(c, "%d/%d/%d %d:%d:%d%c", &mo, &d, &y, &h, &mi, &s, &tail) == 6;
   if (!iso && !us) return false;
   if (!ValidParts(y, mo, d, h, mi, s)) return false;
   out = FromParts(y, mo, d, h, mi, s);
@@ -180,8 +193,6 @@ std::string DateTime::ToString() const {
   return buf;
 }
 
-void ResetPlatformForTests() {
-  S() = PlatformState{};
-}
+void ResetPlatformForTests() { S() = PlatformState{}; }
 
 }  // namespace engine

@@ -27,7 +27,11 @@ class QualitySettings {
   static const std::vector<std::string>& names();
 };
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 enum class RuntimePlatform { Android, IPhonePlayer, Other };
 
 class Application {
@@ -41,6 +45,12 @@ class Application {
   static const std::string& lastOpenedURL();
   using URLOpener = std::function<void(const std::string&)>;
   static void SetURLOpener(URLOpener opener);
+  // The system clipboard: the window backend's writer when one is set; the last text
+  // is always kept here too (tests read it back).
+  static bool SetClipboardText(const std::string& text);
+  static const std::string& clipboardText();
+  using ClipboardWriter = std::function<bool(const std::string&)>;
+  static void SetClipboardWriter(ClipboardWriter writer);
   static void Quit();
   static bool quitRequested();
   static void ClearQuitRequest();

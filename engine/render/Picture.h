@@ -22,6 +22,8 @@ struct Picture {
 
 // Writes a PNG file; false with a log line naming the file when it cannot.
 bool SavePng(const Picture& picture, const std::string& path);
+// Encodes the picture as PNG bytes (to write with WriteFileAtomic); false with a log line.
+bool EncodePng(const Picture& picture, std::string& bytes);
 // Reads a PNG (or any picture SDL_image knows) into RGB; false with a log line on failure.
 bool LoadPng(const std::string& path, Picture& out);
 

@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -160,21 +161,25 @@ bool Window::HandleEvent(const void* sdlEvent) {
   }
 }
 
-Picture Window::Capture() const {
+Picture Window::Capture() const { return CaptureRect(0, 0, drawableWidth(), drawableHeight()); }
+
+Picture Window::CaptureRect(int x, int y, int width, int height) const {
+  const int x0 = std::clamp(x, 0, drawableWidth());
+  const int y0 = std::clamp(y, 0, drawableHeight());
   Picture p;
-  p.width = drawableWidth();
-  p.height = drawableHeight();
-  if (p.empty()) return p;
+  p.width = std::clamp(x + width, x0, drawableWidth()) - x0;
+  p.height = std::clamp(y + height, y0, drawableHeight()) - y0;
+  if (p.empty()) return {};
   const std::size_t row = static_cast<std::size_t>(p.width) * 3;
   std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(p.height));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(x0, y0, p.width, p.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
   // GL counts rows from the bottom; pictures count from the top.
   p.rgb.resize(bottomUp.size());
-  for (int y = 0; y < p.height; ++y)
-    std::memcpy(p.rgb.data() + static_cast<std::size_t>(y) * row,
-                bottomUp.data() + static_cast<std::size_t>(p.height - 1 - y) * row, row);
+  for (int r = 0; r < p.height; ++r)
+    std::memcpy(p.rgb.data() + static_cast<std::size_t>(r) * row,
+                bottomUp.data() + static_cast<std::size_t>(p.height - 1 - r) * row, row);
   return p;
 }
 

@@ -43,6 +43,8 @@ class Window {
   // The picture now in the window's back buffer, top row first. Call after the frame
   // was drawn and before Present.
   Picture Capture() const;
+  // A rectangle of the same (origin at the lower-left corner), clipped to the frame.
+  Picture CaptureRect(int x, int y, int width, int height) const;
   void Present();
   // Waits until the GPU has finished every command (honest frame timing).
   void Finish();

@@ -129,11 +129,14 @@ void EconomyManager::Load() {
     engine::LogError("Save file " + path + " could not be written; progress stays in memory");
 }
 
+// The reset's saving properties set memory only; the file is then written once, whole,
+// with the same bytes a write per property would have left.
 void EconomyManager::StartFresh(const std::string& path) {
   engine::Log("Creating save file " + path);
-  Save();
   firstRun = true;
+  resetting_ = true;
   LoadDataFirstTime();
+  resetting_ = false;
   Save();
 }
 
@@ -233,7 +236,7 @@ void EconomyManager::SaveAttributeValueById(const std::string& parentNodeTag,
 void EconomyManager::Update(const std::string& parentNodeTag, const std::string& nodeTag,
                             const int* id, const std::string& attributeName,
                             const std::string& attributeValue) {
-  if (inLoading) return;
+  if (inLoading || resetting_) return;
   const std::string path = PathForDocumentsFile(saveFileName);
   auto text = engine::ReadFile(path);
   if (!text) {

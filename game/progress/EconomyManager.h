@@ -63,6 +63,8 @@ class EconomyManager : public engine::Behaviour {
   void Update(const std::string& parentNodeTag, const std::string& nodeTag, const int* id,
               const std::string& attributeName, const std::string& attributeValue);
   void SetAsideBroken(const std::string& path, const std::string& why);
+
+  bool resetting_ = false;  // inside StartFresh: the file is written once at its end
 };
 
 }  // namespace game

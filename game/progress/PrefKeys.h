@@ -34,6 +34,10 @@ inline constexpr char FirstDailyReward[] = "FirstDailyReward";
 inline constexpr char M_time[] = "M_time";
 inline constexpr char M_Day[] = "M_Day";
 inline constexpr char kachifir[] = "kachifir";
+// The day counter as it stood at the last claim, and the claim moment it belongs to:
+// the offered day is worked out from these, so reopening the panel never moves it twice.
+inline constexpr char M_DayAtClaim[] = "M_DayAtClaim";
+inline constexpr char M_DayAtClaimFor[] = "M_DayAtClaimFor";
 
 }  // namespace PrefKeys
 

@@ -19,6 +19,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/RewardTimer.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/ClockText.h"
 #include "game/race_ui/starFxController.h"
@@ -28,6 +29,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/ShareScreenShot.h"
 
 namespace game {
 
@@ -41,6 +43,11 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
 
 constexpr int kMenuScene = 0;
 constexpr int kBonusScene = 3;
+// The result stars come one every 0.85 s of real time; the share capture is taken a
+// little before the interstitial that follows the last one.
+constexpr float kStarSeconds = 0.85f;
+constexpr float kShareCaptureBeforeAd = 0.3f;
+constexpr float kShareCaptureEarliest = 0.3f;
 
 GameEconomy* Economy() {
   EconomyManager* m = EconomyManager::instance.get();
@@ -379,6 +386,10 @@ engine::Routine UIController::ShowRewardStars() {
   GameManager* gm = GameManager::instance;
   const int earned = gm ? gm->rewardedStars : 0;
   InstantiateStars(earned);
+  // The picture SHARE sends: the result card with its last star, before the ad.
+  if (ShareScreenShot::instance)
+    ShareScreenShot::instance->TakeScreenShot(
+        std::max(kShareCaptureEarliest, earned * kStarSeconds - kShareCaptureBeforeAd));
   for (int i = 0; i < earned && i < static_cast<int>(stars.size()); ++i) {
     Show(stars[static_cast<std::size_t>(i)], true);
     co_await engine::WaitForSecondsRealtime{0.1f};
@@ -392,6 +403,10 @@ engine::Routine UIController::ShowRewardStars() {
   PlayTween(NextButton);
   engine::Log("Number Of Revivals" + std::to_string(GameManager::NumberOfRevivals) +
               " Rewarded Stars : " + std::to_string(earned));
+  // Once the result is counted up, the race's coins can be multiplied for a video.
+  if (RewardTimer::instance && gm)
+    RewardTimer::instance->EnableRewardPopup(static_cast<float>(gm->rewardedCoins),
+                                             gm->currentLevel);
   GameManager::NumberOfRevivals = 0;
 }
 

@@ -5,7 +5,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/RewardTimer.h"
 #include "game/race_ui/UIController.h"
 
 namespace game {
@@ -223,6 +225,12 @@ void AdsManager::RewardedAdCompletedCallback() {
   switch (rewardedVideoType) {
     case RewardedVideoType::Revive:
       if (UIController::instance) UIController::instance->RewardCompleted();
+      break;
+    case RewardedVideoType::DailyReward:
+      if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);
+      break;
+    case RewardedVideoType::LevelCompleteMultiplyCoins:
+      if (auto* timer = engine::FindObjectOfType<RewardTimer>()) timer->GiveRewardOnComplete();
       break;
     case RewardedVideoType::None:
     case RewardedVideoType::Coins2x:

@@ -69,9 +69,9 @@ TEST_F(AutoplayTest, JsonLineCarriesEveryValueAndTheTimeLimitHolds) {
     EXPECT_NE(r.out.find("Autoplay: "), std::string::npos) << r.out;
     const nlohmann::json j = LastLine(r.out);
     ASSERT_TRUE(j.is_object()) << r.out;
-    for (const char* key :
-         {"outcome", "level", "mode", "race_time", "coins_collected", "front_flips", "back_flips",
-          "score", "stars", "rewarded_coins", "frames"})
+    for (const char* key : {"outcome", "level", "mode", "race_time", "coins_collected",
+                            "front_flips", "back_flips", "score", "stars", "rewarded_coins",
+                            "frames", "vehicle", "vehicle_body", "vehicle_speed", "character"})
       EXPECT_TRUE(j.contains(key)) << key << " in " << r.out;
     EXPECT_EQ(j.value("mode", ""), c.mode);
     EXPECT_EQ(j.value("level", 0), c.level);
@@ -84,6 +84,10 @@ TEST_F(AutoplayTest, JsonLineCarriesEveryValueAndTheTimeLimitHolds) {
     }
     EXPECT_LE(j.value("race_time", 99.0), 2.0) << c.args;
     EXPECT_EQ(j.value("stars", -1), 0);
+    // A new player rides the first vehicle with the first rider.
+    EXPECT_EQ(j.value("vehicle", 0), 1);
+    EXPECT_EQ(j.value("character", 0), 1);
+    EXPECT_GT(j.value("vehicle_speed", 0.0), 0.0);
   }
 }
 

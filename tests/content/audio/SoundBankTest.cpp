@@ -38,8 +38,8 @@ class SoundBankTest : public testsupport::EngineTest {};
 
 // Every sound the game and the vehicle content ask for by name.
 const std::vector<std::string> kNeeded = {
-    "splash", "spray",  "motor",     "slide",      "coin",       "cheer", "crash", "click",
-    "tick",   "finish", "explosion", "waterspray", "checkpoint", "hit1",  "hit2",  "hit3"};
+    "splash", "spray",     "motor",      "slide",      "coin", "cheer", "crash", "click", "tick",
+    "finish", "explosion", "waterspray", "checkpoint", "hit1", "hit2",  "hit3",  "clap"};
 
 TEST_F(SoundBankTest, HasEverySoundTheGameNames) {
   for (const std::string& name : kNeeded) EXPECT_NE(SoundBank::Find(name), nullptr) << name;

@@ -10,6 +10,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/RewardTimer.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
@@ -95,6 +96,38 @@ TEST_F(UIControllerTest, ResultSequenceCountsUpAndShowsStarsInRealTime) {
   EXPECT_TRUE(recordShown);
   EXPECT_EQ(GameManager::NumberOfRevivals, 0);
   EXPECT_TRUE(Logged("Rewarded Stars : 3"));
+}
+
+TEST_F(UIControllerTest, AfterTheResultThePopupOffersToMultiplyTheRaceCoins) {
+  struct Case {
+    int coins;
+    int level;
+    bool opens;
+    const char* multiplier;
+    const char* offered;
+  };
+  const Case cases[] = {{40, 12, true, "X3", "120\nCOINS"}, {0, 3, false, "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    engine_->LoadScene(1);
+    Frames(1);
+    ui = UIController::instance;
+    gm = GameManager::instance;
+    gm->rewardedCoins = c.coins;
+    gm->rewardedStars = 1;
+    gm->currentLevel = c.level;
+    engine::Time::SetTimeScale(0.0f);
+    ui->OnLevelComplete();
+    Frames(240);
+    ASSERT_NE(game::RewardTimer::instance, nullptr);
+    game::RewardTimer* timer = game::RewardTimer::instance;
+    EXPECT_EQ(timer->rewardPopup->ActiveSelf(), c.opens);
+    if (!c.opens) continue;
+    EXPECT_EQ(timer->coinsMultiplyerText->text, c.multiplier);
+    EXPECT_EQ(timer->coinsText->text, c.offered);
+    Frames(720);
+    EXPECT_FALSE(timer->rewardPopup->ActiveSelf()) << "closes after its countdown";
+  }
 }
 
 TEST_F(UIControllerTest, NoStarsMeansNoBadge) {

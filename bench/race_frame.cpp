@@ -1,0 +1,105 @@
+// One frame of career level 30's race scene (course, vehicle, rider, HUD), headless, with
+// the autopilot driving: the engine's own share of the frame against Bullet's step.
+//   bench_race_frame [--frames N] [--level L]
+// Prints the mean frame time, Bullet's share of it (time inside its step) and the rest.
+// Uses a fresh temporary user folder unless FLUME_DATA_DIR is set.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "content/EconomyData.h"
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Prefs.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/Autopilot.h"
+#include "game/race/GameManager.h"
+#include "game/race/RaceWatch.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrameTime = 1.0f / 120.0f;
+// The countdown and the first push are not what a race frame costs.
+constexpr int kWarmUpFrames = 360;
+
+void StartRace(engine::Engine& e, int level) {
+  engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
+  game::MainMenuController::modeType = 0;
+  game::GameManager::levelsPlayed = 0;
+  e.LoadScene(content::kCareerRaceScene);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 3000;
+  int level = 30;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    if (key == "--frames") frames = std::atoi(argv[i + 1]);
+    if (key == "--level") level = std::atoi(argv[i + 1]);
+  }
+  if (frames <= 0 || level <= 0) {
+    std::fprintf(stderr, "usage: %s [--frames N] [--level L]\n", argv[0]);
+    return 2;
+  }
+  std::filesystem::path scratch;
+  if (!std::getenv("FLUME_DATA_DIR")) {
+    scratch = std::filesystem::temp_directory_path() /
+              ("flume-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(scratch);
+    setenv("FLUME_DATA_DIR", scratch.c_str(), 1);
+  }
+  engine::SetLogToStderr(false);
+  if (std::string error; !content::LoadEconomyAsset(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  engine::Engine& e = engine::Engine::Get();
+  content::RegisterScenes(e);
+  engine::Time::SetTargetFrameRate(120);
+  StartRace(e, level);
+  engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
+
+  game::Autopilot pilot;
+  game::RaceWatch watch;
+  int sinceStart = 0;
+  int measured = 0, restarts = 0;
+  double total = 0.0, bullet = 0.0;
+  while (measured < frames) {
+    pilot.Drive();
+    const double bulletBefore = physics.SolverSeconds();
+    const Clock::time_point t0 = Clock::now();
+    e.RunFrame(kFrameTime);
+    const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+    if (++sinceStart > kWarmUpFrames) {
+      total += dt;
+      bullet += physics.SolverSeconds() - bulletBefore;
+      ++measured;
+    }
+    if (watch.Observe() != game::RaceEnd::Running) {
+      watch = game::RaceWatch();
+      StartRace(e, level);
+      sinceStart = 0;
+      ++restarts;
+    }
+  }
+  const std::size_t objects = e.ObjectCount();
+  const double perFrame = total / measured * 1e6;
+  const double bulletPerFrame = bullet / measured * 1e6;
+  std::printf(
+      "race frame, career level %d: %d frames (%d restarts), %zu objects\n"
+      "  frame %.1f us, Bullet's step %.1f us, engine and game %.1f us (%.2f x Bullet)\n",
+      level, measured, restarts, objects, perFrame, bulletPerFrame, perFrame - bulletPerFrame,
+      bulletPerFrame > 0.0 ? (perFrame - bulletPerFrame) / bulletPerFrame : 0.0);
+  engine::Engine::Reset();
+  if (!scratch.empty()) std::filesystem::remove_all(scratch);
+  return 0;
+}

@@ -1,0 +1,67 @@
+#include "content/scenes/RaceRewardPopup.h"
+
+#include "content/ui/UiKit.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/progress/RewardTimer.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::TextAnchor;
+using engine::Vec4;
+
+namespace {
+
+const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
+const Vec4 kCard{0.07f, 0.22f, 0.40f, 0.97f};
+const Vec4 kGo{0.15f, 0.70f, 0.35f, 1.0f};
+const Vec4 kGold{1.0f, 0.84f, 0.10f, 1.0f};
+const Vec4 kMuted{0.3f, 0.35f, 0.45f, 1.0f};
+
+}  // namespace
+
+game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
+  GameObject* holder = UiKit::Node(canvas, "RewardTimer", Place::Fill());
+  auto* timer = holder->AddComponent<game::RewardTimer>();
+  engine::Ref<game::RewardTimer> ref = timer;
+
+  GameObject* popup = UiKit::Panel(holder, "RewardPopup", Place::Fill(), kShade)->gameObject();
+  popup->SetActive(false);
+  timer->rewardPopup = popup;
+  GameObject* card =
+      UiKit::Panel(popup, "Card", Place::At({0.5f, 0.5f}, {560, 400}), kCard)->gameObject();
+  UiKit::Label(card, "Title", "MULTIPLY YOUR COINS!", 38, Place::At({0.5f, 1}, {520, 60}, {0, -20}),
+               TextAnchor::MiddleCenter, kGold);
+  timer->coinsMultiplyerText =
+      UiKit::Label(card, "Multiplier", "X2", 72, Place::At({0.5f, 1}, {200, 90}, {-120, -120}),
+                   TextAnchor::MiddleCenter, kGold);
+  timer->coinsText =
+      UiKit::Label(card, "Coins", "0\nCOINS", 34, Place::At({0.5f, 1}, {240, 100}, {110, -120}));
+  UiKit::Panel(card, "TimerRing", Place::At({1, 1}, {64, 64}, {-24, -24}), kMuted)->raycastTarget =
+      false;
+  timer->timerText = UiKit::Label(card, "Timer", "5", 34, Place::At({1, 1}, {64, 64}, {-24, -24}));
+  UiKit::Label(card, "Hint", "Watch a short video to take them all", 22,
+               Place::At({0.5f, 0}, {520, 40}, {0, 130}));
+  UiKit::Button(card, "VideoButton", "WATCH VIDEO", Place::At({0.5f, 0}, {300, 76}, {0, 60}), kGo,
+                [ref] {
+                  if (ref) ref->ShowReward();
+                });
+
+  GameObject* thanks =
+      UiKit::Panel(holder, "CongratsPanel", Place::At({0.5f, 0.5f}, {520, 240}), kCard)
+          ->gameObject();
+  thanks->SetActive(false);
+  timer->congrtasPanel = thanks;
+  timer->congratsText =
+      UiKit::Label(thanks, "Text", "", 34, Place::At({0.5f, 1}, {480, 100}, {0, -30}),
+                   TextAnchor::MiddleCenter, kGold);
+  engine::Ref<GameObject> thanksRef = thanks;
+  UiKit::Button(thanks, "OK", "OK", Place::At({0.5f, 0}, {200, 70}, {0, 50}), kGo, [thanksRef] {
+    if (thanksRef) thanksRef->SetActive(false);
+  });
+  return timer;
+}
+
+}  // namespace content

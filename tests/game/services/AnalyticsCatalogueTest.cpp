@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "game/menus/MainMenuController.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/GameManager.h"
+#include "game/race_ui/UIController.h"
+#include "game/rider/PlayerMove.h"
+#include "game/services/AnalyticsLogger.h"
+#include "game/services/NativeBanner.h"
+#include "game/services/RecordingAnalytics.h"
+#include "game/services/ShareScreenShot.h"
+#include "game/services/ShareSheet.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using game::GameManager;
+using game::UIController;
+using E = game::RecordingAnalytics::Event;
+
+enum class Set { Career, Challenge, Third, Bonus };
+
+// The app event a flow sends through the level-progress call, if any.
+struct LevelApp {
+  std::string name;
+  int level;
+  std::string state;
+};
+
+// Every analytics event the game sends, from the flow that sends it, as the real race
+// scenes send them (career and third-set level 7, challenge level 7, bonus level 3).
+class AnalyticsCatalogueTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    analytics = std::make_shared<game::RecordingAnalytics>();
+    game::Analytics::SetLogger(analytics);
+    game::Sharing::SetSheet(std::make_shared<game::RecordingShareSheet>());
+    content::RegisterScenes(*engine_);
+  }
+  void TearDown() override {
+    game::Analytics::SetLogger(nullptr);
+    game::Sharing::SetSheet(nullptr);
+    game::MainMenuController::modeType = 0;
+    GameManager::levelsPlayed = 0;
+    EngineTest::TearDown();
+  }
+
+  // Opens the race of the set as the level selection would and runs its first frame.
+  GameManager* Race(Set set) {
+    const bool bonus = set == Set::Bonus;
+    game::MainMenuController::modeType = set == Set::Challenge ? 1 : set == Set::Third ? 2 : 0;
+    GameManager::levelsPlayed = bonus ? 3 : 0;
+    engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, bonus ? 3 : 7);
+    engine_->LoadScene(bonus ? 3 : set == Set::Career ? 1 : 2);
+    Frames(1);
+    return GameManager::instance;
+  }
+
+  std::shared_ptr<game::RecordingAnalytics> analytics;
+};
+
+TEST_F(AnalyticsCatalogueTest, RaceFlowsSendTheirEvents) {
+  using Flow = std::function<void(GameManager&, UIController&)>;
+  // No flow: the events are those of the race's start itself.
+  const Flow start = nullptr;
+  const Flow complete = [](GameManager& gm, UIController&) { gm.LevelComplete(0.0f); };
+  const Flow fuel = [](GameManager& gm, UIController&) { gm.FuelFailedLog(); };
+  const Flow crash = [](GameManager&, UIController& ui) { ui.OnCrash(); };
+  const Flow pause = [](GameManager&, UIController& ui) { ui.PauseButton(); };
+  const Flow resume = [](GameManager&, UIController& ui) {
+    ui.PauseButton();
+    ui.ResumeButton();
+  };
+  const Flow restart = [](GameManager&, UIController& ui) { ui.RestartButton(); };
+  const Flow menu = [](GameManager&, UIController& ui) { ui.LoadMainMenu(); };
+  const Flow next = [](GameManager&, UIController& ui) { ui.LoadNextLevelButton(); };
+  const Flow revive = [](GameManager&, UIController& ui) { ui.ReviveUsingVideo(); };
+  const Flow share = [](GameManager&, UIController&) {
+    game::ShareScreenShot::instance->Share_screen_shot();
+  };
+  const Flow stuntsMissing = [](GameManager&, UIController& ui) {
+    ui.StartCoroutine(ui.FailOnSuccesses());
+  };
+
+  struct Case {
+    const char* what;
+    Set set;
+    Flow flow;
+    std::vector<E> events;  // logger events, in order, sent by the flow
+    std::optional<LevelApp> app = std::nullopt;
+    int frames = 0;  // run after the flow
+  };
+  const Case cases[] = {
+      {"career start",
+       Set::Career,
+       start,
+       {{"LevelProgression", "Started", "Level7"},
+        {"GameDesign", "Level 7", "Character1"},
+        {"GameDesign", "Level 7", "Vehicle1"}},
+       LevelApp{"Level", 7, "Start"}},
+      {"challenge start",
+       Set::Challenge,
+       start,
+       {{"LevelProgression_Challenge", "Started", "Level7"},
+        {"GameDesign", "Level 7", "Character1"},
+        {"GameDesign", "Level 7", "Vehicle1"}},
+       LevelApp{"LevelProgression_Challenge", 7, "Start"}},
+      {"third-set start",
+       Set::Third,
+       start,
+       {{"LevelProgression_Multiplayer", "Started", "Level7"},
+        {"GameDesign", "Level 7", "Character1"},
+        {"GameDesign", "Level 7", "Vehicle1"}},
+       LevelApp{"LevelProgression_Multiplayer", 7, "Start"}},
+      {"bonus start",
+       Set::Bonus,
+       start,
+       {{"LevelDesignEvents", "BonusLevel", "Started"},
+        {"GameDesign", "Level 3", "Character1"},
+        {"GameDesign", "Level 3", "Vehicle1"}},
+       std::nullopt},
+      {"career completed",
+       Set::Career,
+       complete,
+       {{"LevelProgression", "Completed", "Level7"}},
+       LevelApp{"Level", 7, "Complete"}},
+      {"challenge completed",
+       Set::Challenge,
+       complete,
+       {{"LevelProgression_Challenge", "Completed", "Level7"}},
+       LevelApp{"LevelProgression_Challenge", 7, "Complete"}},
+      {"third-set completed",
+       Set::Third,
+       complete,
+       {{"LevelProgression_Multiplayer", "Completed", "Level7"}},
+       LevelApp{"LevelProgression_Multiplayer", 7, "Complete"}},
+      {"bonus completed",
+       Set::Bonus,
+       complete,
+       {{"LevelProgression_Bonus", "Completed", "Level3"}},
+       LevelApp{"LevelProgression_Bonus", 3, "Complete"}},
+      {"career fuel",
+       Set::Career,
+       fuel,
+       {{"LevelProgression", "FuelFailed", "Level7"}},
+       LevelApp{"Level", 7, "FuelFailed"}},
+      {"challenge fuel",
+       Set::Challenge,
+       fuel,
+       {{"LevelProgression_Challenge", "FuelFailed", "Level7"}},
+       LevelApp{"LevelProgression_Challenge", 7, "FuelFailed"}},
+      {"third-set fuel",
+       Set::Third,
+       fuel,
+       {{"LevelProgression_Multiplayer", "FuelFailed", "Level7"}},
+       LevelApp{"LevelProgression_Multiplayer", 7, "FuelFailed"}},
+      {"career failure panel",
+       Set::Career,
+       crash,
+       {{"LevelProgression", "Revive", "Level7"}},
+       LevelApp{"Level", 7, "Revive"}},
+      {"challenge failure panel",
+       Set::Challenge,
+       crash,
+       {{"LevelProgression_Challenge", "Revive", "Level7"}},
+       LevelApp{"LevelProgression_Challenge", 7, "Revive"}},
+      {"third-set failure panel",
+       Set::Third,
+       crash,
+       {{"LevelProgression_Multiplayer", "Revive", "Level7"}},
+       LevelApp{"LevelProgression_Multiplayer", 7, "Revive"}},
+      {"challenge without its flips",
+       Set::Challenge,
+       stuntsMissing,
+       {{"LevelProgression_Challenge", "Failed", "Level7"}},
+       LevelApp{"LevelProgression_Challenge", 7, "Failed"},
+       300},
+      {"career pause", Set::Career, pause, {{"LevelDesignEvents", "PauseClicked", "Level7"}}},
+      {"challenge pause",
+       Set::Challenge,
+       pause,
+       {{"LevelDesignEvents", "PauseClickedChallange", "Level7"}}},
+      {"third-set pause",
+       Set::Third,
+       pause,
+       {{"LevelDesignEvents", "PauseClickedMultiplayer", "Level7"}}},
+      {"bonus pause", Set::Bonus, pause, {}},
+      {"career resume",
+       Set::Career,
+       resume,
+       {{"LevelDesignEvents", "PauseClicked", "Level7"},
+        {"LevelDesignEvents", "ResumeClicked", "Level7"}}},
+      {"challenge resume",
+       Set::Challenge,
+       resume,
+       {{"LevelDesignEvents", "PauseClickedChallange", "Level7"},
+        {"LevelDesignEvents", "ResumeClickedChallange", "Level7"}}},
+      {"third-set resume",
+       Set::Third,
+       resume,
+       {{"LevelDesignEvents", "PauseClickedMultiplayer", "Level7"},
+        {"LevelDesignEvents", "ResumeClickedMultiplayer", "Level7"}}},
+      {"bonus resume", Set::Bonus, resume, {}},
+      {"career restart", Set::Career, restart, {{"LevelDesignEvents", "RestartClicked", "Level7"}}},
+      {"challenge restart",
+       Set::Challenge,
+       restart,
+       {{"LevelDesignEvents", "RestartClickedChallange", "Level7"}}},
+      {"third-set restart",
+       Set::Third,
+       restart,
+       {{"LevelDesignEvents", "RestartClickedMultiplayer", "Level7"}}},
+      {"bonus restart", Set::Bonus, restart, {}},
+      {"career menu", Set::Career, menu, {{"LevelDesignEvents", "MainMenuClicked", "Level7"}}},
+      {"challenge menu",
+       Set::Challenge,
+       menu,
+       {{"LevelDesignEvents", "MainMenuClickedChallange", "Level7"}}},
+      {"third-set menu",
+       Set::Third,
+       menu,
+       {{"LevelDesignEvents", "MainMenuClickedMultiplayer", "Level7"}}},
+      {"bonus menu", Set::Bonus, menu, {}},
+      {"career next", Set::Career, next, {{"LevelDesignEvents", "NextLevelClicked", "Level7"}}},
+      {"challenge next",
+       Set::Challenge,
+       next,
+       {{"LevelDesignEvents", "NextLevelClickedChallange", "Level7"}}},
+      {"third-set next",
+       Set::Third,
+       next,
+       {{"LevelDesignEvents", "NextLevelClickedMultiplayer", "Level7"}}},
+      {"bonus next", Set::Bonus, next, {}},
+      {"career revive video",
+       Set::Career,
+       revive,
+       {{"LevelDesignEvents", "ReviveClicked", "Level7"}}},
+      {"challenge revive video",
+       Set::Challenge,
+       revive,
+       {{"LevelDesignEvents", "ReviveClickedChallange", "Level7"}}},
+      {"third-set revive video", Set::Third, revive, {}},
+      {"career share", Set::Career, share, {{"LevelDesignEvents", "ShareScreenShot", "Level7"}}},
+      {"bonus share", Set::Bonus, share, {{"LevelDesignEvents", "ShareScreenShot", "Level3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    analytics->events.clear();
+    analytics->appEvents.clear();
+    GameManager* gm = Race(c.set);
+    ASSERT_NE(gm, nullptr);
+    ASSERT_FALSE(gm->courseMissing);
+    ASSERT_NE(UIController::instance, nullptr);
+    if (c.flow) {
+      analytics->events.clear();
+      analytics->appEvents.clear();
+      c.flow(*gm, *UIController::instance);
+      // Long enough for the flows that wait (the missing-flips panel waits 2 s of game time).
+      Frames(c.frames);
+    }
+    EXPECT_EQ(analytics->events, c.events);
+    if (c.app) {
+      ASSERT_EQ(analytics->appEvents.size(), 1u);
+      const auto& a = analytics->appEvents[0];
+      EXPECT_EQ(a.name, c.app->name);
+      EXPECT_EQ(a.valueToSum, 1.0f);
+      EXPECT_EQ(std::get<int>(a.parameters.at("LevelNo")), c.app->level);
+      EXPECT_EQ(std::get<std::string>(a.parameters.at("State")), c.app->state);
+    } else {
+      EXPECT_TRUE(analytics->appEvents.empty());
+    }
+    game::PlayerMove::hasEnterenCheckpoint = false;
+    engine::Time::SetTimeScale(1.0f);
+  }
+}
+
+}  // namespace
