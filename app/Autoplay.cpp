@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/Picture.h"
 #include "engine/window/PlatformLoop.h"
@@ -125,6 +127,26 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, const game::Au
   return r;
 }
 
+nlohmann::json ReportJson(const Report& r) {
+  return {{"outcome", r.outcome},
+          {"level", r.level},
+          {"mode", r.mode},
+          {"race_time", std::round(static_cast<double>(r.raceTime) * 1000.0) / 1000.0},
+          {"coins_collected", r.coinsCollected},
+          {"front_flips", r.frontFlips},
+          {"back_flips", r.backFlips},
+          {"score", r.score},
+          {"stars", r.stars},
+          {"rewarded_coins", r.rewardedCoins},
+          {"slides", r.slides},
+          {"zones", r.zones},
+          {"frames", r.frames},
+          {"vehicle", r.vehicle},
+          {"vehicle_body", r.body},
+          {"vehicle_speed", r.speed},
+          {"character", r.character}};
+}
+
 void Print(const Report& r, bool json, std::ostream& out) {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", static_cast<double>(r.raceTime));
@@ -136,25 +158,7 @@ void Print(const Report& r, bool json, std::ostream& out) {
       << "  vehicle " << r.vehicle << " (" << r.body << ", speed " << r.speed << "), rider "
       << r.character << '\n';
   if (!json) return;
-  const nlohmann::json j = {
-      {"outcome", r.outcome},
-      {"level", r.level},
-      {"mode", r.mode},
-      {"race_time", std::round(static_cast<double>(r.raceTime) * 1000.0) / 1000.0},
-      {"coins_collected", r.coinsCollected},
-      {"front_flips", r.frontFlips},
-      {"back_flips", r.backFlips},
-      {"score", r.score},
-      {"stars", r.stars},
-      {"rewarded_coins", r.rewardedCoins},
-      {"slides", r.slides},
-      {"zones", r.zones},
-      {"frames", r.frames},
-      {"vehicle", r.vehicle},
-      {"vehicle_body", r.body},
-      {"vehicle_speed", r.speed},
-      {"character", r.character}};
-  out << j.dump() << '\n';
+  out << ReportJson(r).dump() << '\n';
 }
 
 // One frame of the game; false when the window was closed.
@@ -185,6 +189,83 @@ void LetResultSettle(const FrameStep& step, long long& frames) {
   game::Autopilot::Release();
   const double start = engine::Time::unscaledTime();
   while (engine::Time::unscaledTime() - start < kResultSettleSeconds && step()) ++frames;
+}
+
+// One race of the soak, from its scene load to its report; an empty outcome when the
+// race scene did not hold a race to the end.
+std::string SoakRace(engine::Engine& e, const SetChoice& choice, int level, double maxSeconds,
+                     Report& report) {
+  ChooseRace(choice, level);
+  e.LoadScene(choice.scene);
+  long long frames = 0;
+  std::string outcome;
+  game::Autopilot pilot;
+  const FrameStep step = [&e] {
+    e.RunFrame(kFrameTime);
+    return true;
+  };
+  if (game::GameManager::instance) outcome = Race(e, choice.scene, pilot, maxSeconds, step, frames);
+  if (outcome.empty() || !game::GameManager::instance) {
+    game::Autopilot::Release();
+    report = Report{};
+    report.outcome = "error";
+    report.level = level;
+    report.mode = choice.mode;
+    report.frames = frames;
+    return "";
+  }
+  if (outcome == "completed") LetResultSettle(step, frames);
+  game::Autopilot::Release();
+  report = ReadReport(outcome, choice, pilot, frames);
+  return outcome;
+}
+
+// A player's session in one process: the menu, a race, the menu, the next level,
+// now and then a restart, for as many races as asked; one JSON line per race and a
+// summary line with the resident memory after race 50 (or the last, if fewer) and at
+// the end.
+int RunSoak(const Options& options, const SetChoice& choice, int firstLevel) {
+  engine::Engine& e = engine::Engine::Get();
+  const int races = *options.repeat;
+  const int levels = static_cast<int>(LevelsIn(choice));
+  const double maxSeconds = options.maxSeconds.value_or(300.0);
+  constexpr int kMenuFrames = 120;  // a second on the menu between races
+  constexpr int kMemoryMark = 50;
+  std::map<std::string, int> outcomes;
+  long long memoryAtMark = 0, memory = 0;
+  int level = firstLevel;
+  for (int race = 1; race <= races; ++race) {
+    // Every third race replays the one before, as the pause menu's restart does.
+    const bool restart = race % 3 == 0;
+    if (!restart) {
+      if (race > 1) level = level % levels + 1;
+      e.LoadScene(content::kMenuScene);
+      for (int i = 0; i < kMenuFrames; ++i) e.RunFrame(kFrameTime);
+    }
+    if (options.seed) engine::Random::InitState(*options.seed + static_cast<std::uint32_t>(race));
+    Report report;
+    SoakRace(e, choice, level, maxSeconds, report);
+    ++outcomes[report.outcome];
+    memory = engine::SystemInfo::residentMemoryKb();
+    if (race == std::min(kMemoryMark, races)) memoryAtMark = memory;
+    nlohmann::json line = ReportJson(report);
+    line["race"] = race;
+    line["restart"] = restart;
+    line["rss_kb"] = memory;
+    std::cout << line.dump() << std::endl;
+  }
+  const double growth =
+      memoryAtMark > 0 ? static_cast<double>(memory - memoryAtMark) / memoryAtMark : 0.0;
+  const nlohmann::json summary = {{"summary", true},
+                                  {"races", races},
+                                  {"mode", choice.mode},
+                                  {"outcomes", outcomes},
+                                  {"rss_kb_at_race", std::min(kMemoryMark, races)},
+                                  {"rss_kb_then", memoryAtMark},
+                                  {"rss_kb_end", memory},
+                                  {"rss_growth", std::round(growth * 10000.0) / 10000.0}};
+  std::cout << summary.dump() << std::endl;
+  return outcomes.count("error") ? 1 : 0;
 }
 
 // A display to show the race on: an X or Wayland session, or SDL told to draw off screen.
@@ -251,6 +332,10 @@ int RunAutoplay(const Options& options) {
     std::cerr << "flume: the " << choice.mode << " set has " << LevelsIn(choice)
               << " levels; there is no level " << level << '\n';
     return 2;
+  }
+  if (options.repeat) {
+    engine::Time::SetTargetFrameRate(120);
+    return RunSoak(options, choice, level);
   }
   if (options.seed) engine::Random::InitState(*options.seed);
   ChooseRace(choice, level);

@@ -40,6 +40,15 @@ OptionRow::Setter Whole(Field Options::*field, int min, int max = INT_MAX) {
   };
 }
 
+// A window side; remembers that the size came from the command line.
+OptionRow::Setter Size(int Options::*field) {
+  return [=](Options& o, const std::string& v) {
+    if (!Whole(field, 64)(o, v)) return false;
+    o.sizeGiven = true;
+    return true;
+  };
+}
+
 // Seconds of game time; `above` refuses 0 itself.
 OptionRow::Setter Seconds(std::optional<double> Options::*field, bool above) {
   return [=](Options& o, const std::string& v) {
@@ -111,10 +120,16 @@ const std::vector<OptionRow>& OptionTable() {
        Seconds(&Options::maxSeconds, true)},
       {"--json", "", "", "", "with --autoplay: end with one line of JSON holding the same values",
        S::Autoplay, Flag(&Options::json)},
+      {"--repeat", "", "N", "a number of races (at least 1)",
+       "with --autoplay: race N levels in one process, level after level from\n"
+       "--level (wrapping), through the menu, every third race a restart of the\n"
+       "one before; one JSON line per race with the resident memory, then a\n"
+       "summary line; exits 1 if a race could not run",
+       S::Autoplay, Whole(&Options::repeat, 1)},
       {"--width", "", "W", "a width in pixels (at least 64)",
-       "window width in pixels (default 1280)", S::Any, Whole(&Options::width, 64)},
+       "window width in pixels (default 1280)", S::Any, Size(&Options::width)},
       {"--height", "", "H", "a height in pixels (at least 64)",
-       "window height in pixels (default 720)", S::Any, Whole(&Options::height, 64)},
+       "window height in pixels (default 720)", S::Any, Size(&Options::height)},
       {"--fullscreen", "", "", "", "start in full screen", S::Window, Flag(&Options::fullscreen)},
       {"--exit-after", "", "S", "a number of seconds", "run S seconds of game time, then exit 0",
        S::Any, Seconds(&Options::exitAfter, false)},

@@ -27,9 +27,11 @@ struct Options {
   std::optional<std::uint32_t> seed;  // seeds the course's random gaps and heights
   std::optional<double> maxSeconds;   // game-time limit of the race (default 300)
   bool json = false;                  // end the summary with one line of JSON
+  std::optional<int> repeat;          // soak: this many races in one process
   bool fullscreen = false;
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --width or --height was given
   std::vector<std::string> positional;
 };
 

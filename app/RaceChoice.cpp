@@ -42,6 +42,9 @@ void ApplyQuality(const Options& options) {
   const int level = options.quality.value_or(
       engine::Prefs::GetInt(game::PrefKeys::Graphics, game::PrefDefaults::GraphicsAtMenuStart()));
   engine::QualitySettings::SetQualityLevel(level);
+  // What the command line sets holds for this run; the menu's settings do not override it.
+  game::MainMenuController::qualityFixedForRun = options.quality.has_value();
+  game::MainMenuController::frameHeightFixedForRun = options.sizeGiven;
 }
 
 }  // namespace app

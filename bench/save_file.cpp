@@ -1,5 +1,5 @@
-// The save file's cost: one saving property (parse the whole file, change one
-// attribute, write it back atomically) beside a bare atomic write of the same
+// The save file's cost: one saving property (read and check the whole file, write
+// it again from the economy data, atomically) beside a bare atomic write of the same
 // bytes, and the whole first-start reset. Both writes fsync, so on a real disk
 // the flush dominates; the CPU part alone is measured as well.
 #include <benchmark/benchmark.h>
@@ -90,24 +90,23 @@ void BM_BareAtomicWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_BareAtomicWrite)->Unit(benchmark::kMicrosecond);
 
-// The CPU part of a property write: parse, find, change, serialise; no disk.
+// The CPU part of a property write: read and check, build again; no disk.
 void BM_PropertyUpdateInMemory(benchmark::State& state) {
   SaveFileWorld world;
   const std::string original = *engine::ReadFile(world.SavePath());
-  const int id = 17;
   int i = 0;
   for (auto _ : state) {
-    std::string text = original;
+    world.eco().level_detailsMultiplayer[16].best_time = float(++i);
+    game::SaveFileContents shape;
     std::string why;
-    benchmark::DoNotOptimize(game::UpdateSaveFileText(
-        text, game::SaveFileNames::LevelsRootMultiplayer, game::SaveFileNames::Level, &id,
-        game::SaveFileNames::bestTime, std::to_string(++i), why));
+    if (!game::ReadSaveFileText(original, world.eco(), shape, why))
+      state.SkipWithError(why.c_str());
+    benchmark::DoNotOptimize(game::BuildSaveFileText(world.eco(), 1, shape));
   }
 }
 BENCHMARK(BM_PropertyUpdateInMemory)->Unit(benchmark::kMicrosecond);
 
-// A first start: the full write, one read and write per reset value (493 for
-// this catalogue), the second full write and the load.
+// A first start: the reset in memory, one full write and the load.
 void BM_FirstStartReset(benchmark::State& state) {
   SaveFileWorld world;
   for (auto _ : state) {

@@ -1,22 +1,153 @@
 #include "content/scenes/MenuScene.h"
 
+#include "content/audio/SoundBank.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/menu/MenuParts.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Light.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/menus/MainMenuController.h"
+#include "game/menus/MenuNavigation.h"
+#include "game/menus/TweenPositionManager.h"
+#include "game/menus/loading.h"
+#include "game/race_ui/SoundManager.h"
+#include "game/services/AppExitScript.h"
 
 namespace content {
 
-void BuildMenuScene() {
+using engine::GameObject;
+
+namespace {
+
+void BuildCameraAndLight() {
   auto& e = engine::Engine::Get();
-  engine::GameObject* camera = e.CreateObject("Main Camera");
+  GameObject* camera = e.CreateObject("Main Camera");
   camera->SetTag("MainCamera");
-  camera->transform()->SetPosition({0.0f, 2.0f, -8.0f});
-  // The window draws from a Camera; without one the menu would show nothing behind its screens.
-  camera->AddComponent<engine::Camera>();
+  // Looking down a little at the podium, which stands left of the screen's middle
+  // so the selection screens' cards fit on the right.
+  camera->transform()->SetPosition({1.6f, 2.4f, -6.2f});
+  camera->transform()->SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+  auto* cam = camera->AddComponent<engine::Camera>();
+  cam->fieldOfView = 50.0f;
+  cam->backgroundColor = {0.55f, 0.82f, 0.96f, 1.0f};
+  camera->AddComponent<engine::AudioListener>();
+  GameObject* sun = e.CreateObject("Sun");
+  sun->transform()->SetLocalEulerAngles({50.0f, 30.0f, 0.0f});
+  sun->AddComponent<engine::Light>()->intensity = 1.1f;
+}
+
+engine::AudioSource* Source(GameObject* g, const char* clip, bool loop, float volume) {
+  auto* s = g->AddComponent<engine::AudioSource>();
+  s->playOnAwake = false;
+  s->clip = clip ? SoundBank::Sound(clip) : nullptr;
+  s->loop = loop;
+  s->volume = volume;
+  if (loop && s->clip) s->playOnAwake = true;
+  return s;
+}
+
+// The controller with its own click source, the delayed menu sounds and the slide layout.
+void BuildController(menu::MenuBuild& b) {
+  auto& e = engine::Engine::Get();
+  GameObject* holder = e.CreateObject("MainMenuController", b.root->transform());
+  Source(holder, nullptr, false, 1.0f);
+  auto* mm = holder->AddComponent<game::MainMenuController>();
+  mm->Button_Sound = SoundBank::Sound("click");
+  mm->ClapSound = SoundBank::Sound("cheer");
+  mm->fadePanelAnimationDelay = 0.5f;
+  mm->EaseInDelay = 0.05f;
+  mm->EaseInDelayForButtons = 0.1f;
+  mm->EaseOutDelay = 0.0f;
+  mm->gameStorePage = "https://flume-rider.example/store";
+  mm->makerStorePage = "https://flume-rider.example/games";
+  b.mm = mm;
+
+  GameObject* sounds = e.CreateObject("SoundManager", b.root->transform());
+  auto* sm = sounds->AddComponent<game::SoundManager>();
+  sm->PopSoundAudioSource = Source(sounds, nullptr, false, 0.6f);
+  sm->SwooshAudioSource = Source(sounds, nullptr, false, 0.5f);
+  sm->PopSound = SoundBank::Sound("click");
+  sm->SwooshSound = SoundBank::Sound("splash");
+
+  mm->GamaBgAudioSource =
+      Source(e.CreateObject("Ambience", b.root->transform()), "spray", true, 0.15f);
+  mm->musicAudioSource = Source(e.CreateObject("Music", b.root->transform()), "slide", true, 0.12f);
+
+  GameObject* tweens = e.CreateObject("TweenPositionManager");
+  auto* slides = tweens->AddComponent<game::TweenPositionManager>();
+  slides->AnimDuration = 0.45f;
+  slides->LeftButtonsXPosition = -520.0f;
+  slides->BottomButtonYPosition = -260.0f;
+  slides->QuitAndSettingsYPos = 200.0f;
+  slides->StatusBarYPos = 160.0f;
+  slides->RightButtonXPos = 620.0f;
+  slides->SelectionButtonXPos = 760.0f;
+  slides->ModesYPosition = -720.0f;
+  b.slides = slides;
+}
+
+// The keyboard focus: a bright frame on a canvas above every screen.
+engine::RectTransform* BuildFocusFrame() {
+  GameObject* canvas = UiKit::Canvas("FocusCanvas", 30);
+  GameObject* frame = UiKit::Node(canvas, "FocusFrame", Place::At({0, 0}, {100, 100}));
+  const engine::Vec4 color{1.0f, 0.92f, 0.2f, 1.0f};
+  const float t = 5.0f;
+  const Place edges[] = {{{0, 0}, {1, 0}, {0, t}, {0, 0}, {0.5f, 0}},
+                         {{0, 1}, {1, 1}, {0, t}, {0, 0}, {0.5f, 1}},
+                         {{0, 0}, {0, 1}, {t, 0}, {0, 0}, {0, 0.5f}},
+                         {{1, 0}, {1, 1}, {t, 0}, {0, 0}, {1, 0.5f}}};
+  for (const Place& p : edges) UiKit::Panel(frame, "Edge", p, color)->raycastTarget = false;
+  frame->SetActive(false);
+  return frame->GetComponent<engine::RectTransform>();
+}
+
+}  // namespace
+
+void BuildMenuScene() {
   // The save file is loaded (or created) before anything reads progress.
   AddEconomyManager();
   AddAnalyticsManager();
   AddAdsManager();
+  BuildCameraAndLight();
+
+  menu::MenuBuild b;
+  b.canvas = UiKit::Canvas("MenuCanvas");
+  b.root = UiKit::Node(b.canvas, "Mainmenu", Place::Fill());
+  BuildController(b);
+  menu::BuildStages(b);
+  menu::BuildStatusBar(b);
+  menu::BuildMainMenuScreen(b);
+  menu::BuildCharacterScreen(b);
+  menu::BuildVehicleScreen(b);
+  menu::BuildModeScreen(b);
+  menu::BuildLevelRows(b);
+  menu::BuildMissionScreen(b);
+  menu::BuildMarketPanel(b);
+  menu::BuildSettingsPanel(b);
+  menu::BuildNotices(b);
+  menu::BuildLoadingPanel(b);
+  menu::BuildFadeCover(b);
+  menu::BuildSplash(b);
+  menu::BuildConsentDialog(b);
+
+  engine::Ref<game::MainMenuController> mm = b.mm;
+  auto* nav =
+      engine::Engine::Get().CreateObject("MenuNavigation")->AddComponent<game::MenuNavigation>();
+  nav->focusFrame = BuildFocusFrame();
+  nav->onBack = [mm] {
+    if (mm) mm->Back();
+  };
+  // On the main menu the back key asks whether to quit.
+  b.mm->onBackFromMainMenu = [] {
+    if (game::AppExitScript::instance) game::AppExitScript::instance->EscapePressed();
+  };
+  // The menu root stays off until the splash has shown.
+  b.root->SetActive(false);
   AddLocalNotification();
   AddAppExitScript();
 }

@@ -155,6 +155,7 @@ void BuildRaceScene(int buildIndex) {
   AddEconomyManager();
   AddAnalyticsManager();
   AddAdsManager();
+  AddConsent();
   AddLocalNotification();
 
   GameObject* cameraObject = nullptr;

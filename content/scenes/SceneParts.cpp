@@ -7,14 +7,27 @@
 #include "engine/ui/Image.h"
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
+#include "game/progress/SaveProblemNotice.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppExitScript.h"
+#include "game/services/ConsentScript.h"
 #include "game/services/LOcalNotification.h"
 
 namespace content {
 
+// Above every screen, so it reads the same on the menu and in a race.
+void AddSaveProblemNotice() {
+  engine::GameObject* canvas = UiKit::Canvas("SaveProblemNotice", 1000);
+  engine::Image* back =
+      UiKit::Panel(canvas, "Panel", Place::At({0.5f, 1.0f}, {520.0f, 56.0f}, {0.0f, -24.0f}),
+                   {0.45f, 0.08f, 0.08f, 0.88f});
+  UiKit::Label(back->gameObject(), "Text", game::SaveProblemNotice::kText, 28, Place::Fill());
+  canvas->AddComponent<game::SaveProblemNotice>()->panel = back->gameObject();
+}
+
 void AddEconomyManager() {
+  AddSaveProblemNotice();
   // Without the economy asset there is nothing to load into, and the save file
   // is better left alone than reset.
   std::string error;
@@ -25,6 +38,12 @@ void AddEconomyManager() {
   engine::GameObject* holder = engine::Engine::Get().CreateObject("EconomyManager");
   holder->AddComponent<game::EconomyManager>()->Game_Eco = EconomyAsset();
   holder->AddComponent<game::EconomyM>()->Game_Eco = EconomyAsset();
+}
+
+void AddConsent() {
+  // Without a dialog of its own: a race opened straight from the command line
+  // starts the ads with the stored answer and never asks.
+  engine::Engine::Get().CreateObject("ConsentScript")->AddComponent<game::ConsentScript>();
 }
 
 void AddAnalyticsManager() {
@@ -38,7 +57,6 @@ namespace content {
 void AddAdsManager() {
   using P = game::AdsManager::AdPlaceholder;
   auto* ads = engine::Engine::Get().CreateObject("AdsManager")->AddComponent<game::AdsManager>();
-  ads->initializeOnStart = true;
   // Placements 0..8 by screen; interstitials alternate between the two networks,
   // rewarded videos come from the first with the second as the fallback.
   for (int i = 0; i <= 8; ++i) {

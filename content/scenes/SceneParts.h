@@ -4,8 +4,11 @@ namespace content {
 
 // The save-file manager with the run's economy asset. Every scene that reads
 // progress holds one; the first survives scene loads and later copies remove
-// themselves, so a race opened directly still loads and saves progress.
+// themselves, so a race opened directly still loads and saves progress. With it
+// comes the notice that progress could not be saved, shown over any scene.
 void AddEconomyManager();
+// The consent component for scenes without the consent question (the races).
+void AddConsent();
 // The analytics manager (a singleton of the same kind).
 void AddAnalyticsManager();
 // The ads orchestrator with the game's placements (a singleton of the same kind).

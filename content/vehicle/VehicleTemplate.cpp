@@ -166,10 +166,8 @@ GameObject* Named(Transform* body, const std::string& name) {
 
 // One vehicle body: its looks, both anchor sets and its settings. The extra part
 // (a pennant on a pole) sits under `extras` and comes on with the body.
-game::VehicleSettings_Gameplay* BuildBody(Transform* bodies, Transform* extras,
-                                          const VehicleLook& look, float designerSpeed) {
-  GameObject* body = Child(bodies, std::string("Body_") + look.name);
-  Transform* t = body->transform();
+// The shapes of one body: hull, nose, stripe, seat, column, handlebar and fins.
+void BuildBodyLook(Transform* t, const VehicleLook& look) {
   const float y = -kVehicleRideHeight * 0.5f;
   Shape(t, "Hull", PrimitiveShape::Box, {0, y + 0.05f, -0.1f},
         {look.width, kHullSize.y + 0.1f, look.length - 0.6f}, look.hull);
@@ -191,6 +189,13 @@ game::VehicleSettings_Gameplay* BuildBody(Transform* bodies, Transform* extras,
     Shape(t, "Fin", PrimitiveShape::Box, {side * (look.width * 0.5f - 0.1f), y + 0.45f, z},
           {0.06f, 0.35f, 0.4f}, look.accent, {0, 0, side * 12.0f});
   }
+}
+
+game::VehicleSettings_Gameplay* BuildBody(Transform* bodies, Transform* extras,
+                                          const VehicleLook& look, float designerSpeed) {
+  GameObject* body = Child(bodies, std::string("Body_") + look.name);
+  Transform* t = body->transform();
+  BuildBodyLook(t, look);
   Anchors(t, look, "", 1.0f);
   Anchors(t, look, "Female", 0.92f);
   auto* settings = body->AddComponent<game::VehicleSettings_Gameplay>();
@@ -298,6 +303,13 @@ void BuildFlipDetector(Transform* root) {
 }
 
 }  // namespace
+
+GameObject* BuildVehicleModel(Transform* parent, int index) {
+  const VehicleLook& look = kLooks[static_cast<std::size_t>(index) % kLooks.size()];
+  GameObject* model = Child(parent, std::string("Vehicle_") + look.name);
+  BuildBodyLook(model->transform(), look);
+  return model;
+}
 
 GameObject* BuildVehicleTemplate() {
   auto& e = engine::Engine::Get();

@@ -17,6 +17,10 @@ inline constexpr float kFlipDetectorRadius = 2.5f;
 // sensor and the flip detector. Its ragdoll templates are built alongside.
 engine::GameObject* BuildVehicleTemplate();
 
+// The looks of vehicle body `index` (the race's bodies, in economy order) without
+// anything that drives them: for the garage's stage.
+engine::GameObject* BuildVehicleModel(engine::Transform* parent, int index);
+
 // The flip detector's frame: the object tagged "Stunts" with its four boxes
 // (back-flip start, top, front-flip start, bottom), which the race controller
 // keeps at the vehicle's position.

@@ -57,7 +57,9 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return ss.str();
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& contents) {
+namespace {
+
+bool WriteAtomicOnce(const std::string& path, const std::string& contents) {
   const fs::path target(path);
   const fs::path temp = target.string() + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -83,6 +85,18 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents) {
   }
   SyncFolder(target.parent_path());
   return true;
+}
+
+std::uint64_t g_failedWrites = 0;
+
+}  // namespace
+
+std::uint64_t FailedAtomicWrites() { return g_failedWrites; }
+
+bool WriteFileAtomic(const std::string& path, const std::string& contents) {
+  const bool ok = WriteAtomicOnce(path, contents);
+  if (!ok) ++g_failedWrites;
+  return ok;
 }
 
 bool CopyFileOver(const std::string& from, const std::string& to) {

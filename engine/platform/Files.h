@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ std::optional<std::string> ReadFile(const std::string& path);
 // over the target. Returns false (with an error line) when any step fails; the
 // old file is then untouched.
 bool WriteFileAtomic(const std::string& path, const std::string& contents);
+// How many WriteFileAtomic calls have failed since the program started: whoever
+// tells the player that progress was not saved watches it go up.
+std::uint64_t FailedAtomicWrites();
 bool CopyFileOver(const std::string& from, const std::string& to);
 bool RenameFile(const std::string& from, const std::string& to);
 

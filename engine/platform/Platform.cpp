@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -14,6 +15,7 @@ struct PlatformState {
   int width = 1280;
   int height = 720;
   bool fullScreen = false;
+  int renderHeight = 0;
   Screen::ResolutionListener resolutionListener;
   int quality = 2;
   RuntimePlatform platform = RuntimePlatform::Other;
@@ -76,6 +78,8 @@ void Screen::SetResolution(int w, int h, bool full) {
   S().fullScreen = full;
   if (S().resolutionListener) S().resolutionListener(w, h, full);
 }
+int Screen::renderHeight() { return S().renderHeight; }
+void Screen::SetRenderHeight(int h) { S().renderHeight = h > 0 ? h : 0; }
 void Screen::ReportSize(int w, int h) {
   S().width = w;
   S().height = h;
@@ -134,6 +138,13 @@ int SystemInfo::systemMemorySize() {
     in.ignore(256, '\n');
   }
   return 4096;
+}
+long long SystemInfo::residentMemoryKb() {
+  // statm: total and resident size in pages.
+  std::ifstream in("/proc/self/statm");
+  long long pages = 0, resident = 0;
+  if (!(in >> pages >> resident)) return 0;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 void SystemInfo::SetDeviceModel(const std::string& model) { S().deviceModel = model; }
 void SystemInfo::SetSystemMemorySize(int mb) { S().memory = mb; }

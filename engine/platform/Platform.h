@@ -14,6 +14,10 @@ class Screen {
   static int height();
   static bool fullScreen();
   static void SetResolution(int width, int height, bool fullScreen);
+  // The height the 3D frame is drawn at before it is scaled to the window; 0 (the
+  // default) leaves it to the quality level. The desktop's resolution setting.
+  static int renderHeight();
+  static void SetRenderHeight(int height);
   // Called by the window backend when the window changes size.
   static void ReportSize(int width, int height);
   using ResolutionListener = std::function<void(int, int, bool)>;
@@ -60,6 +64,8 @@ class SystemInfo {
  public:
   static std::string deviceModel();
   static int systemMemorySize();  // MB
+  // The process's resident memory in KiB (0 where the system does not tell).
+  static long long residentMemoryKb();
   static void SetDeviceModel(const std::string& model);
   static void SetSystemMemorySize(int megabytes);
 };

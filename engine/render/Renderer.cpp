@@ -594,10 +594,12 @@ struct Renderer::Impl {
   }
 
   bool EnsureTarget(const QualityProfile& q, int width, int height) {
-    const int w =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.resolutionScale)));
-    const int h =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.resolutionScale)));
+    // A chosen frame height takes the place of the quality's own scale.
+    const int chosen = Screen::renderHeight();
+    const float scale =
+        chosen > 0 ? static_cast<float>(chosen) / static_cast<float>(height) : q.resolutionScale;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     if (target.Ensure(w, h, q.samples)) return true;
     // Some drivers refuse multisampled targets; a plain one still shows the game.
     if (q.samples > 1 && target.Ensure(w, h, 1)) return true;

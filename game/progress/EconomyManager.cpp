@@ -89,7 +89,8 @@ void ResetLevels(std::vector<Level>& levels) {
 }  // namespace
 
 engine::Ref<EconomyManager> EconomyManager::instance;
-int EconomyManager::energyBar = 0;
+// Nothing in the game uses energy up, so every run starts with a full bar.
+int EconomyManager::energyBar = kFullEnergy;
 double EconomyManager::previousEnergyRefillTime = 0.0;
 double EconomyManager::timeAfterLastRun = 0.0;
 engine::DateTime EconomyManager::lastSaved = engine::DateTime::FromParts(1, 1, 1);
@@ -231,12 +232,13 @@ void EconomyManager::SaveAttributeValueById(const std::string& parentNodeTag,
   Update(parentNodeTag, nodeTag, &id, attributeName, attributeValue);
 }
 
-// The caller has already set the value in memory, so a file that vanished or
-// broke since the load is written again whole from memory rather than lost.
-void EconomyManager::Update(const std::string& parentNodeTag, const std::string& nodeTag,
-                            const int* id, const std::string& attributeName,
-                            const std::string& attributeValue) {
-  if (inLoading || resetting_) return;
+// The caller has already set the value in memory, so the file is written again from
+// the economy data: a file that vanished or broke since the load is written whole
+// rather than lost, and a write that failed is made good by the next one.
+void EconomyManager::Update(const std::string& /*parentNodeTag*/, const std::string& /*nodeTag*/,
+                            const int* /*id*/, const std::string& /*attributeName*/,
+                            const std::string& /*attributeValue*/) {
+  if (inLoading || resetting_ || !Game_Eco) return;
   const std::string path = PathForDocumentsFile(saveFileName);
   auto text = engine::ReadFile(path);
   if (!text) {
@@ -244,19 +246,17 @@ void EconomyManager::Update(const std::string& parentNodeTag, const std::string&
     Save();
     return;
   }
+  SaveFileContents shape;
   std::string why;
-  switch (
-      UpdateSaveFileText(*text, parentNodeTag, nodeTag, id, attributeName, attributeValue, why)) {
-    case SaveFileUpdate::NotWellFormed:
-      SetAsideBroken(path, why);
-      Save();
-      return;
-    case SaveFileUpdate::Empty:
-      return;
-    case SaveFileUpdate::Rewritten:
-      engine::WriteFileAtomic(path, *text);
-      return;
+  if (!ReadSaveFileText(*text, *Game_Eco, shape, why)) {
+    SetAsideBroken(path, why);
+    Save();
+    return;
   }
+  // The file keeps the entries it has; values for entries it lacks stay in memory.
+  if (shape.sections.empty()) return;
+  const std::string out = BuildSaveFileText(*Game_Eco, saveFileVersion, shape);
+  if (out != *text) engine::WriteFileAtomic(path, out);
 }
 
 std::string EconomyManager::PathForDocumentsFile(const std::string& filename) {

@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <string_view>
+
 #include "game/progress/SaveFileNames.h"
 #include "game/progress/SaveValueText.h"
 
@@ -29,35 +32,84 @@ void SetAttribute(pugi::xml_node node, const std::string& name, const std::strin
   node.append_attribute(name.c_str()).set_value(text.c_str());
 }
 
-void AddStat(pugi::xml_node stats, const std::string& name, int value) {
-  SetAttribute(stats.append_child(name.c_str()), N::value, IntText(value));
+// The seven user stats, in the order a new file lists them.
+const std::string* const kStats[] = {&N::Exp,           &N::Level, &N::SoftCurrency,
+                                     &N::HardCurrency,  &N::Stars, &N::CurrentCharacter,
+                                     &N::CurrentVehicle};
+
+int StatValue(const GameEconomy::UserStats& u, const std::string& name) {
+  if (name == N::Exp) return u.User_Expericence();
+  if (name == N::Level) return u.User_Level();
+  if (name == N::SoftCurrency) return u.User_Coins();
+  if (name == N::HardCurrency) return u.User_Gems();
+  if (name == N::Stars) return u.User_Stars();
+  if (name == N::CurrentCharacter) return u.User_Current_Character();
+  return u.User_Current_Vehicle();
+}
+
+// The record a file entry belongs to: the one that carries its id (records sit at
+// id - 1 unless code renumbered them), or none.
+// A new file lists every record by its place instead.
+template <class Record>
+const Record* RecordWithId(const std::vector<Record>& records, int id, bool byPlace) {
+  const auto at = static_cast<std::size_t>(id - 1);
+  if (id >= 1 && at < records.size() && (byPlace || records[at].id == id)) return &records[at];
+  for (const Record& r : records)
+    if (r.id == id) return &r;
+  return nullptr;
 }
 
 template <class Record>
 void AddOwned(pugi::xml_node root, const std::string& section, const std::string& element,
-              const std::vector<Record>& records) {
+              const std::vector<SaveFileContents::Owned>& entries,
+              const std::vector<Record>& records, bool byPlace) {
   pugi::xml_node list = root.append_child(section.c_str());
-  for (std::size_t i = 0; i < records.size(); ++i) {
+  for (const SaveFileContents::Owned& e : entries) {
+    const Record* record = RecordWithId(records, e.id, byPlace);
     pugi::xml_node node = list.append_child(element.c_str());
-    SetAttribute(node, N::id, IntText(static_cast<int>(i) + 1));
-    SetAttribute(node, N::unlocked, BoolText(records[i].unlocked));
-    SetAttribute(node, N::equipped, BoolText(records[i].equipped));
+    SetAttribute(node, N::id, IntText(e.id));
+    SetAttribute(node, N::unlocked, BoolText(record ? record->unlocked : e.unlocked));
+    SetAttribute(node, N::equipped, BoolText(record ? record->equipped : e.equipped));
   }
 }
 
 template <class Record>
-void AddLevels(pugi::xml_node root, const std::string& section, const std::vector<Record>& levels) {
+void AddLevels(pugi::xml_node root, const std::string& section,
+               const std::vector<SaveFileContents::Level>& entries,
+               const std::vector<Record>& levels, bool byPlace) {
   pugi::xml_node list = root.append_child(section.c_str());
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    const GameEconomy::LevelDetails& level = levels[i];
+  for (const SaveFileContents::Level& e : entries) {
+    const GameEconomy::LevelDetails* level = RecordWithId(levels, e.id, byPlace);
     pugi::xml_node node = list.append_child(N::Level.c_str());
-    SetAttribute(node, N::id, IntText(static_cast<int>(i) + 1));
-    SetAttribute(node, N::completed, BoolText(level.completed));
-    SetAttribute(node, N::highScore, IntText(level.highscore));
-    SetAttribute(node, N::mostStars, IntText(level.most_Stars));
-    SetAttribute(node, N::bestTime, FloatText(level.best_time));
-    SetAttribute(node, N::bailOutDistance, FloatText(level.bailoutDistance));
+    SetAttribute(node, N::id, IntText(e.id));
+    SetAttribute(node, N::completed, BoolText(level ? level->completed : e.completed));
+    SetAttribute(node, N::highScore, IntText(level ? level->highscore : e.highScore));
+    SetAttribute(node, N::mostStars, IntText(level ? level->most_Stars : e.mostStars));
+    SetAttribute(node, N::bestTime, FloatText(level ? level->best_time : e.bestTime));
+    SetAttribute(node, N::bailOutDistance,
+                 FloatText(level ? level->bailoutDistance : e.bailOutDistance));
   }
+}
+
+// Every entry of the economy data: the shape of a new file.
+SaveFileContents FullShape(const GameEconomy& economy) {
+  SaveFileContents shape;
+  shape.sections = {N::xmlConfigVersion,     N::UserStatsRoot, N::CharactersRoot,
+                    N::VehiclesRoot,         N::LevelsRoot,    N::LevelsRootChallange,
+                    N::LevelsRootMultiplayer};
+  for (const std::string* name : kStats) shape.userStats.push_back({*name, 0});
+  auto owned = [](std::size_t n, std::vector<SaveFileContents::Owned>& out) {
+    for (std::size_t i = 0; i < n; ++i) out.push_back({static_cast<int>(i) + 1, false, false});
+  };
+  auto levels = [](std::size_t n, std::vector<SaveFileContents::Level>& out) {
+    for (std::size_t i = 0; i < n; ++i) out.push_back({static_cast<int>(i) + 1});
+  };
+  owned(economy.characters.size(), shape.characters);
+  owned(economy.vehicles.size(), shape.vehicles);
+  levels(economy.level_details.size(), shape.levels);
+  levels(economy.level_detailsChallange.size(), shape.levelsChallange);
+  levels(economy.level_detailsMultiplayer.size(), shape.levelsMultiplayer);
+  return shape;
 }
 
 // Built by appending: GCC 12 misreports prepending to a temporary at -O3.
@@ -99,12 +151,9 @@ class SectionReader {
   }
 
   bool ReadStats(std::vector<SaveFileContents::Stat>& out) {
-    static const std::string* const known[] = {&N::Exp,           &N::Level, &N::SoftCurrency,
-                                               &N::HardCurrency,  &N::Stars, &N::CurrentCharacter,
-                                               &N::CurrentVehicle};
     for (pugi::xml_node node : section_.children()) {
       if (node.type() != pugi::node_element) continue;
-      for (const std::string* name : known) {
+      for (const std::string* name : kStats) {
         if (*name != node.name()) continue;
         SaveFileContents::Stat stat{*name, 0};
         if (!Int(node, N::value, stat.value)) return false;
@@ -156,7 +205,116 @@ class SectionReader {
   std::string& why_;
 };
 
+// The offset of the first byte that does not belong to a valid UTF-8 sequence (no
+// overlong forms, surrogates or code points past U+10FFFF), or npos.
+std::size_t FirstBadUtf8(const std::string& text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned c = p[i];
+    std::size_t len = 0;
+    unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return i;
+    for (std::size_t k = 2; k < len; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return i;
+    i += len;
+  }
+  return std::string::npos;
+}
+
+// Element names the format has: what may stand inside each section.
+const std::string* EntryNameOf(const std::string& section) {
+  if (section == N::CharactersRoot) return &N::Character;
+  if (section == N::VehiclesRoot) return &N::Vehicle;
+  if (section == N::LevelsRoot || section == N::LevelsRootChallange ||
+      section == N::LevelsRootMultiplayer)
+    return &N::Level;
+  return nullptr;
+}
+
+bool KnownSection(const std::string& name) {
+  return name == N::xmlConfigVersion || name == N::UserStatsRoot || EntryNameOf(name);
+}
+
+bool KnownStat(const std::string& name) {
+  for (const std::string* s : kStats)
+    if (*s == name) return true;
+  return false;
+}
+
+bool NoDuplicateAttributes(pugi::xml_node node, std::string& why) {
+  for (pugi::xml_attribute a : node.attributes())
+    for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+      if (std::string_view(a.name()) == b.name()) {
+        why = "attribute " + Quoted(a.name()) + " appears twice on " + Quoted(node.name());
+        return false;
+      }
+  return true;
+}
+
+// An element the format does not have (a misspelt name, a stray child), or a
+// duplicated attribute: the file was not written by this game.
+bool OnlyKnownNames(const pugi::xml_document& doc, std::string& why) {
+  int roots = 0;
+  for (pugi::xml_node top : doc.children()) {
+    if (top.type() != pugi::node_element) continue;
+    if (++roots > 1 || std::string_view(top.name()) != "root") {
+      why = "unexpected element " + Quoted(top.name()) + " at the top";
+      return false;
+    }
+  }
+  const pugi::xml_node root = doc.document_element();
+  if (!NoDuplicateAttributes(root, why)) return false;
+  for (pugi::xml_node section : root.children()) {
+    if (section.type() != pugi::node_element) continue;
+    const std::string name = section.name();
+    if (!KnownSection(name)) {
+      why = "unexpected element " + Quoted(section.name()) + " in \"root\"";
+      return false;
+    }
+    if (!NoDuplicateAttributes(section, why)) return false;
+    const std::string* entry = EntryNameOf(name);
+    for (pugi::xml_node node : section.children()) {
+      if (node.type() != pugi::node_element) continue;
+      const bool expected =
+          entry ? *entry == node.name() : name == N::UserStatsRoot && KnownStat(node.name());
+      if (!expected) {
+        why = "unexpected element " + Quoted(node.name()) + " in " + Quoted(section.name());
+        return false;
+      }
+      for (pugi::xml_node inner : node.children()) {
+        if (inner.type() != pugi::node_element) continue;
+        why = "unexpected element " + Quoted(inner.name()) + " in " + Quoted(node.name());
+        return false;
+      }
+      if (!NoDuplicateAttributes(node, why)) return false;
+    }
+  }
+  return true;
+}
+
 bool ParseDocument(pugi::xml_document& doc, const std::string& text, std::string& why) {
+  if (const std::size_t bad = FirstBadUtf8(text); bad != std::string::npos) {
+    why = "not valid UTF-8 (at byte " + std::to_string(bad) + ")";
+    return false;
+  }
   const pugi::xml_parse_result result =
       doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   if (result) return true;
@@ -168,6 +326,8 @@ bool ParseDocument(pugi::xml_document& doc, const std::string& text, std::string
 bool ReadChild(pugi::xml_node child, const GameEconomy& catalogue, SaveFileContents& out,
                std::string& why) {
   const std::string name = child.name();
+  if (std::find(out.sections.begin(), out.sections.end(), name) == out.sections.end())
+    out.sections.push_back(name);
   SectionReader reader(child, why);
   if (name == N::xmlConfigVersion) {
     int version = 0;
@@ -185,70 +345,61 @@ bool ReadChild(pugi::xml_node child, const GameEconomy& catalogue, SaveFileConte
     return reader.ReadLevels(catalogue.level_detailsChallange.size(), out.levelsChallange);
   if (name == N::LevelsRootMultiplayer)
     return reader.ReadLevels(catalogue.level_detailsMultiplayer.size(), out.levelsMultiplayer);
-  return true;  // other sections belong to nobody and are skipped
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+std::string BuildText(const GameEconomy& economy, int version, const SaveFileContents& shape,
+                      bool byPlace) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("root");
+  for (const std::string& section : shape.sections) {
+    if (section == N::xmlConfigVersion) {
+      SetAttribute(root.append_child(N::xmlConfigVersion.c_str()), N::value, IntText(version));
+    } else if (section == N::UserStatsRoot) {
+      pugi::xml_node stats = root.append_child(N::UserStatsRoot.c_str());
+      for (const SaveFileContents::Stat& stat : shape.userStats)
+        SetAttribute(stats.append_child(stat.name.c_str()), N::value,
+                     IntText(StatValue(economy.userstats, stat.name)));
+    } else if (section == N::CharactersRoot) {
+      AddOwned(root, section, N::Character, shape.characters, economy.characters, byPlace);
+    } else if (section == N::VehiclesRoot) {
+      AddOwned(root, section, N::Vehicle, shape.vehicles, economy.vehicles, byPlace);
+    } else if (section == N::LevelsRoot) {
+      AddLevels(root, section, shape.levels, economy.level_details, byPlace);
+    } else if (section == N::LevelsRootChallange) {
+      AddLevels(root, section, shape.levelsChallange, economy.level_detailsChallange, byPlace);
+    } else if (section == N::LevelsRootMultiplayer) {
+      AddLevels(root, section, shape.levelsMultiplayer, economy.level_detailsMultiplayer, byPlace);
+    }
+  }
+  return DocumentText(doc, 4096);
 }
 
 }  // namespace
 
 std::string BuildSaveFileText(const GameEconomy& economy, int version) {
-  pugi::xml_document doc;
-  pugi::xml_node root = doc.append_child("root");
-  SetAttribute(root.append_child(N::xmlConfigVersion.c_str()), N::value, IntText(version));
-  const GameEconomy::UserStats& u = economy.userstats;
-  pugi::xml_node stats = root.append_child(N::UserStatsRoot.c_str());
-  AddStat(stats, N::Exp, u.User_Expericence());
-  AddStat(stats, N::Level, u.User_Level());
-  AddStat(stats, N::SoftCurrency, u.User_Coins());
-  AddStat(stats, N::HardCurrency, u.User_Gems());
-  AddStat(stats, N::Stars, u.User_Stars());
-  AddStat(stats, N::CurrentCharacter, u.User_Current_Character());
-  AddStat(stats, N::CurrentVehicle, u.User_Current_Vehicle());
-  AddOwned(root, N::CharactersRoot, N::Character, economy.characters);
-  AddOwned(root, N::VehiclesRoot, N::Vehicle, economy.vehicles);
-  AddLevels(root, N::LevelsRoot, economy.level_details);
-  AddLevels(root, N::LevelsRootChallange, economy.level_detailsChallange);
-  AddLevels(root, N::LevelsRootMultiplayer, economy.level_detailsMultiplayer);
-  return DocumentText(doc, 4096);
+  return BuildText(economy, version, FullShape(economy), true);
+}
+
+std::string BuildSaveFileText(const GameEconomy& economy, int version,
+                              const SaveFileContents& shape) {
+  return BuildText(economy, version, shape, false);
 }
 
 bool ReadSaveFileText(const std::string& text, const GameEconomy& catalogue, SaveFileContents& out,
                       std::string& why) {
   pugi::xml_document doc;
-  if (!ParseDocument(doc, text, why)) return false;
+  if (!ParseDocument(doc, text, why) || !OnlyKnownNames(doc, why)) return false;
   out = SaveFileContents{};
   for (pugi::xml_node child : doc.document_element().children()) {
     if (child.type() != pugi::node_element) continue;
     if (!ReadChild(child, catalogue, out, why)) return false;
   }
   return true;
-}
-
-SaveFileUpdate UpdateSaveFileText(std::string& text, const std::string& parentNodeTag,
-                                  const std::string& nodeTag, const int* id,
-                                  const std::string& attributeName,
-                                  const std::string& attributeValue, std::string& why) {
-  pugi::xml_document doc;
-  if (!ParseDocument(doc, text, why)) return SaveFileUpdate::NotWellFormed;
-  const pugi::xml_node root = doc.document_element();
-  const pugi::xml_node section = root.find_node([&](pugi::xml_node n) {
-    return n.type() == pugi::node_element && parentNodeTag == n.name();
-  });
-  pugi::xml_node target;
-  for (pugi::xml_node node : section.children(nodeTag.c_str())) {
-    int nodeId = 0;
-    if (!id || (ParseIntText(node.attribute(N::id.c_str()).value(), nodeId) && nodeId == *id)) {
-      target = node;
-      break;
-    }
-  }
-  if (target) {
-    pugi::xml_attribute a = target.attribute(attributeName.c_str());
-    if (!a) a = target.append_attribute(attributeName.c_str());
-    a.set_value(attributeValue.c_str());
-  }
-  if (!root.first_child()) return SaveFileUpdate::Empty;
-  text = DocumentText(doc, text.size() + 64);
-  return SaveFileUpdate::Rewritten;
 }
 
 }  // namespace game

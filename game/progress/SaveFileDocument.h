@@ -30,7 +30,9 @@ struct SaveFileContents {
   };
 
   std::optional<int> version;
-  std::vector<Stat> userStats;  // in file order; names other than the seven are dropped
+  // The sections the file holds, in file order (each name once): what a write gives back.
+  std::vector<std::string> sections;
+  std::vector<Stat> userStats;  // in file order
   std::vector<Owned> characters;
   std::vector<Owned> vehicles;
   std::vector<Level> levels;
@@ -42,25 +44,17 @@ struct SaveFileContents {
 // XML declaration.
 std::string BuildSaveFileText(const GameEconomy& economy, int version);
 
-// Reads a save file against the catalogue's list sizes. On failure returns
-// false with the first problem found (not well-formed, a missing or unparsable
-// attribute, an id outside its list).
+// The file again from the economy data, holding the sections and entries `shape` (a
+// file as read) holds, in its order: what the player's file holds stays, and nothing
+// but the economy's own values is written.
+std::string BuildSaveFileText(const GameEconomy& economy, int version,
+                              const SaveFileContents& shape);
+
+// Reads a save file against the catalogue's list sizes. On failure returns false
+// with the first problem found: not valid UTF-8, not well-formed, an element name
+// the format does not have, a duplicated attribute, a missing or unparsable
+// attribute, an id outside its list.
 bool ReadSaveFileText(const std::string& text, const GameEconomy& catalogue, SaveFileContents& out,
                       std::string& why);
-
-enum class SaveFileUpdate {
-  NotWellFormed,  // text untouched, why says where
-  Rewritten,      // text is the document written back (changed or not)
-  Empty,          // the document element has no child: nothing to write back
-};
-
-// One attribute change in a save file's text. The section is the first element
-// named parentNodeTag below the document element; the target its first child
-// named nodeTag (whose "id" equals *id when id is given). A missing target
-// changes nothing, but the document is still written back.
-SaveFileUpdate UpdateSaveFileText(std::string& text, const std::string& parentNodeTag,
-                                  const std::string& nodeTag, const int* id,
-                                  const std::string& attributeName,
-                                  const std::string& attributeValue, std::string& why);
 
 }  // namespace game

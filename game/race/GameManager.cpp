@@ -394,7 +394,12 @@ void GameManager::SetScreenResolution(int newHeight) {
   const float h = static_cast<float>(engine::Screen::height());
   const int width = static_cast<int>(w / h * static_cast<float>(newHeight));
   engine::Log("(" + std::to_string(width) + ", " + std::to_string(newHeight) + ")");
-  engine::Screen::SetResolution(width, newHeight, true);
+  // A phone switches its screen mode; on the desktop the window keeps its size and
+  // mode, and the 3D frame is drawn at this height and scaled to the window.
+  if (engine::Application::platform() == engine::RuntimePlatform::Other)
+    engine::Screen::SetRenderHeight(newHeight);
+  else
+    engine::Screen::SetResolution(width, newHeight, true);
 }
 
 void GameManager::Hop(float) { engine::Log("InGameManager"); }

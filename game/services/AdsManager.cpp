@@ -43,11 +43,6 @@ void AdsManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 }
 
-void AdsManager::Start() {
-  if (initializeOnStart && Instance == this)
-    Initialize(engine::Prefs::GetInt(PrefKeys::setConsent, PrefDefaults::setConsent) == 1);
-}
-
 void AdsManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
@@ -62,8 +57,9 @@ AdRequest AdsManager::createAdRequest() const {
 }
 
 void AdsManager::Initialize(bool usercon) {
-  if (!Online()) return;
+  // The answer counts even offline: every later request must honour a refusal.
   userConsent = usercon;
+  if (!Online()) return;
   engine::Log(std::string("FromAds") + (usercon ? "True" : "False"));
   InitializeEngineAd();
   if (AdNetwork* admob = AdmobNetwork()) {

@@ -67,9 +67,6 @@ class AdsManager final : public engine::Behaviour {
   std::string EngineAdsId;
   RewardedVideoType rewardedVideoType = RewardedVideoType::None;
   int levelNo = 0;
-  // Initialise the networks when the first scene starts, with the stored consent
-  // answer; stands in for the start-up check and the consent dialog until they exist.
-  bool initializeOnStart = false;
 
   // The two networks; the desktop installs local test ads, tests install recording fakes.
   static void SetNetworks(std::shared_ptr<AdNetwork> admob, std::shared_ptr<AdNetwork> engineAds);
@@ -87,7 +84,6 @@ class AdsManager final : public engine::Behaviour {
   void AdCallbackhanler(AdResult result);
 
   void Awake() override;
-  void Start() override;
   void OnDestroy() override;
 
  private:

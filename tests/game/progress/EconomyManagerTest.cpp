@@ -260,6 +260,20 @@ std::vector<Damage> Damages() {
       {"unparsable float", "bestTime=\"0\"", "bestTime=\"1,5\"", "\"1,5\""},
       {"id outside its list", "<Character id=\"3\"", "<Character id=\"9\"",
        "id 9 in \"Characters\" is outside its list of 3"},
+      {"a byte that is not UTF-8 in a name", "<Exp value", "<Ex\xffp value", "not valid UTF-8"},
+      {"a duplicated attribute", "<Vehicle id=\"2\" unlocked=\"False\" ",
+       "<Vehicle id=\"2\" unlocked=\"False\" unlocked=\"True\" ",
+       "attribute \"unlocked\" appears twice on \"Vehicle\""},
+      {"a misspelt element", "<Gems value=\"0\" />", "<Gemz value=\"0\" />",
+       "unexpected element \"Gemz\" in \"UserStats\""},
+      {"a misspelt section", "<Vehicles>", "<Vehicels/><Vehicles>",
+       "unexpected element \"Vehicels\" in \"root\""},
+      {"an element inside an entry",
+       "<Level id=\"4\" completed=\"False\" highScore=\"0\" "
+       "mostStars=\"0\" bestTime=\"0\" bailOutDistance=\"0\" />",
+       "<Level id=\"4\" completed=\"False\" highScore=\"0\" mostStars=\"0\" bestTime=\"0\" "
+       "bailOutDistance=\"0\"><Extra/></Level>",
+       "unexpected element \"Extra\" in \"Level\""},
   };
 }
 
@@ -294,6 +308,33 @@ TEST_F(EconomyManagerTest, BrokenFileIsKeptAsideAndTheLastGoodCopyLoads) {
     EXPECT_EQ(Stat(SaveDocument(), "Gems"), "3") << d.what;
     EXPECT_EQ(Stat(SaveDocument(), "Coins"), "150") << d.what;
   }
+}
+
+TEST_F(EconomyManagerTest, AWriteGivesBackOnlyTheEconomyValuesOfTheEntriesTheFileHolds) {
+  Start(MakeCatalogue());
+  WriteSave(R"(<root>
+  <!-- left by hand -->
+  <UserStats note="x">
+    <Coins value="5" extra="1">loose text</Coins>
+  </UserStats>
+  <Vehicles>
+    <Vehicle id="3" equipped="False" unlocked="True" colour="red" />
+  </Vehicles>
+</root>
+)");
+  EconomyManager* m = Restart(MakeCatalogue());
+  ASSERT_FALSE(LoggedError("GameSave01.dat"));
+  m->Game_Eco->userstats.User_Gems(2);  // no Gems element: memory only
+  m->Game_Eco->userstats.User_Coins(6);
+  EXPECT_EQ(SaveText(), R"(<root>
+  <UserStats>
+    <Coins value="6" />
+  </UserStats>
+  <Vehicles>
+    <Vehicle id="3" unlocked="True" equipped="False" />
+  </Vehicles>
+</root>
+)");
 }
 
 TEST_F(EconomyManagerTest, BrokenFileWithoutAGoodCopyStartsAsOnAFirstStart) {

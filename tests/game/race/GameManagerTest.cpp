@@ -371,12 +371,24 @@ TEST_F(GameManagerTest, AJetsDropsFadeTwoSecondsAfterLeavingUnlessItIsEnteredAga
 }
 
 TEST_F(GameManagerTest, ScreenResolutionKeepsTheAspect) {
+  engine::Application::SetPlatformForTests(engine::RuntimePlatform::Android);
   engine::Screen::SetResolution(1280, 720, false);
   GameManager::SetScreenResolution(576);
   EXPECT_EQ(engine::Screen::width(), 1024);
   EXPECT_EQ(engine::Screen::height(), 576);
   EXPECT_TRUE(engine::Screen::fullScreen());
   EXPECT_TRUE(Logged("(1024, 576)"));
+}
+
+TEST_F(GameManagerTest, OnTheDesktopTheResolutionIsTheFrameHeightInAnUnchangedWindow) {
+  engine::Application::SetPlatformForTests(engine::RuntimePlatform::Other);
+  engine::Screen::SetResolution(1280, 720, false);
+  GameManager::SetScreenResolution(900);
+  EXPECT_EQ(engine::Screen::renderHeight(), 900);
+  EXPECT_EQ(engine::Screen::width(), 1280);
+  EXPECT_EQ(engine::Screen::height(), 720);
+  EXPECT_FALSE(engine::Screen::fullScreen());
+  EXPECT_TRUE(Logged("(1600, 900)"));
 }
 
 }  // namespace

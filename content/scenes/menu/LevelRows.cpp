@@ -1,0 +1,105 @@
+// The three level rows: thirty numbered buttons per set in a sideways-scrolling
+// view. Locked levels carry a TRY button; the next level to play pulses.
+#include "content/scenes/menu/MenuParts.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/menus/MainMenuController.h"
+
+namespace content::menu {
+
+using engine::TextAnchor;
+using game::MainMenuController;
+
+namespace {
+
+constexpr int kLevelsPerSet = 30;
+constexpr float kButtonSize = 130.0f;
+constexpr float kButtonStep = 156.0f;
+
+// The template every locked level button gets a copy of: a TRY button below the number.
+engine::GameObject* TrialTemplate() {
+  engine::GameObject* t = engine::Engine::Get().CreateTemplate("TrialButton");
+  t->SetLayer(5);
+  auto* rt = t->AddComponent<engine::RectTransform>();
+  rt->sizeDelta = {110.0f, 40.0f};
+  // The trial component plays this level after a video.
+  Place_(t, "Try", "TRY", Place::Fill(), kOrange, 20);
+  return t;
+}
+
+struct Row {
+  engine::GameObject* panel;
+  engine::ScrollRect* scroll;
+  std::vector<engine::Ref<engine::Button>> buttons;
+};
+
+Row BuildRow(MenuBuild& b, const std::string& panelName, const std::string& title,
+             const engine::Vec4& color) {
+  Row row;
+  row.panel = Hidden(UiKit::Node(b.root, panelName, Place::Fill()));
+  UiKit::Panel(row.panel, "Backdrop", Place::Fill(), {0.02f, 0.16f, 0.30f, 0.55f})->raycastTarget =
+      false;
+  UiKit::Label(row.panel, "Title", title, 44, Place::At({0.5f, 1}, {800, 70}, {0, -40}));
+  UiKit::Label(row.panel, "Hint", "Pick a level", 24, Place::At({0.5f, 1}, {800, 40}, {0, -106}),
+               TextAnchor::MiddleCenter, kGold);
+  Bind(row.panel, "Back", "BACK", Place::At({0, 0}, {180, 64}, {30, 30}), kPlain, b.mm,
+       &MainMenuController::LevelSelection_To_Modeselection, 24);
+
+  engine::GameObject* view =
+      UiKit::Panel(row.panel, "LevelScroll",
+                   {{0, 0.5f}, {1, 0.5f}, {-80, 200}, {0, 0}, {0.5f, 0.5f}}, {0, 0, 0, 0.25f})
+          ->gameObject();
+  row.scroll = view->AddComponent<engine::ScrollRect>();
+  const float width = kButtonStep * kLevelsPerSet + 40.0f;
+  engine::GameObject* content =
+      UiKit::Node(view, "Content", {{0, 0}, {0, 1}, {width, 0}, {0, 0}, {0, 0.5f}});
+  row.scroll->content = content->GetComponent<engine::RectTransform>();
+  for (int i = 0; i < kLevelsPerSet; ++i) {
+    const int level = i + 1;
+    // Named by its number: the trial button finds its level from the names above it.
+    engine::Button* button =
+        BindInt(content, std::to_string(level), std::to_string(level),
+                Place::At({0, 0.5f}, {kButtonSize, kButtonSize}, {30.0f + kButtonStep * i, 8}),
+                color, b.mm, &MainMenuController::StartMission_FromLevelSelection, level, 48);
+    button->interactable = false;
+    row.buttons.push_back(button);
+  }
+  return row;
+}
+
+}  // namespace
+
+void BuildLevelRows(MenuBuild& b) {
+  b.mm->TrialButton = TrialTemplate();
+  Row career = BuildRow(b, "LSPanel", "CAREER", kAqua);
+  Row challenge = BuildRow(b, "LSPanelChallangeMode", "CHALLENGE", kOrange);
+  Row third = BuildRow(b, "LSPanelMultiPlayereMode", "PRO LEAGUE", {0.55f, 0.25f, 0.75f, 1});
+
+  // Where the TRY button sits on a level button: across its lower edge.
+  engine::GameObject* ref =
+      Hidden(UiKit::Node(career.panel, "TrialButtonRef", Place::At({0.5f, 0.5f}, {110, 40})));
+  ref->transform()->SetLocalPosition({0.0f, -58.0f, 0.0f});
+  b.mm->TrialButtonRef = ref;
+
+  // The career row's shortcuts back to the garage and to the mission screen.
+  Bind(career.panel, "ToVehicles", "VEHICLE", Place::At({1, 0}, {180, 64}, {-240, 30}), kPlain,
+       b.mm, &MainMenuController::LevelSelection_To_Vehicleselection, 22);
+  Bind(career.panel, "ToMission", "MISSION", Place::At({1, 0}, {180, 64}, {-30, 30}), kPlain, b.mm,
+       &MainMenuController::SelectMissionButtonClicked, 22);
+
+  b.mm->LSPanel = career.panel;
+  b.mm->LSPanelChallangeMode = challenge.panel;
+  b.mm->LSPanelMultiPlayereMode = third.panel;
+  b.mm->LevelScrollBar = career.scroll;
+  b.mm->LevelScrollBarForChallange = challenge.scroll;
+  b.mm->LevelScrollBarForMultiplayer = third.scroll;
+  b.mm->levels = career.buttons;
+  b.mm->levelsChallangeMode = challenge.buttons;
+  b.mm->levelsMultiplayerMode = third.buttons;
+  // One map page: the row itself.
+  b.mm->maps = {career.scroll->gameObject()};
+}
+
+}  // namespace content::menu

@@ -1,0 +1,238 @@
+// Modes and level selection: the mode locks, the three rows of level buttons,
+// their decoration and scrolling, the map pages and starting a race.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "engine/tween/OpenCloseAnimation.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/menus/MainMenuController.h"
+#include "game/menus/MenuFocusStart.h"
+#include "game/progress/PrefKeys.h"
+#include "game/services/AdsManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kChallangeOpensAt = 30;
+constexpr int kMultiplayerOpensAt = 15;
+
+// A counter from the store indexes the rows: keep it within 1..buttons.
+int Clamp(int value, std::size_t buttons, const char* key) {
+  const int top = std::max(1, static_cast<int>(buttons));
+  const int clamped = std::clamp(value, 1, top);
+  if (clamped != value)
+    engine::Log(std::string("Menu: stored ") + key + " " + std::to_string(value) +
+                " is outside 1.." + std::to_string(top) + "; using " + std::to_string(clamped));
+  return clamped;
+}
+
+void MakeInteractable(std::vector<engine::Ref<engine::Button>>& row, int unlocked) {
+  for (int i = 0; i < unlocked && i < static_cast<int>(row.size()); ++i)
+    if (row[static_cast<std::size_t>(i)]) row[static_cast<std::size_t>(i)]->interactable = true;
+}
+
+}  // namespace
+
+bool MainMenuController::ModeOpen(int modenum, int levelsUnlocked, int challangeUnlocked) {
+  switch (modenum) {
+    case 0:
+      return true;
+    case 1:
+      return levelsUnlocked >= kChallangeOpensAt;
+    case 2:
+      return challangeUnlocked >= kMultiplayerOpensAt;
+    default:
+      return false;
+  }
+}
+
+void MainMenuController::ReadUnlockCounters() {
+  LevelsUnlocked = engine::Prefs::GetInt(PrefKeys::LevelsUnlocked, PrefDefaults::LevelsUnlocked);
+  LevelsUnlockedChallangeMode =
+      engine::Prefs::GetInt(PrefKeys::ChallangeUnlocked, PrefDefaults::ChallangeUnlocked);
+  LevelsUnlockedMultiplayereMode =
+      engine::Prefs::GetInt(PrefKeys::MultiplayerUnlocked, PrefDefaults::MultiplayerUnlocked);
+  ClampCounters();
+  if (ModeOpen(1, LevelsUnlocked, LevelsUnlockedChallangeMode)) Show(chalangeModeLockImage, false);
+  if (ModeOpen(2, LevelsUnlocked, LevelsUnlockedChallangeMode))
+    Show(multiplayerModeLockImage, false);
+}
+
+void MainMenuController::ClampCounters() {
+  // A scene without rows (tests) keeps the counters within the level count of a set.
+  auto buttons = [](const std::vector<engine::Ref<engine::Button>>& row) {
+    return row.empty() ? std::size_t{30} : row.size();
+  };
+  LevelsUnlocked = Clamp(LevelsUnlocked, buttons(levels), PrefKeys::LevelsUnlocked);
+  LevelsUnlockedChallangeMode =
+      Clamp(LevelsUnlockedChallangeMode, buttons(levelsChallangeMode), PrefKeys::ChallangeUnlocked);
+  LevelsUnlockedMultiplayereMode =
+      Clamp(LevelsUnlockedMultiplayereMode, buttons(levelsMultiplayerMode),
+            PrefKeys::MultiplayerUnlocked);
+}
+
+void MainMenuController::MakeUnlockedLevelsInteractable() {
+  MakeInteractable(levels, LevelsUnlocked);
+  MakeInteractable(levelsChallangeMode, LevelsUnlockedChallangeMode);
+  MakeInteractable(levelsMultiplayerMode, LevelsUnlockedMultiplayereMode);
+}
+
+void MainMenuController::SelectModeButton(int modenum) {
+  if (changingScreen_) {
+    engine::Log("Menu: mode press ignored, a screen change is running");
+    return;
+  }
+  if (modenum < 0 || modenum > 2) return;
+  if (ModeOpen(modenum, LevelsUnlocked, LevelsUnlockedChallangeMode)) {
+    // Only an open set becomes the set of the next race.
+    modeType = modenum;
+    ModesAnimReverese();
+    BeginChange("ModeSelectionToLS", ModeSelectionToLS(modenum));
+    if (modenum == 0) LevelsInstantSimple();
+    if (modenum == 1) LevelsInstantChallange();
+    if (modenum == 2) LevelsInstantMultiplayer();
+  } else {
+    if (unlockModeText)
+      unlockModeText->text = modenum == 1 ? "Complete 30 career levels to open the challenge set."
+                                          : "Complete 15 challenge levels to open the pro league.";
+    Show(unlockModeWarning, true);
+  }
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  ClickSound();
+}
+
+void MainMenuController::DecorateRow(std::vector<engine::Ref<engine::Button>>& row, int unlocked,
+                                     bool trials, float scale, float seconds, bool& once) {
+  if (once || unlocked > 30) return;
+  if (trials) {
+    for (auto& button : row) {
+      if (!button || button->interactable) continue;
+      if (TrialButton) {
+        engine::GameObject* copy = engine::Instantiate(TrialButton.get(), button->transform());
+        if (TrialButtonRef)
+          copy->transform()->SetLocalPosition(TrialButtonRef->transform()->localPosition());
+        copy->SetActive(true);
+      }
+      if (engine::Transform* label = button->transform()->GetChild(0))
+        if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->color.a = 0.5f;
+    }
+  }
+  const int last = unlocked - 1;
+  if (last >= 0 && last < static_cast<int>(row.size()) && row[static_cast<std::size_t>(last)]) {
+    auto* pulse =
+        row[static_cast<std::size_t>(last)]->gameObject()->AddComponent<engine::TweenScale>();
+    pulse->from = engine::Vec3(1.0f);
+    pulse->to = engine::Vec3(scale);
+    pulse->duration = seconds;
+    pulse->style = engine::Tweener::Style::PingPong;
+    // The keyboard focus starts on the next level to play.
+    row[static_cast<std::size_t>(last)]->gameObject()->AddComponent<MenuFocusStart>();
+  }
+  once = true;
+}
+
+void MainMenuController::LevelsInstantSimple() {
+  DecorateRow(levels, LevelsUnlocked, true, 0.8f, 0.8f, instantOnceSimple);
+}
+
+void MainMenuController::LevelsInstantChallange() {
+  DecorateRow(levelsChallangeMode, LevelsUnlockedChallangeMode, true, 0.8f, 0.8f,
+              instantOnceChallang);
+}
+
+void MainMenuController::LevelsInstantMultiplayer() {
+  DecorateRow(levelsMultiplayerMode, LevelsUnlockedMultiplayereMode, false, 0.9f, 1.0f,
+              instantOnceMultiplayer);
+}
+
+void MainMenuController::ScrollRows() {
+  engine::ScrollRect* rows[] = {LevelScrollBar.get(), LevelScrollBarForChallange.get(),
+                                LevelScrollBarForMultiplayer.get()};
+  for (int i = 0; i < 3; ++i) {
+    if (!lerp_[i]) continue;
+    engine::ScrollRect* row = rows[i];
+    if (!row) {
+      lerp_[i] = false;
+      continue;
+    }
+    const float position = row->horizontalNormalizedPosition();
+    const float target = std::clamp(targetLevelsScrollerPosition, 0.0f, 1.0f);
+    if (std::fabs(position - target) > 0.005f)
+      row->SetHorizontalNormalizedPosition(
+          position + (target - position) * std::min(1.0f, 2.0f * engine::Time::deltaTime()));
+    else
+      lerp_[i] = false;
+  }
+}
+
+void MainMenuController::StartMission_FromLevelSelection(int index) {
+  if (changingScreen_) {
+    engine::Log("Menu: level press ignored, a race is loading");
+    return;
+  }
+  ClickSound();
+  ResetFreeTrialCharacters();
+  ResetFreeTrialVehicles();
+  engine::Prefs::SetInt(PrefKeys::CurrentLevel, index);
+  LoadLevel(modeType == 0 ? 1 : 2);
+}
+
+void MainMenuController::LevelSelection_To_Char_Selection(int index) {
+  if (changingScreen_) return;
+  engine::Prefs::SetInt(PrefKeys::CurrentLevel, index);
+  ClickSound();
+  BeginChange("LSToCS", LSToCS());
+}
+
+void MainMenuController::StartMission() {
+  ClickSound();
+  // The mission screen is reached from the career row only.
+  modeType = 0;
+  LoadLevel(1);
+}
+
+void MainMenuController::Modelectionadcall() {
+  if (LevelsUnlocked > 1 && AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
+}
+
+void MainMenuController::NextMap() {
+  ClickSound();
+  if (changingMap || currentMap - 1 >= static_cast<int>(maps.size()) - 1) return;
+  if (currentMap <= 1)
+    StartCoroutine("MapChange", MapChange(true));
+  else if (comingSoonMapsPanel && !comingSoonMapsPanel->ActiveSelf())
+    comingSoonMapsPanel->SetActive(true);
+}
+
+void MainMenuController::PreviousMap() {
+  ClickSound();
+  if (changingMap || currentMap <= 1) return;
+  StartCoroutine("MapChange", MapChange(false));
+}
+
+engine::Routine MainMenuController::MapChange(bool changeToNext) {
+  changingMap = true;
+  if (fadePanelMaps)
+    if (auto* fade = fadePanelMaps->GetComponent<engine::OpenCloseAnimation>()) fade->Toggle();
+  co_await engine::WaitForSeconds{0.5f};
+  const auto at = [this](int map) -> engine::Ref<engine::GameObject> {
+    if (map < 1 || map > static_cast<int>(maps.size())) return {};
+    return maps[static_cast<std::size_t>(map - 1)];
+  };
+  Show(at(currentMap), false);
+  currentMap += changeToNext ? 1 : -1;
+  Show(at(currentMap), true);
+  if (fadePanelMaps)
+    if (auto* fade = fadePanelMaps->GetComponent<engine::OpenCloseAnimation>()) fade->Toggle();
+  changingMap = false;
+}
+
+}  // namespace game

@@ -1,0 +1,241 @@
+#include "game/menus/MenuNavigation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/menus/MenuFocusStart.h"
+
+namespace game {
+
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+
+// Game-controller buttons in SDL's order.
+constexpr int kPadA = 0;
+constexpr int kPadB = 1;
+constexpr int kPadUp = 11;
+constexpr int kPadDown = 12;
+constexpr int kPadLeft = 13;
+constexpr int kPadRight = 14;
+// How far the stick must lean before it counts as a direction.
+constexpr float kStickThreshold = 0.5f;
+
+engine::Vec2 Centre(const engine::Button* b) {
+  const engine::Rect r = b->GetComponent<engine::RectTransform>()->ScreenRect();
+  return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+bool Shows(engine::Button* b) {
+  auto* rt = b->GetComponent<engine::RectTransform>();
+  if (!rt || !b->IsInteractable()) return false;
+  const engine::Rect r = rt->ScreenRect();
+  if (r.width <= 0.0f || r.height <= 0.0f) return false;
+  // Inside a scroll view a button may stand outside the viewport: it counts, and
+  // focusing it scrolls it into view.
+  if (b->GetComponentInParent<engine::ScrollRect>()) return true;
+  // Otherwise it shows when a click on its middle would press it (nothing covers it).
+  return engine::UiEventSystem::Get().ButtonAt(Centre(b)) == b;
+}
+
+}  // namespace
+
+std::vector<engine::Button*> MenuNavigation::Candidates() {
+  std::vector<engine::Button*> out;
+  for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+    if (Shows(b)) out.push_back(b);
+  // A scroll row counts only when the screen around it shows: its viewport's
+  // middle is not covered by anything but the row.
+  std::vector<engine::Button*> visible;
+  for (engine::Button* b : out) {
+    engine::ScrollRect* row = b->GetComponentInParent<engine::ScrollRect>();
+    if (!row) {
+      visible.push_back(b);
+      continue;
+    }
+    const engine::Rect vr = row->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::GameObject* hit =
+        engine::UiEventSystem::Get().Raycast({vr.x + vr.width * 0.5f, vr.y + vr.height * 0.5f});
+    bool inside = false;
+    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+      if (t == row->transform()) inside = true;
+    if (inside) visible.push_back(b);
+  }
+  return visible;
+}
+
+void MenuNavigation::Update() {
+  const engine::Vec2 mouse = Input::mousePosition();
+  if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) frameShown_ = false;
+  lastMouse_ = mouse;
+  Direction d;
+  if (ReadDirection(d)) {
+    frameShown_ = true;
+    if (EnsureFocus()) Move(d);
+  }
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
+      Input::GetJoystickButtonDown(kPadA)) {
+    frameShown_ = true;
+    Press();
+  } else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetJoystickButtonDown(kPadB)) {
+    if (onBack) onBack();
+  }
+  PlaceFrame();
+}
+
+bool MenuNavigation::ReadDirection(Direction& d) {
+  int now = -1;
+  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetJoystickButton(kPadLeft) ||
+      Input::GetAxisRaw("Horizontal") < -kStickThreshold)
+    now = static_cast<int>(Direction::Left);
+  else if (Input::GetKey(KeyCode::RightArrow) || Input::GetJoystickButton(kPadRight) ||
+           Input::GetAxisRaw("Horizontal") > kStickThreshold)
+    now = static_cast<int>(Direction::Right);
+  else if (Input::GetKey(KeyCode::UpArrow) || Input::GetJoystickButton(kPadUp) ||
+           Input::GetAxisRaw("Vertical") > kStickThreshold)
+    now = static_cast<int>(Direction::Up);
+  else if (Input::GetKey(KeyCode::DownArrow) || Input::GetJoystickButton(kPadDown) ||
+           Input::GetAxisRaw("Vertical") < -kStickThreshold)
+    now = static_cast<int>(Direction::Down);
+  if (now < 0) {
+    held_ = -1;
+    return false;
+  }
+  // Menus also run while the game's time stands still (the consent question).
+  const float dt = engine::Time::unscaledDeltaTime();
+  if (now != held_) {
+    held_ = now;
+    heldFor_ = 0.0f;
+    nextRepeat_ = repeatDelay;
+    d = static_cast<Direction>(now);
+    return true;
+  }
+  heldFor_ += dt;
+  if (heldFor_ < nextRepeat_) return false;
+  nextRepeat_ += repeatInterval;
+  d = static_cast<Direction>(now);
+  return true;
+}
+
+bool MenuNavigation::EnsureFocus() {
+  const std::vector<engine::Button*> all = Candidates();
+  if (focused_ && std::find(all.begin(), all.end(), focused_.get()) != all.end()) return true;
+  engine::Button* best = nullptr;
+  int bestPriority = std::numeric_limits<int>::min();
+  for (engine::Button* b : all) {
+    auto* mark = b->GetComponent<MenuFocusStart>();
+    if (mark && mark->priority > bestPriority) {
+      best = b;
+      bestPriority = mark->priority;
+    }
+  }
+  if (!best) {
+    // No main action marked: the top-left button.
+    float bestScore = std::numeric_limits<float>::max();
+    for (engine::Button* b : all) {
+      const engine::Vec2 c = Centre(b);
+      const float score = c.x - 2.0f * c.y;
+      if (score < bestScore) {
+        bestScore = score;
+        best = b;
+      }
+    }
+  }
+  Focus(best);
+  return best != nullptr;
+}
+
+void MenuNavigation::Focus(engine::Button* b) {
+  focused_ = b;
+  if (b) ScrollIntoView(b);
+}
+
+bool MenuNavigation::Move(Direction d) {
+  if (!EnsureFocus()) return false;
+  // A freshly picked focus is the first step.
+  const engine::Vec2 from = Centre(focused_.get());
+  engine::Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (engine::Button* b : Candidates()) {
+    if (b == focused_.get()) continue;
+    const engine::Vec2 to = Centre(b);
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    float along = 0.0f;
+    float across = 0.0f;
+    switch (d) {
+      case Direction::Left:
+        along = -dx, across = dy;
+        break;
+      case Direction::Right:
+        along = dx, across = dy;
+        break;
+      case Direction::Up:
+        along = dy, across = dx;
+        break;
+      case Direction::Down:
+        along = -dy, across = dx;
+        break;
+    }
+    if (along <= 1.0f) continue;
+    // Nearest in that direction, keeping to the same row or column where one exists.
+    const float score = along + 2.5f * std::fabs(across);
+    if (score < bestScore) {
+      bestScore = score;
+      best = b;
+    }
+  }
+  if (!best) return false;
+  Focus(best);
+  return true;
+}
+
+bool MenuNavigation::Press() {
+  if (!EnsureFocus()) return false;
+  return focused_->Press();
+}
+
+void MenuNavigation::ScrollIntoView(engine::Button* b) {
+  engine::ScrollRect* row = b->GetComponentInParent<engine::ScrollRect>();
+  if (!row || !row->content) return;
+  auto* viewport = row->viewport ? row->viewport.get() : row->GetComponent<engine::RectTransform>();
+  const engine::Rect vr = viewport->ScreenRect();
+  const engine::Rect cr = row->content->ScreenRect();
+  const engine::Rect br = b->GetComponent<engine::RectTransform>()->ScreenRect();
+  const float overflow = cr.width - vr.width;
+  if (overflow <= 0.0f) return;
+  const float margin = 12.0f;
+  float shift = 0.0f;
+  if (br.x < vr.x + margin) shift = br.x - (vr.x + margin);
+  if (br.x + br.width > vr.x + vr.width - margin)
+    shift = br.x + br.width - (vr.x + vr.width - margin);
+  if (shift != 0.0f)
+    row->SetHorizontalNormalizedPosition(row->horizontalNormalizedPosition() + shift / overflow);
+}
+
+void MenuNavigation::PlaceFrame() {
+  if (!focusFrame) return;
+  engine::GameObject* frame = focusFrame->gameObject();
+  const bool show = frameShown_ && focused_ && Shows(focused_.get());
+  if (frame->ActiveSelf() != show) frame->SetActive(show);
+  if (!show) return;
+  engine::Canvas* canvas = focusFrame->canvas();
+  const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+  const engine::Rect r = focused_->GetComponent<engine::RectTransform>()->ScreenRect();
+  const float pad = 6.0f;
+  focusFrame->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+  focusFrame->pivot = {0.0f, 0.0f};
+  focusFrame->anchoredPosition = {r.x / scale - pad, r.y / scale - pad};
+  focusFrame->sizeDelta = {r.width / scale + 2.0f * pad, r.height / scale + 2.0f * pad};
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+}  // namespace engine
+
+namespace game {
+
+// Keyboard and game-controller control of the menus: arrow keys, the d-pad and
+// the left stick move a visible focus between the buttons that show and can be
+// pressed; Enter, Space or A presses the focused one; Escape, B or Start goes
+// back. The focus starts on the button marked as the screen's main action.
+// Mouse and touch work alongside; moving the mouse hides the focus frame.
+class MenuNavigation final : public engine::Behaviour {
+  FLUME_COMPONENT(MenuNavigation)
+ public:
+  enum class Direction { Left, Right, Up, Down };
+
+  // Drawn around the focused button (a rectangle on a canvas of its own).
+  engine::Ref<engine::RectTransform> focusFrame;
+  // What the back key does.
+  std::function<void()> onBack;
+  // Seconds a held direction waits before it repeats, then between repeats.
+  float repeatDelay = 0.4f;
+  float repeatInterval = 0.14f;
+
+  void Update() override;
+
+  engine::Button* focused() const { return focused_.get(); }
+  // Moves the focus one step; false when no button lies that way.
+  bool Move(Direction d);
+  // Presses the focused button (picking the screen's main action first if none).
+  bool Press();
+  // The buttons a player can see and press now.
+  static std::vector<engine::Button*> Candidates();
+
+ private:
+  bool EnsureFocus();
+  void Focus(engine::Button* b);
+  void ScrollIntoView(engine::Button* b);
+  void PlaceFrame();
+  bool ReadDirection(Direction& d);
+
+  engine::Ref<engine::Button> focused_;
+  bool frameShown_ = false;
+  int held_ = -1;
+  float heldFor_ = 0.0f;
+  float nextRepeat_ = 0.0f;
+  engine::Vec2 lastMouse_{0.0f, 0.0f};
+};
+
+}  // namespace game

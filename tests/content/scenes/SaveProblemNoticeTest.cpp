@@ -1,0 +1,73 @@
+#include "game/progress/SaveProblemNotice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/Scenes.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Text.h"
+#include "game/progress/EconomyManager.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveProblemNoticeTest : public testsupport::EngineTest {
+ protected:
+  // A folder where the temporary file of a write would go: the write fails as it
+  // would on a full disk or in a read-only folder (also for root).
+  void BlockWrites(const std::string& file) { fs::create_directory(UserFile(file) + ".tmp"); }
+  void UnblockWrites(const std::string& file) { fs::remove(UserFile(file) + ".tmp"); }
+};
+
+TEST_F(SaveProblemNoticeTest, AFailedWriteShowsTheNoticeInEverySceneAndTheNextChangeSavesAll) {
+  content::RegisterScenes(*engine_);
+  engine_->LoadScene(content::kMenuScene);
+  Frames(1);
+  game::SaveProblemNotice* notice = game::SaveProblemNotice::instance;
+  game::EconomyManager* manager = game::EconomyManager::instance;
+  ASSERT_NE(notice, nullptr);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_FALSE(notice->Showing());
+  ASSERT_NE(notice->panel->GetComponentInChildren<engine::Text>(true), nullptr);
+  EXPECT_EQ(notice->panel->GetComponentInChildren<engine::Text>(true)->text,
+            "progress could not be saved");
+  notice->showSeconds = 0.25f;
+
+  const std::string save = UserFile("GameSave01.dat");
+  const auto good = engine::ReadFile(save);
+  ASSERT_TRUE(good);
+  BlockWrites("GameSave01.dat");
+  manager->Game_Eco->userstats.User_Coins(1234);
+  Frames(1);
+  EXPECT_TRUE(notice->Showing());
+  EXPECT_EQ(engine::ReadFile(save), good);  // the old file is whole
+
+  // The game goes on into a race; the same notice is still up there, then goes.
+  engine_->LoadScene(content::kCareerRaceScene);
+  Frames(1);
+  EXPECT_EQ(game::SaveProblemNotice::instance.get(), notice);
+  EXPECT_EQ(engine_->FindObjectsOfType<game::SaveProblemNotice>().size(), 1u);
+  EXPECT_TRUE(notice->Showing());
+  Frames(40);
+  EXPECT_FALSE(notice->Showing());
+
+  // A failed write of the preference store shows it as well.
+  BlockWrites("prefs.json");
+  engine::Prefs::SetInt("noticeTest", 1);
+  Frames(1);
+  EXPECT_TRUE(notice->Showing());
+  UnblockWrites("prefs.json");
+
+  // Once the disk takes writes again, the next change saves what the failed one lost.
+  UnblockWrites("GameSave01.dat");
+  manager->Game_Eco->userstats.User_Gems(5);
+  const std::string text = engine::ReadFile(save).value_or("");
+  EXPECT_NE(text.find("<Coins value=\"1234\" />"), std::string::npos) << text;
+  EXPECT_NE(text.find("<Gems value=\"5\" />"), std::string::npos) << text;
+}
+
+}  // namespace
