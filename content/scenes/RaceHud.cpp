@@ -7,6 +7,7 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/RaceRewardPopup.h"
+#include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -182,7 +183,7 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(canvas, "LevelCompletePanel", Place::Fill(), kShade)->gameObject());
   ui->levelCompletePanel = panel;
   GameObject* popup =
-      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 520}), kCard)
+      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 480}), kCard)
                   ->gameObject());
   ui->ResultPopUp = popup;
   UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 70}, {0, -14}),
@@ -214,7 +215,7 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
     ui->*r.field =
         UiKit::Label(popup, std::string(r.caption) + " value", "0", 28,
                      Place::At({0.5f, 1}, {220, 40}, {170, y}), TextAnchor::MiddleRight, kGold);
-    y -= 44.0f;
+    y -= 40.0f;
   }
   auto slidingButton = [&](const char* name, const char* label, float x, const Vec4& color,
                            Action action) {
@@ -288,6 +289,7 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
 // The result screen's sharer: it shares the picture the result screen captured.
 void BuildSharer(GameObject* canvas, game::UIController* ui) {
   auto* sharer = canvas->AddComponent<game::ShareScreenShot>();
+  sharer->linkShare = kGameStorePage;
   sharer->SSPanel = ui->SSPanel;
   sharer->S_CurrentTime = ui->S_CurrentTime;
   sharer->S_BestTime = ui->S_BestTime;
