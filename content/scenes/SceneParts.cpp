@@ -4,7 +4,9 @@
 #include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/menus/MenuFocusStart.h"
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/SaveProblemNotice.h"
@@ -103,10 +105,12 @@ void AddAppExitScript() {
                 {0.85f, 0.25f, 0.20f, 1.0f}, [self] {
                   if (self) self->Btn_Yes();
                 });
-  UiKit::Button(card, "No", "NO", Place::At({0.5f, 0}, {200, 70}, {120, 40}),
-                {0.15f, 0.70f, 0.35f, 1.0f}, [self] {
-                  if (self) self->Btn_No();
-                });
+  engine::Button* no = UiKit::Button(card, "No", "NO", Place::At({0.5f, 0}, {200, 70}, {120, 40}),
+                                     {0.15f, 0.70f, 0.35f, 1.0f}, [self] {
+                                       if (self) self->Btn_No();
+                                     });
+  // The keyboard's focus starts on staying in the game.
+  no->gameObject()->AddComponent<game::MenuFocusStart>()->priority = 100;
   panel->SetActive(false);
   prompt->PanelBg = panel;
 }
