@@ -101,9 +101,10 @@ const std::vector<OptionRow>& OptionTable() {
        Flag(&Options::noUi)},
       {"--autoplay", "", "", "",
        "let the autopilot race one level and print how it went (outcome,\n"
-       "race time, coins, flips, score, slides, zones, stars, coins paid);\n"
-       "with a display it races in the window at real speed, with\n"
-       "--headless (or no display) without one; exits 0 whatever the outcome",
+       "race time, coins, flips, score, slides, zones, stars, coins paid, the\n"
+       "vehicle and rider); with a display it races in the window at real\n"
+       "speed, with --headless (or no display) without one; exits 0 whatever\n"
+       "the outcome",
        S::Any, Flag(&Options::autoplay)},
       {"--seed", "", "S", "a whole number from 0 to 4294967295",
        "with --autoplay: seed for the course's random gaps and heights", S::Autoplay,
