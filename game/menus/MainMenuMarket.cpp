@@ -20,6 +20,8 @@ void MainMenuController::MarketPanelTabs(int currentActive) {
     inVehicleSelection = true;
     SetVehicleLockImage();
     SetVehicleSelectedIcon();
+    // The screen's cards slide in as on every other way into it.
+    VehicleScreenIn();
   } else if (currentActive == 1) {
     ShowEquippedVehicle();
     Show(VSPanel, false);
@@ -29,6 +31,7 @@ void MainMenuController::MarketPanelTabs(int currentActive) {
     inVehicleSelection = false;
     SetCharacterLockImage();
     SetCharacterSelectedIcon();
+    CharacterScreenIn();
   }
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
 }

@@ -24,10 +24,12 @@ const Vec4 kGemBlue{0.55f, 0.85f, 1.0f, 1.0f};
 engine::Button* Offer(GameObject* page, const std::string& name, float x, const std::string& amount,
                       const std::string& what, const std::string& price) {
   GameObject* tile =
-      UiKit::Panel(page, name, Place::At({0.5f, 0.5f}, {190, 270}, {x, 0}), kTileBack)
+      UiKit::Panel(page, name, Place::At({0.5f, 0.5f}, {190, 270}, {x, -24}), kTileBack)
           ->gameObject();
-  UiKit::Panel(tile, "Coin", Place::At({0.5f, 1}, {56, 56}, {0, -24}), kGold)->raycastTarget =
-      false;
+  engine::Image* coin =
+      UiKit::Panel(tile, "Coin", Place::At({0.5f, 1}, {56, 56}, {0, -24}), {1, 1, 1, 1});
+  coin->sprite = CoinSprite();
+  coin->raycastTarget = false;
   UiKit::Label(tile, "Amount", amount, 34, Place::At({0.5f, 1}, {180, 50}, {0, -96}),
                TextAnchor::MiddleCenter, kGold);
   UiKit::Label(tile, "What", what, 20, Place::At({0.5f, 1}, {180, 30}, {0, -136}));
@@ -37,9 +39,10 @@ engine::Button* Offer(GameObject* page, const std::string& name, float x, const 
 }
 
 void BuildCoinsPage(GameObject* page, MainMenuController* mm) {
-  UiKit::Panel(page, "Back", Place::Fill(), kPageBack)->raycastTarget = false;
+  UiKit::Panel(page, "Back", {{0, 0}, {1, 1}, {0, -30}, {0, -15}, {0.5f, 0.5f}}, kPageBack)
+      ->raycastTarget = false;
   UiKit::Label(page, "Caption", "Trade gems for coins, or refill your energy", 24,
-               Place::At({0.5f, 1}, {800, 40}, {0, -12}));
+               Place::At({0.5f, 1}, {800, 40}, {0, -36}));
   std::shared_ptr<game::GameEconomy> eco = EconomyAsset();
   const int packs = eco ? static_cast<int>(eco->coinsPacks.size()) : 0;
   const float step = 205.0f;
@@ -63,22 +66,38 @@ void BuildCoinsPage(GameObject* page, MainMenuController* mm) {
   });
 }
 
-// The market's own backdrop covers the screen on the coins page only: on the rider and
-// vehicle pages the selection screens and their stage show through it.
+// Moves a child to the end of its parent's children, so it is drawn over its siblings.
+void ToFront(engine::Transform* t) {
+  if (!t) return;
+  engine::Transform* parent = t->parent();
+  t->SetParent(nullptr, false);
+  t->SetParent(parent, false);
+}
+
+// The market's backdrop covers the screen below the status bar on the coins page only: on
+// the rider and vehicle pages the selection screens and their stage show through.
 void WireTabs(MainMenuController* mm) {
   GameObject* market = mm->MarketPanel;
   GameObject* tabs = mm->marketTabs;
   if (!market || !tabs) return;
-  engine::Ref<engine::Image> backdrop = market->GetComponent<engine::Image>();
+  if (auto* own = market->GetComponent<engine::Image>()) {
+    own->color.a = 0.0f;
+    own->raycastTarget = false;
+  }
+  engine::Ref<GameObject> backdrop =
+      UiKit::Panel(market, "Backdrop", {{0, 0}, {1, 1}, {0, -80}, {0, -40}, {0.5f, 0.5f}},
+                   {0.02f, 0.12f, 0.24f, 0.96f})
+          ->gameObject();
+  for (const auto& page : mm->marketPanels)
+    if (page) ToFront(page->transform());
+  for (const char* name : {"Title", "MarketTabs", "Close"})
+    ToFront(market->transform()->Find(name));
   engine::Ref<GameObject> title = market->transform()->Find("Title")
                                       ? market->transform()->Find("Title")->gameObject()
                                       : nullptr;
   engine::Ref<MainMenuController> ref = mm;
   auto showPage = [backdrop, title](bool coins) {
-    if (backdrop) {
-      backdrop->color.a = coins ? 0.94f : 0.0f;
-      backdrop->raycastTarget = coins;
-    }
+    if (backdrop) backdrop->SetActive(coins);
     if (title) title->SetActive(coins);
   };
   const char* names[] = {"TabCoins", "TabRiders", "TabVehicles"};
