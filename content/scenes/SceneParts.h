@@ -1,5 +1,9 @@
 #pragma once
 
+namespace game {
+class MenuNavigation;
+}
+
 namespace content {
 
 // The save-file manager with the run's economy asset. Every scene that reads
@@ -7,6 +11,9 @@ namespace content {
 // themselves, so a race opened directly still loads and saves progress. With it
 // comes the notice that progress could not be saved, shown over any scene.
 void AddEconomyManager();
+// Keyboard and controller focus over the scene's buttons, with its frame; in a
+// race only while game time stands still.
+game::MenuNavigation* AddMenuNavigation(bool onlyWhileGameTimeStops);
 // The consent component for scenes without the consent question (the races).
 void AddConsent();
 // The analytics manager (a singleton of the same kind).
