@@ -21,6 +21,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/Autopilot.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceWatch.h"
 #include "game/race_ui/UIController.h"
@@ -79,6 +80,8 @@ struct Report {
   int stars = 0;
   int rewardedCoins = 0;
   long long frames = 0;
+  float fuelLeft = 0.0f;
+  int refills = 0;
   // What the race rode: 1-based vehicle and rider numbers, the body shown and its speed.
   int vehicle = 0;
   int character = 0;
@@ -109,6 +112,10 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, long long fram
     r.frontFlips = ui->frontflipScore / 200;
     r.backFlips = ui->backflipScore / 200;
   }
+  if (const auto* fuel = engine::FindObjectOfType<game::FuelSystem>()) {
+    r.fuelLeft = fuel->FuelLeft();
+    r.refills = fuel->tanksPickedUp;
+  }
   return r;
 }
 
@@ -127,19 +134,24 @@ nlohmann::json ReportJson(const Report& r) {
           {"vehicle", r.vehicle},
           {"vehicle_body", r.body},
           {"vehicle_speed", r.speed},
-          {"character", r.character}};
+          {"character", r.character},
+          {"fuel_left", std::round(static_cast<double>(r.fuelLeft) * 100.0) / 100.0},
+          {"refills", r.refills}};
 }
 
 void Print(const Report& r, bool json, std::ostream& out) {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", static_cast<double>(r.raceTime));
+  char fuel[32];
+  std::snprintf(fuel, sizeof fuel, "%.1f", static_cast<double>(r.fuelLeft));
   out << "Autoplay: " << r.mode << " level " << r.level << ": " << r.outcome << '\n'
       << "  race time " << time << " s, coins collected " << r.coinsCollected << ", flips "
       << r.frontFlips << " front / " << r.backFlips << " back, score " << r.score << '\n'
       << "  stars " << r.stars << ", coins paid " << r.rewardedCoins << ", " << r.frames
       << " frames\n"
       << "  vehicle " << r.vehicle << " (" << r.body << ", speed " << r.speed << "), rider "
-      << r.character << '\n';
+      << r.character << '\n'
+      << "  fuel left " << fuel << ", tanks picked up " << r.refills << '\n';
   if (!json) return;
   out << ReportJson(r).dump() << '\n';
 }

@@ -63,7 +63,7 @@ void BuildController(menu::MenuBuild& b) {
   mm->EaseInDelay = 0.05f;
   mm->EaseInDelayForButtons = 0.1f;
   mm->EaseOutDelay = 0.0f;
-  mm->gameStorePage = "https://flume-rider.example/store";
+  mm->gameStorePage = kGameStorePage;
   mm->makerStorePage = "https://flume-rider.example/games";
   b.mm = mm;
 
@@ -133,6 +133,8 @@ void BuildMenuScene() {
   b.root->SetActive(false);
   AddLocalNotification();
   AddAppExitScript();
+  AddDependencyCheck();
+  AddLinkSharer();
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/RaceRewardPopup.h"
+#include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
+#include "game/race/FuelSystem.h"
+#include "game/race/IngameTrials.h"
 #include "game/race_ui/GamePlayTweenManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/services/ShareScreenShot.h"
@@ -34,13 +37,28 @@ const Vec4 kCard{0.06f, 0.18f, 0.32f, 0.92f};
 const Vec4 kGo{0.15f, 0.70f, 0.35f, 1.0f};
 const Vec4 kWarn{0.85f, 0.25f, 0.20f, 1.0f};
 const Vec4 kGold{1.0f, 0.84f, 0.10f, 1.0f};
+const Vec4 kFuel{0.95f, 0.45f, 0.12f, 1.0f};
+const Vec4 kCalm{0.18f, 0.38f, 0.62f, 1.0f};
 
 GameObject* Hidden(GameObject* g) {
   g->SetActive(false);
   return g;
 }
 
-void BuildInGame(GameObject* canvas, game::UIController* ui) {
+// The fuel gauge under the level number: a can icon, "FUEL" and a bar that empties
+// from the right as the tank runs down.
+void BuildFuelGauge(GameObject* hud, game::FuelSystem* fuel) {
+  GameObject* gauge = UiKit::Node(hud, "FuelGauge", Place::At({0, 1}, {300, 40}, {20, -70}));
+  UiKit::Panel(gauge, "Can", Place::At({0, 0.5f}, {22, 30}, {0, 0}), kFuel);
+  UiKit::Label(gauge, "Caption", "FUEL", 22, Place::At({0, 0.5f}, {70, 36}, {30, 0}),
+               TextAnchor::MiddleLeft);
+  engine::Slider* bar =
+      UiKit::Bar(gauge, "FuelBar", Place::At({0, 0.5f}, {190, 18}, {100, 0}), kShade, kFuel);
+  bar->interactable = false;
+  fuel->_fuelSlider = bar;
+}
+
+void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* fuel) {
   GameObject* hud = UiKit::Node(canvas, "InGameUI", Place::Fill());
   ui->inGameUIPanel = hud;
   ui->wheeleBG = UiKit::Panel(hud, "TopBar", {{0, 1}, {1, 1}, {0, 70}, {0, 0}, {0.5f, 1}}, kShade)
@@ -60,6 +78,7 @@ void BuildInGame(GameObject* canvas, game::UIController* ui) {
   ui->playerProgressSlider = progress;
   ui->checkpointsProgressSliderVal =
       UiKit::Node(progress->gameObject(), "CheckpointMarks", Place::Fill());
+  BuildFuelGauge(hud, fuel);
   engine::Ref<game::UIController> controller = ui;
   UiKit::Button(hud, "Pause", "II", Place::At({1, 1}, {70, 60}, {-20, -80}), kShade, [controller] {
     if (controller) controller->PauseButton();
@@ -159,10 +178,6 @@ void BuildFailure(GameObject* canvas, game::UIController* ui) {
   Bind(revive, "Retry", "RESTART", Place::At({0.5f, 0}, {220, 70}, {150, 40}), kCard, ui,
        &game::UIController::RestartButton);
 
-  ui->videoNotAvailable =
-      Hidden(UiKit::Label(failed, "VideoNotAvailable", "No video available right now", 28,
-                          Place::At({0.5f, 0.18f}, {700, 60}), TextAnchor::MiddleCenter, kWarn)
-                 ->gameObject());
   ui->failedStuntPanelOnComplete =
       Hidden(UiKit::Label(canvas, "StuntsMissing", "NOT ENOUGH FLIPS!", 60,
                           Place::At({0.5f, 0.6f}, {800, 110}), TextAnchor::MiddleCenter, kWarn)
@@ -177,12 +192,35 @@ void BuildFailure(GameObject* canvas, game::UIController* ui) {
        &game::UIController::LoadMainMenu);
 }
 
+// The out-of-fuel offer: it covers the whole race, HUD and pause button included,
+// while the race stands frozen.
+void BuildRefillOffer(GameObject* canvas, game::FuelSystem* fuel, game::UIController* ui) {
+  GameObject* cover =
+      Hidden(UiKit::Panel(canvas, "PanelForRefillFuel", Place::Fill(), kShade)->gameObject());
+  fuel->PanelForRefillFuel = cover;
+  GameObject* card =
+      UiKit::Panel(cover, "RefillOffer", Place::At({0.5f, 0.5f}, {640, 380}), kCard)->gameObject();
+  UiKit::Label(card, "Title", "OUT OF FUEL!", 52, Place::At({0.5f, 1}, {600, 80}, {0, -24}),
+               TextAnchor::MiddleCenter, kFuel);
+  UiKit::Label(card, "Hint", "Watch a video to fill the tank and ride on", 24,
+               Place::At({0.5f, 0.5f}, {600, 60}, {0, 30}));
+  engine::Ref<game::FuelSystem> tank = fuel;
+  UiKit::Button(card, "RefillVideo", "WATCH VIDEO", Place::At({0.5f, 0}, {250, 70}, {0, 120}), kGo,
+                [tank] {
+                  if (tank) tank->RefillUsingVideo();
+                });
+  Bind(card, "Retry", "RESTART", Place::At({0.5f, 0}, {220, 70}, {-130, 30}), kWarn, ui,
+       &game::UIController::RestartButton);
+  Bind(card, "Menu", "MENU", Place::At({0.5f, 0}, {220, 70}, {130, 30}), kCalm, ui,
+       &game::UIController::LoadMainMenu);
+}
+
 void BuildResult(GameObject* canvas, game::UIController* ui) {
   GameObject* panel =
       Hidden(UiKit::Panel(canvas, "LevelCompletePanel", Place::Fill(), kShade)->gameObject());
   ui->levelCompletePanel = panel;
   GameObject* popup =
-      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 520}), kCard)
+      Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 480}), kCard)
                   ->gameObject());
   ui->ResultPopUp = popup;
   UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 70}, {0, -14}),
@@ -214,7 +252,7 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
     ui->*r.field =
         UiKit::Label(popup, std::string(r.caption) + " value", "0", 28,
                      Place::At({0.5f, 1}, {220, 40}, {170, y}), TextAnchor::MiddleRight, kGold);
-    y -= 44.0f;
+    y -= 40.0f;
   }
   auto slidingButton = [&](const char* name, const char* label, float x, const Vec4& color,
                            Action action) {
@@ -283,11 +321,17 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(canvas, "LoadingPanel", Place::Fill(), {0, 0, 0, 1})->gameObject());
   UiKit::Label(ui->LoadingPanel.get(), "Loading", "LOADING...", 48,
                Place::At({0.5f, 0.5f}, {500, 100}));
+  // Above every offer that asks for a video: the revive and the refill.
+  ui->videoNotAvailable =
+      Hidden(UiKit::Label(canvas, "VideoNotAvailable", "No video available right now", 28,
+                          Place::At({0.5f, 0.18f}, {700, 60}), TextAnchor::MiddleCenter, kWarn)
+                 ->gameObject());
 }
 
 // The result screen's sharer: it shares the picture the result screen captured.
 void BuildSharer(GameObject* canvas, game::UIController* ui) {
   auto* sharer = canvas->AddComponent<game::ShareScreenShot>();
+  sharer->linkShare = kGameStorePage;
   sharer->SSPanel = ui->SSPanel;
   sharer->S_CurrentTime = ui->S_CurrentTime;
   sharer->S_BestTime = ui->S_BestTime;
@@ -414,12 +458,16 @@ game::UIController* BuildRaceHud() {
   ui->audioSource = voice;
   ui->tickSound = SoundBank::Sound("tick");
   ui->Button_Sound = SoundBank::Sound("click");
-  BuildInGame(canvas, ui);
+  // The fuel component and the trial-key cleaner live beside the HUD controller.
+  auto* fuel = canvas->AddComponent<game::FuelSystem>();
+  canvas->AddComponent<game::IngameTrials>()->TrialType = game::IngameTrials::Trial::All;
+  BuildInGame(canvas, ui, fuel);
   BuildRaceControls(ui->inGameUIPanel.get());
   BuildBanner(canvas, ui);
   BuildChallengeBriefing(canvas, ui);
   BuildResult(canvas, ui);
   BuildFailure(canvas, ui);
+  BuildRefillOffer(canvas, fuel, ui);
   BuildPause(canvas, ui);
   BuildRewardPopup(canvas);
   BuildOverlays(canvas, ui);

@@ -16,6 +16,8 @@
 #include "game/services/AppExitScript.h"
 #include "game/services/ConsentScript.h"
 #include "game/services/LOcalNotification.h"
+#include "game/services/ShareScreenShot.h"
+#include "game/services/checkdepedency.h"
 
 namespace content {
 
@@ -136,6 +138,20 @@ void AddAppExitScript() {
                 });
   panel->SetActive(false);
   prompt->PanelBg = panel;
+}
+
+}  // namespace content
+
+namespace content {
+
+void AddDependencyCheck() {
+  engine::Engine::Get().CreateObject("checkdepedency")->AddComponent<game::checkdepedency>();
+}
+
+void AddLinkSharer() {
+  auto* sharer =
+      engine::Engine::Get().CreateObject("ShareScreenShot")->AddComponent<game::ShareScreenShot>();
+  sharer->linkShare = kGameStorePage;
 }
 
 }  // namespace content

@@ -6,6 +6,9 @@ class MenuNavigation;
 
 namespace content {
 
+// The game's store page: what RATE US opens and what a share links to.
+inline constexpr const char* kGameStorePage = "https://flume-rider.example/store";
+
 // The save-file manager with the run's economy asset. Every scene that reads
 // progress holds one; the first survives scene loads and later copies remove
 // themselves, so a race opened directly still loads and saves progress. With it
@@ -26,5 +29,9 @@ void AddLocalNotification();
 // The exit prompt with its panel on a canvas of its own above everything (a singleton
 // of the same kind). On the desktop only the main menu's back key opens it.
 void AddAppExitScript();
+// The analytics service's dependency check, started as the scene is built.
+void AddDependencyCheck();
+// The sharer of the game link (the menu's SHARE), on an object of its own.
+void AddLinkSharer();
 
 }  // namespace content

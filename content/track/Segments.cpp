@@ -20,6 +20,8 @@
 #include "engine/tween/TweenScale.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/FinishLine.h"
+#include "game/race/Refill.h"
+#include "game/rider/MoveMe.h"
 #include "game/rider/NpcObject.h"
 #include "game/track/CoinsGet.h"
 #include "game/track/TrackSegment.h"
@@ -100,12 +102,49 @@ GameObject* CheckpointArch(Transform* parent, const std::string& name, float z, 
   return arch;
 }
 
+// The grey puff a fuel tank leaves where it was picked up.
+GameObject* FuelSmoke() {
+  GameObject* smoke = engine::Engine::Get().CreateTemplate("FuelSmoke");
+  auto* ps = smoke->AddComponent<engine::ParticleSystem>();
+  ps->main.loop = false;
+  ps->main.duration = 0.4f;
+  ps->main.startLifetime = 1.0f;
+  ps->main.startSpeed = 3.5f;
+  ps->main.startSize = 1.1f;
+  ps->main.startColor = {0.85f, 0.85f, 0.82f, 0.8f};
+  ps->main.gravityModifier = -0.15f;  // the puff drifts up
+  ps->emission.rateOverTime = 0.0f;
+  ps->emission.burstCount = 40;
+  ps->shape.angle = 90.0f;
+  ps->shape.radius = 0.6f;
+  ps->fadeOut = true;
+  ps->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  return smoke;
+}
+
+// A fuel tank floating over the line: its volume spans the channel, so the vehicle
+// cannot pass it by, and sits on the marker layer, so the rider's body sensor takes
+// it for a marker rather than an obstacle.
 GameObject* FuelTank(Transform* parent, float z, float y) {
   GameObject* tank = SegmentKit::Empty(parent, "FuelTank", {0.0f, y + 1.6f, z});
-  SegmentKit::Shape(tank->transform(), "Canister", engine::PrimitiveShape::Cylinder, {0, 0, 0},
+  tank->SetLayer(engine::LayerMask::LevelTriggers);
+  // Only the canister turns, slowly, so it reads as a pick-up from afar.
+  GameObject* body = SegmentKit::Empty(tank->transform(), "Body", {0.0f, 0.0f, 0.0f});
+  SegmentKit::Shape(body->transform(), "Canister", engine::PrimitiveShape::Cylinder, {0, 0, 0},
                     {0.9f, 1.2f, 0.9f}, Palette::Fuel);
-  SegmentKit::Shape(tank->transform(), "Cap", engine::PrimitiveShape::Box, {0, 0.75f, 0},
+  SegmentKit::Shape(body->transform(), "Cap", engine::PrimitiveShape::Box, {0, 0.75f, 0},
                     {0.3f, 0.3f, 0.3f}, Palette::Wall);
+  auto* spin = body->AddComponent<game::MoveMe>();
+  spin->rotate = true;
+  spin->rotation = {0.0f, 90.0f, 0.0f};
+  auto* volume = tank->AddComponent<engine::BoxCollider>();
+  // From just under the water to well above it: a vehicle flying over on a jump takes it too.
+  volume->center = {0.0f, 3.4f, 0.0f};
+  volume->size = {kChannelWidth, 12.0f, 1.5f};
+  volume->isTrigger = true;
+  tank->AddComponent<game::Refill>()->SmokeParticle = FuelSmoke();
+  // Passing it puts "Fuel" on the HUD's banner.
+  tank->AddComponent<game::NpcObject>()->Title = "Fuel";
   return tank;
 }
 

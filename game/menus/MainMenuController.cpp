@@ -16,6 +16,7 @@
 #include "game/race/GameManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
+#include "game/services/ShareScreenShot.h"
 
 namespace game {
 
@@ -117,7 +118,7 @@ void MainMenuController::RateUsClicked() {
 
 void MainMenuController::ShareClicked() {
   ClickSound();
-  // The sharing component takes the game link from here once it is in the scene.
+  if (auto* sharer = engine::FindObjectOfType<ShareScreenShot>()) sharer->ShareGame_Simple();
   Analytics::Logger().LogEvent("MainMenuEvents", "ButtonClicked", "ShareClicked");
 }
 

@@ -19,4 +19,9 @@ bool IsTrialRace() {
          engine::Prefs::HasKey(PrefKeys::TrialLevel);
 }
 
+void DeleteTrialKeys() {
+  for (const char* key : {PrefKeys::TrialCharacter, PrefKeys::TrialVehicle, PrefKeys::TrialLevel})
+    if (engine::Prefs::HasKey(key)) engine::Prefs::DeleteKey(key);
+}
+
 }  // namespace game

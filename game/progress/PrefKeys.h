@@ -70,5 +70,7 @@ std::string M_time();
 
 // A one-race trial is running: one of the trial keys is present.
 bool IsTrialRace();
+// Removes every trial key, whichever kind of trial set it.
+void DeleteTrialKeys();
 
 }  // namespace game

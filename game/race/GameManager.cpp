@@ -79,16 +79,48 @@ void GameManager::Awake() {
   DecideLevelType();
 }
 
+namespace {
+
+// A trial key whose number is outside its list names nothing to try: it is dropped
+// with a log line, and the race takes the saved choice (and stays an ordinary race
+// when no other trial key is left).
+bool TrialKeyFits(const char* key, int first, int last, const char* what) {
+  if (!Prefs::HasKey(key)) return false;
+  const int value = Prefs::GetInt(key);
+  if (value >= first && value <= last) return true;
+  engine::LogError("GameManager: trial " + std::string(what) + " " + std::to_string(value) +
+                   " is outside its list (" + std::to_string(first) + " to " +
+                   std::to_string(last) + "); ignored");
+  Prefs::DeleteKey(key);
+  return false;
+}
+
+std::size_t LevelsOfMode(const GameEconomy& eco, int mode) {
+  if (mode == 1) return eco.level_detailsChallange.size();
+  if (mode == 2) return eco.level_detailsMultiplayer.size();
+  return eco.level_details.size();
+}
+
+}  // namespace
+
 void GameManager::ReadChoices() {
   currentLevel = Prefs::GetInt(PrefKeys::CurrentLevel, 1);
-  if (Prefs::HasKey(PrefKeys::TrialLevel)) currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
   GameEconomy* eco = Economy();
-  if (!eco) return;
-  currentCharacter = Prefs::HasKey(PrefKeys::TrialCharacter)
+  if (!eco) {
+    if (Prefs::HasKey(PrefKeys::TrialLevel)) currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
+    return;
+  }
+  const int levels = static_cast<int>(LevelsOfMode(*eco, MainMenuController::modeType));
+  if (TrialKeyFits(PrefKeys::TrialLevel, 1, levels, "level"))
+    currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
+  const int characters = static_cast<int>(eco->characters.size());
+  currentCharacter = TrialKeyFits(PrefKeys::TrialCharacter, 0, characters - 1, "character")
                          ? Prefs::GetInt(PrefKeys::TrialCharacter)
                          : eco->userstats.user_Current_Character;
-  currentVehicle = Prefs::HasKey(PrefKeys::TrialVehicle) ? Prefs::GetInt(PrefKeys::TrialVehicle)
-                                                         : eco->userstats.user_Current_Vehicle;
+  const int vehicles = static_cast<int>(eco->vehicles.size());
+  currentVehicle = TrialKeyFits(PrefKeys::TrialVehicle, 0, vehicles - 1, "vehicle")
+                       ? Prefs::GetInt(PrefKeys::TrialVehicle)
+                       : eco->userstats.user_Current_Vehicle;
 }
 
 void GameManager::DecideLevelType() {

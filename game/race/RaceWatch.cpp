@@ -1,7 +1,10 @@
 #include "game/race/RaceWatch.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 
@@ -27,6 +30,8 @@ std::string RaceEndName(RaceEnd end) {
       return "time_up";
     case RaceEnd::StuntsMissing:
       return "stunts_missing";
+    case RaceEnd::TrialOver:
+      return "trial_over";
   }
   return "running";
 }
@@ -35,6 +40,15 @@ RaceEnd RaceWatch::Observe() {
   const GameManager* gm = GameManager::instance;
   const UIController* ui = UIController::instance;
   if (!gm || !ui) return last_ = RaceEnd::Running;
+  if (!looked_) {
+    // The trial keys go when the trial ends, so whether this is a trial is read once.
+    looked_ = true;
+    trialRace_ = IsTrialRace();
+    fuel_ = engine::FindObjectOfType<FuelSystem>();
+  }
+  if (Shown(ui->TrialCompletedPanel)) return last_ = RaceEnd::TrialOver;
+  if (fuel_ && fuel_->_fuel_finished && !gm->ended) return last_ = RaceEnd::FuelEmpty;
+  if (trialRace_) return last_ = RaceEnd::Running;
   if (Shown(ui->FailedTimesUp)) timeUpSeen_ = true;
   if (Shown(ui->failedStuntPanelOnComplete)) stuntsMissingSeen_ = true;
   if (gm->ended && Shown(ui->levelCompletePanel)) return last_ = RaceEnd::Completed;
@@ -43,9 +57,10 @@ RaceEnd RaceWatch::Observe() {
     if (stuntsMissingSeen_) return last_ = RaceEnd::StuntsMissing;
     return last_ = RaceEnd::Crashed;
   }
-  // Only an empty tank freezes a race that is neither won, lost nor paused.
+  // Without a fuel component, only an empty tank would freeze a race that is
+  // neither won, lost nor paused.
   const bool frozen = engine::Time::timeScale() == 0.0f;
-  if (frozen && !gm->ended && !Shown(ui->pausePanel)) return last_ = RaceEnd::FuelEmpty;
+  if (!fuel_ && frozen && !gm->ended && !Shown(ui->pausePanel)) return last_ = RaceEnd::FuelEmpty;
   return last_ = RaceEnd::Running;
 }
 

@@ -20,7 +20,9 @@
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
+#include "game/race/IngameTrials.h"
 #include "game/race_ui/ClockText.h"
 #include "game/race_ui/starFxController.h"
 #include "game/rider/BodyTrigger.h"
@@ -118,11 +120,12 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
-  // The back key pauses a running race and resumes a paused one.
+  // The back key pauses a running race and resumes a paused one. The out-of-fuel
+  // offer covers the pause: resuming from it would run the race on an empty tank.
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
     if (pausePanel && pausePanel->ActiveSelf())
       ResumeButton();
-    else if (inGameUIPanel && inGameUIPanel->ActiveSelf())
+    else if (inGameUIPanel && inGameUIPanel->ActiveSelf() && !OutOfFuel())
       PauseButton();
   }
   GameManager* gm = GameManager::instance;
@@ -188,7 +191,20 @@ void UIController::ResumeButton() {
     Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
 }
 
+bool UIController::OutOfFuel() {
+  const FuelSystem* fuel = engine::FindObjectOfType<FuelSystem>();
+  return fuel && fuel->_fuel_finished;
+}
+
+// Leaving a frozen race (the out-of-fuel offer, the pause) must not leave the
+// next scene silent or stopped.
+void UIController::RestoreTimeAndSound() {
+  engine::Time::SetTimeScale(1.0f);
+  engine::AudioListener::SetVolume(1.0f);
+}
+
 void UIController::RestartButton() {
+  RestoreTimeAndSound();
   ClickSound();
   PlayerMove::score = 0;
   if (const std::string e = SetEvent("RestartClicked"); !e.empty())
@@ -199,7 +215,7 @@ void UIController::RestartButton() {
 }
 
 void UIController::LoadMainMenu() {
-  engine::Time::SetTimeScale(1.0f);
+  RestoreTimeAndSound();
   ClickSound();
   Show(LoadingPanel, true);
   Show(TrialCompletedPanel, false);
@@ -502,15 +518,26 @@ void UIController::RewardCompleted() {
   if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer)
     gm->mainPlayer->ResetToCheckpoint();
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  if (FuelSystem* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
 }
 
-void UIController::TrialCompleted() { StartCoroutine("TrialEnd", TrialEnd()); }
+void UIController::TrialCompleted() {
+  // The finish, a crash and a challenge's missing flips can all end one trial; it ends once.
+  if (trialEnding_) return;
+  trialEnding_ = true;
+  // The race is over: a challenge's clock must not run out behind the notice.
+  if (GameManager* gm = GameManager::instance) gm->timerEnabled = false;
+  engine::Log("Trial over: level " +
+              std::to_string(GameManager::instance ? GameManager::instance->currentLevel : 0));
+  StartCoroutine("TrialEnd", TrialEnd());
+}
 
 engine::Routine UIController::TrialEnd() {
   co_await engine::WaitForSecondsRealtime{2.0f};
-  engine::Prefs::DeleteKey(PrefKeys::TrialCharacter);
-  engine::Prefs::DeleteKey(PrefKeys::TrialVehicle);
-  engine::Prefs::DeleteKey(PrefKeys::TrialLevel);
+  if (auto* trials = GetComponent<IngameTrials>()) trials->DeleteTrialPref();
+  // Whatever kind the component here removes, no key of this trial may outlive it,
+  // or the next ordinary race would be taken for a trial.
+  DeleteTrialKeys();
   Show(TrialCompletedPanel, true);
 }
 

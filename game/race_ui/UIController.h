@@ -143,6 +143,9 @@ class UIController final : public engine::Behaviour {
   engine::Routine ShowRewardStars();
   engine::Routine TrialEnd();
   void RewardCoinsOnBonusFailed();
+  static bool OutOfFuel();
+  static void RestoreTimeAndSound();
+  bool trialEnding_ = false;
   void ClickSound();
   void SwitchOffPostProcessing();
   // "PauseClicked" with the set's suffix, or "" in a bonus level.

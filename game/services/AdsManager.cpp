@@ -8,6 +8,7 @@
 #include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
+#include "game/race/FuelSystem.h"
 #include "game/race_ui/UIController.h"
 
 namespace game {
@@ -221,6 +222,9 @@ void AdsManager::RewardedAdCompletedCallback() {
   switch (rewardedVideoType) {
     case RewardedVideoType::Revive:
       if (UIController::instance) UIController::instance->RewardCompleted();
+      break;
+    case RewardedVideoType::FreeFuel:
+      if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
       break;
     case RewardedVideoType::DailyReward:
       if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);

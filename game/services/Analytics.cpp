@@ -16,6 +16,28 @@ AnalyticsLogger& Analytics::Logger() {
   return *logger;
 }
 
+std::string DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableDisabled:
+      return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+      return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+      return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdating:
+      return "UnavailableUpdating";
+    case DependencyStatus::UnavailableUpdaterequired:
+      return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableOther:
+      return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
 void Analytics::SetLogger(std::shared_ptr<AnalyticsLogger> logger) {
   Installed() = std::move(logger);
 }

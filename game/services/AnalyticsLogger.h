@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,19 @@ namespace game {
 // A parameter value of an app event: a whole number or a text.
 using AppEventValue = std::variant<int, std::string>;
 using AppEventParameters = std::map<std::string, AppEventValue>;
+
+// What the analytics service's check of its platform dependencies found.
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailablePermission,
+  UnavailableUpdating,
+  UnavailableUpdaterequired,
+  UnavailableOther
+};
+std::string DependencyStatusName(DependencyStatus status);
 
 // The two analytics services the game reports to. Sending is fire-and-forget:
 // nothing in the game reads a result or waits for delivery.
@@ -24,6 +38,14 @@ class AnalyticsLogger {
   // always passes, 1) and named parameters.
   virtual void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                            const AppEventParameters& parameters) = 0;
+  // Checks (and where it can, fixes) what the service needs from the platform, off
+  // the main thread; `done` may be called on any thread. Events are accepted before
+  // and whatever the answer. The default has nothing to check.
+  virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+    if (done) done(DependencyStatus::Available);
+  }
+  // The service's own diagnostics at debug level (once its dependencies are there).
+  virtual void SetLogLevelDebug() {}
 };
 
 // Where the game's analytics go: the local log by default, a recording fake in tests.

@@ -40,6 +40,25 @@ void LocalAnalyticsLog::LogAppEvent(const std::string& name, std::optional<float
   Append(line.dump());
 }
 
+LocalAnalyticsLog::~LocalAnalyticsLog() {
+  if (check_.valid()) check_.wait();
+}
+
+void LocalAnalyticsLog::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+  if (check_.valid()) check_.wait();
+  // The path is resolved here, on the main thread; the worker only touches the file.
+  const std::string path = FilePath();
+  check_ = std::async(std::launch::async, [path, done = std::move(done)] {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const bool writable = static_cast<bool>(std::ofstream(path, std::ios::app));
+    if (done)
+      done(writable ? DependencyStatus::Available : DependencyStatus::UnavailablePermission);
+  });
+}
+
+void LocalAnalyticsLog::SetLogLevelDebug() { debug_ = true; }
+
 void LocalAnalyticsLog::Append(const std::string& line) {
   const std::string path = FilePath();
   std::ofstream out(path, std::ios::app);
@@ -48,6 +67,7 @@ void LocalAnalyticsLog::Append(const std::string& line) {
     return;
   }
   out << line << '\n';
+  if (debug_) engine::Log("Analytics: " + line);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 
 #include "game/services/AnalyticsLogger.h"
@@ -17,12 +18,18 @@ class LocalAnalyticsLog final : public AnalyticsLogger {
                 const std::string& parameterValue) override;
   void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                    const AppEventParameters& parameters) override;
+  // The desktop's one dependency: a user folder the log can be appended to.
+  void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override;
+  void SetLogLevelDebug() override;
+  ~LocalAnalyticsLog() override;
 
   std::string FilePath() const;
 
  private:
   void Append(const std::string& line);
   std::string path_;
+  bool debug_ = false;
+  std::future<void> check_;
 };
 
 }  // namespace game

@@ -31,6 +31,14 @@ class RecordingAnalytics final : public AnalyticsLogger {
     order.push_back("app:" + name);
   }
 
+  // The dependency check waits until the test answers it (from any thread).
+  void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) override {
+    dependencyCheck = std::move(done);
+  }
+  void SetLogLevelDebug() override { debugLevel = true; }
+
+  std::function<void(DependencyStatus)> dependencyCheck;
+  bool debugLevel = false;
   std::vector<Event> events;
   std::vector<AppEvent> appEvents;
   std::vector<std::string> order;  // both kinds interleaved as sent

@@ -34,7 +34,7 @@ class ShareScreenShot final : public engine::Behaviour {
   std::shared_ptr<engine::Texture> TempTexture;
   std::shared_ptr<engine::Texture> TempTexture2;
   bool SSTaken = false;
-  std::string linkShare = "https://play.google.com/store/apps/details?id=com.flumerider.game";
+  std::string linkShare = "https://flume-rider.example/store";
 
   // Captures after `tme` seconds (real time: the result screen runs with game time
   // stopped).

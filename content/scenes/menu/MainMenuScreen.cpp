@@ -1,6 +1,7 @@
 // The main menu: PLAY and the daily reward on the right, the market, the garage
 // shortcut and the small buttons on the left, settings and quit at the top, free
 // coins and the cross-promotion banner at the bottom.
+#include "content/scenes/CrossPromotion.h"
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/ui/Button.h"
 #include "game/menus/MainMenuController.h"
@@ -66,7 +67,9 @@ void BuildMainMenuScreen(MenuBuild& b) {
   engine::GameObject* banner =
       UiKit::Panel(mm, "CrossPromotionBanner", Place::At({0, 0}, {300, 80}, {30, 24}), kShade)
           ->gameObject();
-  Place_(banner, "BannerButton", "MORE FUN GAMES", Place::Fill(), {0.3f, 0.2f, 0.5f, 0.9f}, 20);
+  engine::Button* promo =
+      Place_(banner, "BannerButton", "MORE FUN GAMES", Place::Fill(), {1, 1, 1, 1}, 20);
+  MakeCrossPromotionBanner(promo->gameObject());
 
   b.slides->ShopButton = shop->gameObject();
   b.slides->FreeCoinsButton = freeCoins->gameObject();

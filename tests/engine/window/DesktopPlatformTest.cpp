@@ -22,9 +22,7 @@ class LifecycleListener final : public engine::Behaviour {
   FLUME_COMPONENT(LifecycleListener)
  public:
   std::vector<std::string>* heard = nullptr;
-  void OnApplicationPause(bool paused) override {
-    heard->push_back(paused ? "pause" : "resume");
-  }
+  void OnApplicationPause(bool paused) override { heard->push_back(paused ? "pause" : "resume"); }
   void OnApplicationQuit() override { heard->push_back("quit"); }
 };
 

@@ -5,7 +5,10 @@
 #include "content/scenes/RaceHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/PrefKeys.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "tests/support/EngineFixture.h"
@@ -35,6 +38,7 @@ TEST_F(RaceWatchTest, ReadsTheEndFromThePanels) {
     bool ended, complete, failed, timesUpNotice, stuntNotice, paused;
     float timeScale;
     RaceEnd expected;
+    bool fuelDry = false;
   };
   const Case cases[] = {
       {"racing", false, false, false, false, false, false, 1.0f, RaceEnd::Running},
@@ -50,8 +54,12 @@ TEST_F(RaceWatchTest, ReadsTheEndFromThePanels) {
        RaceEnd::StuntsMissing},
       {"paused", false, false, false, false, false, true, 0.0f, RaceEnd::Running},
       {"frozen by an empty tank", false, false, false, false, false, false, 0.0f,
-       RaceEnd::FuelEmpty},
+       RaceEnd::FuelEmpty, true},
+      {"frozen, the tank not empty", false, false, false, false, false, false, 0.0f,
+       RaceEnd::Running},
   };
+  auto* fuel = engine::FindObjectOfType<game::FuelSystem>();
+  ASSERT_NE(fuel, nullptr);
   for (const Case& c : cases) {
     gm->ended = c.ended;
     ui->levelCompletePanel->SetActive(c.complete);
@@ -63,11 +71,29 @@ TEST_F(RaceWatchTest, ReadsTheEndFromThePanels) {
     }
     ui->failedStuntPanelOnComplete->SetActive(c.stuntNotice);
     engine::Time::SetTimeScale(c.timeScale);
+    fuel->_fuel_finished = c.fuelDry;
     game::RaceWatch watch;
     EXPECT_EQ(watch.Observe(), c.expected) << c.what;
     EXPECT_EQ(watch.last(), c.expected) << c.what;
   }
+  fuel->_fuel_finished = false;
   engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(RaceWatchTest, ATrialEndsAtItsNoticeWhateverCameBefore) {
+  engine::Prefs::SetInt(game::PrefKeys::TrialVehicle, 1);
+  game::RaceWatch watch;
+  EXPECT_EQ(watch.Observe(), RaceEnd::Running);
+  // A trial's crash shows the failure panel before the notice; its finish, nothing.
+  ui->LevelFailedPanel->SetActive(true);
+  EXPECT_EQ(watch.Observe(), RaceEnd::Running);
+  gm->ended = true;
+  ui->levelCompletePanel->SetActive(true);
+  EXPECT_EQ(watch.Observe(), RaceEnd::Running);
+  // The notice comes as the keys go.
+  game::DeleteTrialKeys();
+  ui->TrialCompletedPanel->SetActive(true);
+  EXPECT_EQ(watch.Observe(), RaceEnd::TrialOver);
 }
 
 TEST_F(RaceWatchTest, RemembersTheNoticeThatCameBeforeTheFailurePanel) {
@@ -85,9 +111,11 @@ TEST(RaceEndNameTest, NamesEveryEnd) {
     RaceEnd end;
     const char* name;
   };
-  const Case cases[] = {{RaceEnd::Running, "running"}, {RaceEnd::Completed, "completed"},
-                        {RaceEnd::Crashed, "crashed"}, {RaceEnd::FuelEmpty, "fuel_empty"},
-                        {RaceEnd::TimeUp, "time_up"},  {RaceEnd::StuntsMissing, "stunts_missing"}};
+  const Case cases[] = {
+      {RaceEnd::Running, "running"},     {RaceEnd::Completed, "completed"},
+      {RaceEnd::Crashed, "crashed"},     {RaceEnd::FuelEmpty, "fuel_empty"},
+      {RaceEnd::TimeUp, "time_up"},      {RaceEnd::StuntsMissing, "stunts_missing"},
+      {RaceEnd::TrialOver, "trial_over"}};
   for (const Case& c : cases) EXPECT_EQ(game::RaceEndName(c.end), c.name);
 }
 

@@ -179,7 +179,8 @@ TEST_F(PlayerScriptTest, ACrashOffersRestartReviveOrEndsTheTrial) {
     EXPECT_EQ(ui_->restartGameOver_Panel->ActiveSelf(), c.restartOffer) << c.what;
     EXPECT_EQ(ui_->goToCheckpoint_RewardedVideoPanel->ActiveSelf(), c.reviveOffer) << c.what;
     EXPECT_EQ(GameManager::NumberOfRevivals, c.revivals) << c.what;
-    EXPECT_EQ(gm_->timerEnabled, !c.reviveOffer) << c.what;
+    // The revive offer and the end of a trial both stop the race clock.
+    EXPECT_EQ(gm_->timerEnabled, !c.reviveOffer && !c.trial) << c.what;
     if (c.log) {
       EXPECT_EQ(Count(c.log), 1) << c.what;
     }

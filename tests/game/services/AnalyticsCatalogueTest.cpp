@@ -8,14 +8,20 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
 #include "game/menus/MainMenuController.h"
+#include "game/menus/loading.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/RewardTimer.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/NativeBanner.h"
+#include "game/services/RecordingAdNetwork.h"
 #include "game/services/RecordingAnalytics.h"
 #include "game/services/ShareScreenShot.h"
 #include "game/services/ShareSheet.h"
@@ -48,10 +54,12 @@ class AnalyticsCatalogueTest : public testsupport::EngineTest {
     content::RegisterScenes(*engine_);
   }
   void TearDown() override {
+    game::AdsManager::SetNetworks(nullptr, nullptr);
     game::Analytics::SetLogger(nullptr);
     game::Sharing::SetSheet(nullptr);
     game::MainMenuController::modeType = 0;
     GameManager::levelsPlayed = 0;
+    game::loading::splashShownOnce = false;
     EngineTest::TearDown();
   }
 
@@ -90,6 +98,15 @@ TEST_F(AnalyticsCatalogueTest, RaceFlowsSendTheirEvents) {
   };
   const Flow stuntsMissing = [](GameManager&, UIController& ui) {
     ui.StartCoroutine(ui.FailOnSuccesses());
+  };
+  // The timed coin reward's video, with a network that has a video ready or none at all.
+  const auto rewardVideo = [](bool ready) -> Flow {
+    return [ready](GameManager&, UIController&) {
+      auto admob = std::make_shared<game::RecordingAdNetwork>();
+      admob->rewardedReady = ready;
+      game::AdsManager::SetNetworks(ready ? admob : nullptr, nullptr);
+      engine::FindObjectOfType<game::RewardTimer>()->ShowReward();
+    };
   };
 
   struct Case {
@@ -252,6 +269,14 @@ TEST_F(AnalyticsCatalogueTest, RaceFlowsSendTheirEvents) {
       {"third-set revive video", Set::Third, revive, {}},
       {"career share", Set::Career, share, {{"LevelDesignEvents", "ShareScreenShot", "Level7"}}},
       {"bonus share", Set::Bonus, share, {{"LevelDesignEvents", "ShareScreenShot", "Level3"}}},
+      {"timed reward video shown",
+       Set::Career,
+       rewardVideo(true),
+       {{"MainMenuEvents", "LevelCompleteMultiplyCoins", "AdShown"}}},
+      {"timed reward video missing",
+       Set::Career,
+       rewardVideo(false),
+       {{"MainMenuEvents", "LevelCompleteMultiplyCoins", "AdFailed"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -281,6 +306,76 @@ TEST_F(AnalyticsCatalogueTest, RaceFlowsSendTheirEvents) {
     }
     game::PlayerMove::hasEnterenCheckpoint = false;
     engine::Time::SetTimeScale(1.0f);
+  }
+}
+
+TEST_F(AnalyticsCatalogueTest, MenuFlowsSendTheirEvents) {
+  using game::MainMenuController;
+  const auto handler = [](void (MainMenuController::*h)()) {
+    return [h] { (MainMenuController::instance->*h)(); };
+  };
+  const auto bannerTap = [] {
+    engine::GameObject* banner = engine::Engine::Get().Find("BannerButton");
+    banner->GetComponent<engine::Button>()->Press();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    E event;
+  };
+  const Case cases[] = {
+      {"play",
+       handler(&MainMenuController::PlayButton),
+       {"MainMenuEvents", "ButtonClicked", "PlayButton"}},
+      {"market",
+       handler(&MainMenuController::OpenMarketPanel),
+       {"MainMenuEvents", "ButtonClicked", "Store"}},
+      {"rate",
+       handler(&MainMenuController::RateUsClicked),
+       {"MainMenuEvents", "ButtonClicked", "RateUs"}},
+      {"share",
+       handler(&MainMenuController::ShareClicked),
+       {"MainMenuEvents", "ButtonClicked", "ShareClicked"}},
+      {"more apps",
+       handler(&MainMenuController::MoreApps),
+       {"MainMenuEvents", "ButtonClicked", "MoreApps"}},
+      {"cross-promotion banner", bannerTap, {"MainMenuEvents", "ButtonClicked", "BannerAd"}},
+  };
+  engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game::loading::splashShownOnce = true;
+    engine_->LoadScene(content::kMenuScene);
+    Frames(120);
+    ASSERT_NE(MainMenuController::instance, nullptr);
+    analytics->events.clear();
+    c.press();
+    EXPECT_EQ(analytics->events, std::vector<E>{c.event});
+  }
+}
+
+TEST_F(AnalyticsCatalogueTest, TheStartUpNetworkCheckNamesTheReachability) {
+  using R = engine::NetworkReachability;
+  struct Case {
+    R state;
+    const char* value;
+  };
+  const Case cases[] = {{R::NotReachable, "NotReachable"},
+                        {R::ReachableViaCarrierDataNetwork, "ReachableViaCarrierDataNetwork"},
+                        {R::ReachableViaLocalAreaNetwork, "ReachableViaLocalAreaNetwork"}};
+  engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    engine::Application::SetInternetReachability(c.state);
+    game::loading::splashShownOnce = false;
+    engine_->LoadScene(content::kMenuScene);
+    Frames(1);
+    analytics->events.clear();
+    // The splash's try-again button runs the check.
+    engine::FindObjectOfType<game::loading>()->NetworkTestTryAgain();
+    Frames(150);
+    const std::vector<E> expected = {{"SystemStateEvents", "InternetState", c.value}};
+    EXPECT_EQ(analytics->events, expected);
   }
 }
 

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "content/Scenes.h"
+#include "content/scenes/SceneParts.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/menus/MainMenuController.h"
+#include "game/menus/loading.h"
+#include "game/progress/PrefKeys.h"
+#include "game/services/AppExitScript.h"
+#include "game/services/NativeBanner.h"
+#include "game/services/ShareSheet.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using game::MainMenuController;
+
+// The menu scene after its start-up, with the services it holds.
+class MenuServicesTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    sheet = std::make_shared<game::RecordingShareSheet>();
+    game::Sharing::SetSheet(sheet);
+    content::RegisterScenes(*engine_);
+    engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
+    game::loading::splashShownOnce = true;
+    engine_->LoadScene(content::kMenuScene);
+    Frames(120);
+    ASSERT_NE(MainMenuController::instance, nullptr);
+  }
+  void TearDown() override {
+    game::Sharing::SetSheet(nullptr);
+    game::loading::splashShownOnce = false;
+    EngineTest::TearDown();
+  }
+  void BackKey() {
+    engine::Input::SetBackKey(true);
+    Frames(1);
+    engine::Input::SetBackKey(false);
+    Frames(1);
+  }
+  std::shared_ptr<game::RecordingShareSheet> sheet;
+};
+
+TEST_F(MenuServicesTest, ShareSendsTheGameLinkAlone) {
+  MainMenuController::instance->ShareClicked();
+  ASSERT_EQ(sheet->shares.size(), 1u);
+  EXPECT_EQ(sheet->shares[0], (game::ShareRequest{"Download Now!", content::kGameStorePage, ""}));
+}
+
+TEST_F(MenuServicesTest, EscapeOnTheMainMenuAsksAndNoGoesBack) {
+  game::AppExitScript* prompt = game::AppExitScript::instance;
+  ASSERT_NE(prompt, nullptr);
+  BackKey();
+  EXPECT_TRUE(prompt->PanelShowed);
+  EXPECT_TRUE(prompt->PanelBg->ActiveInHierarchy());
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  // The prompt's own NO button.
+  engine::GameObject* no = engine::Engine::Get().Find("No");
+  ASSERT_NE(no, nullptr);
+  no->GetComponent<engine::Button>()->Press();
+  Frames(2);
+  EXPECT_FALSE(prompt->PanelShowed);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(engine::Application::quitRequested());
+  BackKey();
+  engine::Engine::Get().Find("Yes")->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(MenuServicesTest, EscapeOnAnotherScreenGoesBackInsteadOfAsking) {
+  MainMenuController::instance->PlayButton();
+  Frames(240);
+  BackKey();
+  EXPECT_FALSE(game::AppExitScript::instance->PanelShowed);
+}
+
+TEST_F(MenuServicesTest, TheBannerShowsAPromotedGameAndATapOpensItsPage) {
+  auto* banner = engine::FindObjectOfType<game::NativeBanner>();
+  ASSERT_NE(banner, nullptr);
+  ASSERT_FALSE(banner->myBanner.empty());
+  const auto& shown = banner->myBanner[static_cast<std::size_t>(banner->openlink)];
+  EXPECT_EQ(banner->_img->sprite, shown.banner);
+  ASSERT_NE(shown.banner.texture, nullptr);
+  banner->gameObject()->GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(engine::Application::lastOpenedURL(),
+            "https://play.google.com/store/apps/details?id=" + shown.bannerLink);
+}
+
+}  // namespace
