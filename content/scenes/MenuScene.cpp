@@ -15,6 +15,7 @@
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/TweenPositionManager.h"
 #include "game/menus/loading.h"
+#include "game/race/IngameTrials.h"
 #include "game/race_ui/SoundManager.h"
 #include "game/services/AppExitScript.h"
 
@@ -57,6 +58,9 @@ void BuildController(menu::MenuBuild& b) {
   GameObject* holder = e.CreateObject("MainMenuController", b.root->transform());
   Source(holder, nullptr, false, 1.0f);
   auto* mm = holder->AddComponent<game::MainMenuController>();
+  // Grants the trial a watched video was for (the TRY buttons sit on hidden screens
+  // by then) and clears every trial key when the menu opens.
+  holder->AddComponent<game::IngameTrials>()->TrialType = game::IngameTrials::Trial::All;
   mm->Button_Sound = SoundBank::Sound("click");
   mm->ClapSound = SoundBank::Sound("cheer");
   mm->fadePanelAnimationDelay = 0.5f;

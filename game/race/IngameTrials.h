@@ -19,10 +19,23 @@ class IngameTrials final : public engine::Behaviour {
   Trial TrialType = Trial::Character;
   int level_Trial = 0;
 
+  IngameTrials();
+
+  // The trial button: asks for a video for a trial of `TrialType`; a level trial's
+  // level is the number its parent's parent is named by.
+  void PlayTrial();
+  // Granted after the video: the browsed rider or vehicle, or level `i`, for one race.
+  void CharacterTrail();
+  void VehicleTrial();
+  void LevelTrial(int i);
   // Removes the trial keys of `TrialType` (all three for `All`).
   void DeleteTrialPref();
   // Logs the value of the first digit of the object's name.
   void abc(engine::GameObject* obj);
+
+ private:
+  // The level number in the name of this object's parent's parent, or 0.
+  int LevelFromButton() const;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
+#include "game/race/IngameTrials.h"
 #include "game/race_ui/UIController.h"
 
 namespace game {
@@ -225,6 +226,15 @@ void AdsManager::RewardedAdCompletedCallback() {
       break;
     case RewardedVideoType::FreeFuel:
       if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
+      break;
+    case RewardedVideoType::FreeVehicle:
+      if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->VehicleTrial();
+      break;
+    case RewardedVideoType::FreeCharacter:
+      if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->CharacterTrail();
+      break;
+    case RewardedVideoType::FreeLevel:
+      if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->LevelTrial(levelNo);
       break;
     case RewardedVideoType::DailyReward:
       if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/TweenPositionManager.h"
+#include "game/race/IngameTrials.h"
 
 namespace content::menu {
 
@@ -46,7 +47,9 @@ void BuildCharacterScreen(MenuBuild& b) {
   // The garage's purchase and trial handlers go on these.
   Place_(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange, 20);
   Place_(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua, 20);
-  Place_(buy, "TryCharacter", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+  engine::Button* tryRider =
+      Place_(buy, "TryCharacter", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+  Trial(tryRider, game::IngameTrials::Trial::Character);
 
   // Owned: SELECT equips the rider and goes on to the vehicles.
   engine::Button* select =

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/menus/MainMenuController.h"
+#include "game/race/IngameTrials.h"
 
 namespace content::menu {
 
@@ -25,7 +26,8 @@ engine::GameObject* TrialTemplate() {
   auto* rt = t->AddComponent<engine::RectTransform>();
   rt->sizeDelta = {110.0f, 40.0f};
   // The trial component plays this level after a video.
-  Place_(t, "Try", "TRY", Place::Fill(), kOrange, 20);
+  engine::Button* tryLevel = Place_(t, "Try", "TRY", Place::Fill(), kOrange, 20);
+  Trial(tryLevel, game::IngameTrials::Trial::Level);
   return t;
 }
 

@@ -42,6 +42,12 @@ engine::Button* Place_(engine::GameObject* parent, const std::string& name,
   return b;
 }
 
+void Trial(engine::Button* button, game::IngameTrials::Trial kind) {
+  auto* trials = button->gameObject()->AddComponent<game::IngameTrials>();
+  trials->TrialType = kind;
+  button->onClick.AddPersistentListener(trials, "PlayTrial");
+}
+
 void FocusFirst(engine::Button* button) {
   button->gameObject()->AddComponent<game::MenuFocusStart>();
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/race/IngameTrials.h"
 
 namespace game {
 class MainMenuController;
@@ -51,6 +52,9 @@ engine::Button* BindInt(engine::GameObject* parent, const std::string& name,
 engine::Button* Place_(engine::GameObject* parent, const std::string& name,
                        const std::string& label, const Place& place, const engine::Vec4& color,
                        int fontSize = 22);
+// Makes a TRY button start a one-race trial of that kind after a video (the trial
+// component goes on the button, so a cloned button asks for its own level).
+void Trial(engine::Button* button, game::IngameTrials::Trial kind);
 // Marks the button the keyboard focus starts on when its screen shows.
 void FocusFirst(engine::Button* button);
 // A widget that slides with a position tween the slide-in layout prepares.

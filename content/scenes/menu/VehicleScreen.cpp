@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/TweenPositionManager.h"
+#include "game/race/IngameTrials.h"
 
 namespace content::menu {
 
@@ -73,7 +74,9 @@ void BuildVehicleScreen(MenuBuild& b) {
   // The garage's purchase and trial handlers go on these.
   Place_(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange, 20);
   Place_(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua, 20);
-  Place_(buy, "TryVehicle", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+  engine::Button* tryVehicle =
+      Place_(buy, "TryVehicle", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+  Trial(tryVehicle, game::IngameTrials::Trial::Vehicle);
 
   engine::Button* select =
       Bind(card, "Select", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kPlay, b.mm,
