@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menus/MenuFocusStart.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
@@ -132,10 +133,12 @@ void AddAppExitScript() {
                 {0.85f, 0.25f, 0.20f, 1.0f}, [self] {
                   if (self) self->Btn_Yes();
                 });
-  UiKit::Button(card, "No", "NO", Place::At({0.5f, 0}, {200, 70}, {120, 40}),
-                {0.15f, 0.70f, 0.35f, 1.0f}, [self] {
-                  if (self) self->Btn_No();
-                });
+  engine::Button* no = UiKit::Button(card, "No", "NO", Place::At({0.5f, 0}, {200, 70}, {120, 40}),
+                                     {0.15f, 0.70f, 0.35f, 1.0f}, [self] {
+                                       if (self) self->Btn_No();
+                                     });
+  // The keyboard's focus starts on staying in the game.
+  no->gameObject()->AddComponent<game::MenuFocusStart>()->priority = 100;
   panel->SetActive(false);
   prompt->PanelBg = panel;
 }

@@ -75,6 +75,19 @@ TEST_F(MenuServicesTest, EscapeOnTheMainMenuAsksAndNoGoesBack) {
   EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+TEST_F(MenuServicesTest, TheKeyboardAnswersThePromptWithNoFirst) {
+  BackKey();
+  ASSERT_TRUE(game::AppExitScript::instance->PanelShowed);
+  engine::Input::SetKey(engine::KeyCode::Return, true);
+  Frames(1);
+  engine::Input::SetKey(engine::KeyCode::Return, false);
+  Frames(3);
+  EXPECT_FALSE(game::AppExitScript::instance->PanelShowed);
+  EXPECT_FALSE(engine::Application::quitRequested());
+  // Nothing under the prompt took the press: still on the main menu.
+  EXPECT_TRUE(MainMenuController::instance->MMPanel->ActiveInHierarchy());
+}
+
 TEST_F(MenuServicesTest, EscapeOnAnotherScreenGoesBackInsteadOfAsking) {
   MainMenuController::instance->PlayButton();
   Frames(240);

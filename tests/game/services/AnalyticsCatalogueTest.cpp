@@ -11,10 +11,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
+#include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
@@ -70,7 +72,8 @@ class AnalyticsCatalogueTest : public testsupport::EngineTest {
     GameManager::levelsPlayed = bonus ? 3 : 0;
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, bonus ? 3 : 7);
     engine_->LoadScene(bonus ? 3 : set == Set::Career ? 1 : 2);
-    Frames(1);
+    // The first run, and the two frames after which the countdown takes control away.
+    Frames(3);
     return GameManager::instance;
   }
 
@@ -82,7 +85,12 @@ TEST_F(AnalyticsCatalogueTest, RaceFlowsSendTheirEvents) {
   // No flow: the events are those of the race's start itself.
   const Flow start = nullptr;
   const Flow complete = [](GameManager& gm, UIController&) { gm.LevelComplete(0.0f); };
-  const Flow fuel = [](GameManager& gm, UIController&) { gm.FuelFailedLog(); };
+  // The tank runs dry while the race runs (the gauge's next tick finds it empty).
+  const Flow fuel = [](GameManager& gm, UIController&) {
+    game::PlayerMove::isControllable = true;
+    gm.timerEnabled = true;
+    engine::FindObjectOfType<game::FuelSystem>()->_fuelSlider->SetValue(0.0f);
+  };
   const Flow crash = [](GameManager&, UIController& ui) { ui.OnCrash(); };
   const Flow pause = [](GameManager&, UIController& ui) { ui.PauseButton(); };
   const Flow resume = [](GameManager&, UIController& ui) {
@@ -170,17 +178,21 @@ TEST_F(AnalyticsCatalogueTest, RaceFlowsSendTheirEvents) {
        Set::Career,
        fuel,
        {{"LevelProgression", "FuelFailed", "Level7"}},
-       LevelApp{"Level", 7, "FuelFailed"}},
+       LevelApp{"Level", 7, "FuelFailed"},
+       150},
       {"challenge fuel",
        Set::Challenge,
        fuel,
        {{"LevelProgression_Challenge", "FuelFailed", "Level7"}},
-       LevelApp{"LevelProgression_Challenge", 7, "FuelFailed"}},
+       LevelApp{"LevelProgression_Challenge", 7, "FuelFailed"},
+       150},
       {"third-set fuel",
        Set::Third,
        fuel,
        {{"LevelProgression_Multiplayer", "FuelFailed", "Level7"}},
-       LevelApp{"LevelProgression_Multiplayer", 7, "FuelFailed"}},
+       LevelApp{"LevelProgression_Multiplayer", 7, "FuelFailed"},
+       150},
+      {"bonus fuel", Set::Bonus, fuel, {}, std::nullopt, 150},
       {"career failure panel",
        Set::Career,
        crash,
@@ -305,6 +317,7 @@ TEST_F(AnalyticsCatalogueTest, RaceFlowsSendTheirEvents) {
       EXPECT_TRUE(analytics->appEvents.empty());
     }
     game::PlayerMove::hasEnterenCheckpoint = false;
+    game::PlayerMove::isControllable = false;
     engine::Time::SetTimeScale(1.0f);
   }
 }
