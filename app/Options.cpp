@@ -101,7 +101,8 @@ const std::vector<OptionRow>& OptionTable() {
        Flag(&Options::noUi)},
       {"--autoplay", "", "", "",
        "with no window, let the autopilot race one level and print how it\n"
-       "went (outcome, race time, coins, flips, score, stars, coins paid);\n"
+       "went (outcome, race time, coins, flips, score, stars, coins paid, the\n"
+       "vehicle and rider);\n"
        "exits 0 whatever the outcome",
        S::Any,
        [](Options& o, const std::string&) {

@@ -146,6 +146,35 @@ Samples Cheer(Synth& s, float seconds) {
   return out;
 }
 
+// A rider's cheer when picked in the garage: one voice singing a rising "hey!" through
+// vowel formants; `f0` sets how deep the voice is.
+Samples Voice(Synth& s, float seconds, float f0) {
+  Samples out = Blank(seconds);
+  const float formants[3][2] = {{650.0f, 1.0f}, {1900.0f, 0.5f}, {2700.0f, 0.25f}};
+  float phase = 0.0f;
+  const float vibrato = s.Range(5.0f, 6.5f);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const float t = Synth::TimeOf(i);
+    const float hz =
+        f0 * (1.0f + 0.35f * std::min(t / 0.12f, 1.0f) - 0.2f * std::max(0.0f, t - 0.2f) +
+              0.02f * std::sin(kTwoPi * vibrato * t));
+    phase += kTwoPi * hz / Synth::kRate;
+    float voice = 0.0f;
+    for (int k = 1; static_cast<float>(k) * hz < 3600.0f; ++k) {
+      float gain = 0.0f;
+      for (const auto& f : formants) {
+        const float d = (static_cast<float>(k) * hz - f[0]) / 220.0f;
+        gain += f[1] * std::exp(-d * d);
+      }
+      voice += gain * std::sin(phase * static_cast<float>(k));
+    }
+    // A breathy start ("h"), then the vowel, fading out.
+    const float breath = 0.3f * s.Noise() * std::exp(-t / 0.03f);
+    out[i] = (voice * std::min(t / 0.04f, 1.0f) + breath) * std::min(1.0f, (seconds - t) / 0.15f);
+  }
+  return out;
+}
+
 // Applause for a reward: a few hands clapping, quick at first, then thinning out.
 Samples Clap(Synth& s, float seconds) {
   Samples out = Blank(seconds);
@@ -305,6 +334,9 @@ const std::vector<Recipe>& Recipes() {
       {{"crash", 0.8f, false, 0.85f}, Crash},
       {{"click", 0.03f, false, 0.6f}, Click},
       {{"clap", 1.2f, false, 0.7f}, Clap},
+      {{"voice_male", 0.45f, false, 0.7f}, [](Synth& s, float d) { return Voice(s, d, 130.0f); }},
+      {{"voice_girl", 0.45f, false, 0.7f}, [](Synth& s, float d) { return Voice(s, d, 240.0f); }},
+      {{"voice_kid", 0.45f, false, 0.7f}, [](Synth& s, float d) { return Voice(s, d, 320.0f); }},
       {{"tick", 0.09f, false, 0.65f}, Tick},
       {{"finish", 1.3f, false, 0.75f}, Finish},
       {{"explosion", 1.6f, false, 0.9f}, Explosion},

@@ -2,6 +2,7 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/menu/GarageParts.h"
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -62,7 +63,7 @@ void BuildController(menu::MenuBuild& b) {
   // by then) and clears every trial key when the menu opens.
   holder->AddComponent<game::IngameTrials>()->TrialType = game::IngameTrials::Trial::All;
   mm->Button_Sound = SoundBank::Sound("click");
-  mm->ClapSound = SoundBank::Sound("cheer");
+  mm->ClapSound = SoundBank::Sound("clap");
   mm->fadePanelAnimationDelay = 0.5f;
   mm->EaseInDelay = 0.05f;
   mm->EaseInDelayForButtons = 0.1f;
@@ -118,7 +119,10 @@ void BuildMenuScene() {
   menu::BuildMissionScreen(b);
   menu::BuildMarketPanel(b);
   menu::BuildSettingsPanel(b);
+  menu::BuildMarketPages(b);
+  menu::BuildDailyReward(b);
   menu::BuildNotices(b);
+  menu::BuildGarage(b);
   menu::BuildLoadingPanel(b);
   menu::BuildFadeCover(b);
   menu::BuildSplash(b);

@@ -212,12 +212,12 @@ void AddFace(engine::Transform* head, const RiderLook& look, float s) {
     // At rest the lid sits above the eye like a brow; closed it covers the eye.
     GameObject* lid = Part(face->transform(), std::string(name) + "Lid", PrimitiveShape::Sphere,
                            Vec3(0.05f * side, 0.065f, 0.095f) * s, Vec3(0.068f) * s, {}, look.skin);
-    shapes->AddTarget(lids, lid->transform(), {0.0f, lidDrop, 0.008f * s}, {});
+    shapes->AddTarget(lids, lid->transform(), {0.0f, lidDrop, 0.02f * s}, {});
     if (!lashes) continue;
     GameObject* lash =
         Part(lashes->transform(), std::string(name) + "Lash", PrimitiveShape::Box,
              Vec3(0.05f * side, 0.095f, 0.118f) * s, Vec3(0.07f, 0.012f, 0.01f) * s, {}, pupil);
-    lashShapes->AddTarget(0, lash->transform(), {0.0f, lidDrop, 0.01f * s}, {});
+    lashShapes->AddTarget(0, lash->transform(), {0.0f, lidDrop, 0.022f * s}, {});
   }
 }
 

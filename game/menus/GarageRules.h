@@ -2,12 +2,10 @@
 
 #include <string>
 
+#include "game/menus/MainMenuController.h"
 #include "game/progress/GameEconomy.h"
 
 namespace game {
-
-// Currency of a purchase: coins are the soft currency, gems the hard one.
-enum class BuyType { None, SoftCurrency, HardCurrency };
 
 // The garage's and market's rules over the economy data: what can be bought with
 // what, what is usable and equipped, coin packs and the energy refill. The menu's

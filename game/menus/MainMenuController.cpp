@@ -83,7 +83,10 @@ void MainMenuController::Start() {
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
 }
 
-void MainMenuController::Update() { ScrollRows(); }
+void MainMenuController::Update() {
+  ScrollRows();
+  UpdateVehicleStats();
+}
 
 void MainMenuController::FixedUpdate() {
   if (energyRefillTimeLeftText)

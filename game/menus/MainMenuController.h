@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 class AudioClip;
@@ -148,9 +149,10 @@ class MainMenuController final : public engine::Behaviour {
   int previousValue_Character = 0;
 
   // Buy Panel Objects
-  std::string SelectedItemImage;
-  std::string NonSelectedItemImage;
-  std::string TrialImage;
+  // Strip icon backgrounds: equipped or browsed, plain, on a free trial.
+  engine::Sprite SelectedItemImage;
+  engine::Sprite NonSelectedItemImage;
+  engine::Sprite TrialImage;
   BuyType buyType = BuyType::None;
   engine::Ref<engine::Text> buyConfirmationVehicle;
   engine::Ref<engine::Text> buyConfirmationCharacter;
@@ -352,6 +354,18 @@ class MainMenuController final : public engine::Behaviour {
   engine::Routine DisablePanel(float seconds);
   engine::Routine ItemChange(bool changeToNext);
   engine::Routine Finish(engine::Routine change);
+
+  // The garage (MainMenuGarage*.cpp).
+  void UpdateVehicleStats();
+  void BuyVehicle(BuyType currency);
+  void BuyCharacter(BuyType currency);
+  // Switches the vehicle or rider model on the stage, keeping the 3D preview in step.
+  void ShowVehicleModel(int index);
+  void ShowCharacterModel(int index);
+  void HighlightIcon(std::vector<engine::Ref<engine::GameObject>>& icons, int previous,
+                     int current) const;
+  void PlayCharacterVoice(int index);
+  void PlayRandomPose(int index);
 
   void DecorateRow(std::vector<engine::Ref<engine::Button>>& row, int unlocked, bool trials,
                    float scale, float seconds, bool& once);

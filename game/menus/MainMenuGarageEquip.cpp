@@ -1,6 +1,7 @@
 // Equipping the browsed rider or vehicle, and the market panel's frame.
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
+#include "game/menus/GarageRules.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/GameEconomy.h"
 #include "game/progress/PrefKeys.h"
@@ -12,21 +13,11 @@ namespace game {
 void MainMenuController::EquipVehicleItemButtonClicked() {
   if (changingScreen_) return;
   ClickSound();
+  // A vehicle only lent for a trial stays unequipped: the race takes it from the trial key.
   GameEconomy* eco = Economy();
-  const int browsed = currentItemId - 1;
-  if (eco && browsed >= 0 && browsed < static_cast<int>(eco->vehicles.size())) {
-    GameEconomy::Vehicles& v = eco->vehicles[static_cast<std::size_t>(browsed)];
-    if (v.Unlocked() && (!v.Equipped() || engine::Prefs::HasKey(PrefKeys::TrialVehicle))) {
-      engine::Prefs::DeleteKey(PrefKeys::TrialVehicle);
-      ResetFreeTrialVehicles();
-      const int old = eco->userstats.User_Current_Vehicle();
-      if (old >= 0 && old < static_cast<int>(eco->vehicles.size()))
-        eco->vehicles[static_cast<std::size_t>(old)].Equipped(false);
-      eco->userstats.User_Current_Vehicle(browsed);
-      Show(selectimage, false);
-      Show(Vehicle_selected_button, true);
-      v.Equipped(true);
-    }
+  if (eco && GarageRules::EquipVehicle(*eco, currentItemId - 1)) {
+    Show(selectimage, false);
+    Show(Vehicle_selected_button, true);
   }
   LoadStatusBarData();
   SetVehicleLockImage();
@@ -38,24 +29,14 @@ void MainMenuController::equipCharacterItembuttonclicked() {
   if (changingScreen_) return;
   GameEconomy* eco = Economy();
   const int browsed = CharactercurrentItemId - 1;
-  if (eco && browsed >= 0 && browsed < static_cast<int>(eco->characters.size())) {
-    GameEconomy::Character& c = eco->characters[static_cast<std::size_t>(browsed)];
-    if (c.Unlocked() && (!c.Equipped() || engine::Prefs::HasKey(PrefKeys::TrialCharacter))) {
-      engine::Prefs::DeleteKey(PrefKeys::TrialCharacter);
-      ResetFreeTrialCharacters();
-      const int old = eco->userstats.User_Current_Character();
-      if (old >= 0 && old < static_cast<int>(eco->characters.size()))
-        eco->characters[static_cast<std::size_t>(old)].Equipped(false);
-      eco->userstats.User_Current_Character(browsed);
-      Show(character_selectimage, false);
-      Show(Character_selected_button, true);
-      c.Equipped(true);
-      if (browsed < static_cast<int>(characterobjects.size())) {
-        const auto& model = characterobjects[static_cast<std::size_t>(browsed)];
-        if (model && model->transform()->childCount() > 1) {
-          model->transform()->GetChild(0)->gameObject()->SetActive(false);
-          model->transform()->GetChild(1)->gameObject()->SetActive(true);
-        }
+  if (eco && GarageRules::EquipCharacter(*eco, browsed)) {
+    Show(character_selectimage, false);
+    Show(Character_selected_button, true);
+    if (browsed < static_cast<int>(characterobjects.size())) {
+      const auto& model = characterobjects[static_cast<std::size_t>(browsed)];
+      if (model && model->transform()->childCount() > 1) {
+        model->transform()->GetChild(0)->gameObject()->SetActive(false);
+        model->transform()->GetChild(1)->gameObject()->SetActive(true);
       }
     }
   }
@@ -67,6 +48,11 @@ void MainMenuController::equipCharacterItembuttonclicked() {
 
 void MainMenuController::OpenMarketPanel() {
   Show(MarketPanel, true);
+  // What the market covers goes away while it is open (closing shows it again), and
+  // it opens on its first page.
+  for (auto& g : objectsToHide) Show(g, false);
+  Show(marketTabs, true);
+  MarketPanelTabs(0);
   ClickSound();
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
   Analytics::Logger().LogEvent("MainMenuEvents", "ButtonClicked", "Store");

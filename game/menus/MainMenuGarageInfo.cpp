@@ -6,8 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/CharactersUIController.h"
+#include "game/menus/GarageRules.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/GameEconomy.h"
 
@@ -15,7 +18,12 @@ namespace game {
 
 namespace {
 
-std::string Price(int price) { return price > 0 ? std::to_string(price) : "n/a"; }
+// A price on its BUY button; the button cannot be pressed where the item is not sold.
+void ShowPrice(const engine::Ref<engine::Text>& text, int price) {
+  if (!text) return;
+  text->text = GarageRules::PriceText(price);
+  if (auto* buy = text->GetComponentInParent<engine::Button>()) buy->interactable = price > 0;
+}
 
 void SetOn(const engine::Ref<engine::GameObject>& g, bool on) {
   if (g) g->SetActive(on);
@@ -56,6 +64,8 @@ void MainMenuController::ShowEquippedCharacter() {
       ClampIndex(eco ? eco->userstats.User_Current_Character() : 0,
                  std::min(models, eco ? eco->characters.size() : models), "character");
   CharactercurrentItemId = equipped + 1;
+  if (CharactersUIController* preview = CharactersUIController::instance)
+    preview->ChangeCharacter(equipped);
   if (equipped < static_cast<int>(models)) {
     const auto& model = characterobjects[static_cast<std::size_t>(equipped)];
     SetOn(model, true);
@@ -65,6 +75,8 @@ void MainMenuController::ShowEquippedCharacter() {
     }
   }
   Setcharacetrinfo(equipped);
+  SetCharacterLockImage();
+  SetCharacterSelectedIcon();
 }
 
 void MainMenuController::ShowEquippedVehicle() {
@@ -78,7 +90,12 @@ void MainMenuController::ShowEquippedVehicle() {
   currentItemId = equipped + 1;
   if (equipped < static_cast<int>(models))
     SetOn(itemsObjects[static_cast<std::size_t>(equipped)], true);
+  // The carousel brings the equipped vehicle back to the middle of the podium.
+  if (CharactersUIController* preview = CharactersUIController::instance)
+    preview->ChangeVehile(equipped);
   SetItemInfo(equipped);
+  SetVehicleLockImage();
+  SetVehicleSelectedIcon();
 }
 
 void MainMenuController::SetItemInfo(int itemIndex) {
@@ -90,8 +107,8 @@ void MainMenuController::SetItemInfo(int itemIndex) {
       vehiclestats[k].stat_value->SetFillAmount(v.attributes[k].value);
     if (vehiclestats[k].stat_name) vehiclestats[k].stat_name->text = v.attributes[k].name;
   }
-  if (Vehicle_CoinsToBuy) Vehicle_CoinsToBuy->text = Price(v.Coins_To_Buy);
-  if (Vehicle_GemsTOBuy) Vehicle_GemsTOBuy->text = Price(v.Gems_To_Buy);
+  ShowPrice(Vehicle_CoinsToBuy, v.Coins_To_Buy);
+  ShowPrice(Vehicle_GemsTOBuy, v.Gems_To_Buy);
   const bool usable = Usable(v);
   SetOn(BuyInfoPanel, !usable);
   SetOn(lockimage, !usable);
@@ -106,8 +123,8 @@ void MainMenuController::Setcharacetrinfo(int characterindex) {
   const GameEconomy::Character& c = eco->characters[static_cast<std::size_t>(characterindex)];
   if (Current_Character_name) Current_Character_name->text = c.Character_Name;
   if (Current_Character_image) Current_Character_image->sprite.name = c.Characterimage;
-  if (Character_CoinsToBuy) Character_CoinsToBuy->text = Price(c.Coins_To_Buy);
-  if (Character_GemsTOBuy) Character_GemsTOBuy->text = Price(c.Gems_To_Buy);
+  ShowPrice(Character_CoinsToBuy, c.Coins_To_Buy);
+  ShowPrice(Character_GemsTOBuy, c.Gems_To_Buy);
   const bool usable = Usable(c);
   SetOn(character_BuyInfoPanel, !usable);
   SetOn(character_lockimage, !usable);
@@ -137,9 +154,9 @@ void MainMenuController::SetVehicleSelectedIcon() {
     SetChildImage(vehicle_Scroller_Icon[i], 2, v.Equipped());
     if (!vehicle_Scroller_Icon[i]) continue;
     if (auto* image = vehicle_Scroller_Icon[i]->GetComponent<engine::Image>())
-      image->sprite.name = v.Equipped()  ? SelectedItemImage
-                           : v.freeTrial ? TrialImage
-                                         : NonSelectedItemImage;
+      image->sprite = v.Equipped()  ? SelectedItemImage
+                      : v.freeTrial ? TrialImage
+                                    : NonSelectedItemImage;
   }
 }
 
@@ -151,9 +168,9 @@ void MainMenuController::SetCharacterSelectedIcon() {
     SetChildImage(characters_Scroller_Icon[i], 2, c.Equipped());
     if (!characters_Scroller_Icon[i]) continue;
     if (auto* image = characters_Scroller_Icon[i]->GetComponent<engine::Image>())
-      image->sprite.name = c.Equipped()  ? SelectedItemImage
-                           : c.freeTrial ? TrialImage
-                                         : NonSelectedItemImage;
+      image->sprite = c.Equipped()  ? SelectedItemImage
+                      : c.freeTrial ? TrialImage
+                                    : NonSelectedItemImage;
   }
 }
 

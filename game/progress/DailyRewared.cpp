@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 
@@ -213,6 +215,8 @@ void DailyRewared::ShowWaiting() {
   ShowObjectOf(rewardTitle, false);
   ShowObjectOf(rewardGiven, false);
   ShowObjectOf(DailyReward_Timer, true);
+  // The time left shows at once, not a second late with "ClaimNow!" still on the button.
+  ShowCountdownText(DayLength() - SecondsSinceLastClaim(false));
   StopCountdown();
   TimerCR2X = StartCoroutine("ShowRemainingTime", ShowRemainingTime());
 }
@@ -324,8 +328,15 @@ engine::Routine DailyRewared::ShowRemainingTime() {
 
 // ---------------------------------------------------------------- the menu
 
-void DailyRewared::RefreshMenu() {}
+void DailyRewared::RefreshMenu() {
+  if (MainMenuController* menu = MainMenuController::instance) menu->LoadStatusBarData();
+}
 
-void DailyRewared::PlayMenuSound(bool /*clap*/) {}
+void DailyRewared::PlayMenuSound(bool clap) {
+  MainMenuController* menu = MainMenuController::instance;
+  auto* source = GetComponent<engine::AudioSource>();
+  if (!menu || !source) return;
+  if (const auto& clip = clap ? menu->ClapSound : menu->Button_Sound) source->PlayOneShot(clip);
+}
 
 }  // namespace game

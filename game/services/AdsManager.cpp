@@ -5,6 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/menus/MainMenuController.h"
 #include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
@@ -223,6 +224,11 @@ void AdsManager::RewardedAdCompletedCallback() {
   switch (rewardedVideoType) {
     case RewardedVideoType::Revive:
       if (UIController::instance) UIController::instance->RewardCompleted();
+      break;
+    case RewardedVideoType::AllCoins2x:
+    // No flow asks for free coins by this name; they pay what the menu's free coins pay.
+    case RewardedVideoType::FreeCoins:
+      if (MainMenuController* menu = MainMenuController::instance) menu->GiveReward_AllCoins2x();
       break;
     case RewardedVideoType::FreeFuel:
       if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();

@@ -38,8 +38,9 @@ class SoundBankTest : public testsupport::EngineTest {};
 
 // Every sound the game and the vehicle content ask for by name.
 const std::vector<std::string> kNeeded = {
-    "splash", "spray",     "motor",      "slide",      "coin", "cheer", "crash", "click", "tick",
-    "finish", "explosion", "waterspray", "checkpoint", "hit1", "hit2",  "hit3",  "clap"};
+    "splash", "spray", "motor",  "slide",      "coin",       "cheer",      "crash",
+    "click",  "tick",  "finish", "explosion",  "waterspray", "checkpoint", "hit1",
+    "hit2",   "hit3",  "clap",   "voice_male", "voice_girl", "voice_kid"};
 
 TEST_F(SoundBankTest, HasEverySoundTheGameNames) {
   for (const std::string& name : kNeeded) EXPECT_NE(SoundBank::Find(name), nullptr) << name;

@@ -229,7 +229,7 @@ TEST_F(MainMenuControllerTest, StoredCountersAndChoicesAreClampedBeforeTheyIndex
   EXPECT_EQ(mm->LevelsUnlocked, 30);
   EXPECT_EQ(mm->LevelsUnlockedChallangeMode, 1);
   EXPECT_EQ(mm->LevelsUnlockedMultiplayereMode, 1);
-  EXPECT_EQ(mm->currentItemId, static_cast<int>(mm->itemsObjects.size()));
+  EXPECT_EQ(mm->currentItemId, static_cast<int>(eco->vehicles.size()));
   EXPECT_EQ(mm->CharactercurrentItemId, 1);
   EXPECT_TRUE(On(mm->characterobjects.front()));
   mm->SelectModeButton(0);

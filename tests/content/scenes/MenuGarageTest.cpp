@@ -1,0 +1,256 @@
+// The garage in the real menu scene, pressed through its own buttons.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <string>
+
+#include "content/Scenes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/menus/CharactersUIController.h"
+#include "game/menus/MainMenuController.h"
+#include "game/menus/loading.h"
+#include "game/progress/DailyRewared.h"
+#include "game/progress/EconomyManager.h"
+#include "game/progress/PrefKeys.h"
+#include "game/services/AdsManager.h"
+#include "game/services/RecordingAdNetwork.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using game::MainMenuController;
+
+// The executable's last line of output, read as JSON.
+nlohmann::json RaceJson(const std::string& args) {
+  const std::string cmd = std::string(FLUME_BINARY_DIR) + "/flume " + args + " 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string last;
+  char buf[1024];
+  while (p && std::fgets(buf, sizeof buf, p)) last = buf;
+  if (p) ::pclose(p);
+  return nlohmann::json::parse(last, nullptr, false);
+}
+namespace K = game::PrefKeys;
+
+// A returning player (consent answered, splash seen) on the menu scene.
+class MenuGarageTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Prefs::SetInt(K::showConsent, 1);
+    engine::Prefs::SetInt(K::FirstDailyReward, 1);
+    game::loading::splashShownOnce = true;
+    MainMenuController::LevelSelection = false;
+    admob_ = std::make_shared<game::RecordingAdNetwork>();
+    game::AdsManager::SetNetworks(admob_, std::make_shared<game::RecordingAdNetwork>());
+    content::RegisterScenes(*engine_);
+    engine_->LoadScene(content::kMenuScene);
+    Frames(60);
+    mm_ = MainMenuController::instance;
+    ASSERT_NE(mm_, nullptr);
+    eco_ = MainMenuController::Economy();
+    ASSERT_NE(eco_, nullptr);
+  }
+  void TearDown() override {
+    game::AdsManager::SetNetworks(nullptr, nullptr);
+    game::loading::splashShownOnce = false;
+    EngineTest::TearDown();
+  }
+
+  engine::Button* ButtonAt(engine::GameObject* screen, const std::string& name) {
+    engine::Transform* t = screen ? screen->transform()->FindDeep(name) : nullptr;
+    engine::Button* b = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+    EXPECT_NE(b, nullptr) << name;
+    return b;
+  }
+  void Press(engine::GameObject* screen, const std::string& name) {
+    if (engine::Button* b = ButtonAt(screen, name)) {
+      EXPECT_TRUE(b->Press()) << name;
+    }
+    Frames(2);
+  }
+  // A confirmation panel: two levels above its sentence.
+  static engine::GameObject* PanelOf(const engine::Ref<engine::Text>& sentence) {
+    return sentence->transform()->parent()->parent()->gameObject();
+  }
+  void ToVehicles() {
+    mm_->MainMenu_To_Vehicleselection();
+    Frames(120);
+    ASSERT_TRUE(mm_->VSPanel->ActiveSelf());
+  }
+  pugi::xml_document Save() const {
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_file(UserFile("GameSave01.dat").c_str()));
+    return doc;
+  }
+  static std::string VehicleAttr(const pugi::xml_document& doc, int id, const char* name) {
+    for (pugi::xml_node n : doc.child("root").child("Vehicles").children("Vehicle"))
+      if (n.attribute("id").as_int() == id) return n.attribute(name).value();
+    return "<none>";
+  }
+  static std::string Stat(const pugi::xml_document& doc, const char* name) {
+    return doc.child("root").child("UserStats").child(name).attribute("value").value();
+  }
+
+  std::shared_ptr<game::RecordingAdNetwork> admob_;
+  MainMenuController* mm_ = nullptr;
+  game::GameEconomy* eco_ = nullptr;
+};
+
+TEST_F(MenuGarageTest, BuyingAndEquippingTheSecondVehicleReachesTheSaveFile) {
+  const int price = eco_->vehicles[1].Coins_To_Buy;
+  ASSERT_GT(price, 0);
+  eco_->userstats.User_Coins(price);
+  ToVehicles();
+  Press(mm_->VSPanel, "Icon2");
+  EXPECT_EQ(mm_->currentItemId, 2);
+  EXPECT_TRUE(mm_->BuyInfoPanel->ActiveSelf());
+  EXPECT_EQ(mm_->Vehicle_CoinsToBuy->text, std::to_string(price));
+  EXPECT_EQ(mm_->Vehicle_GemsTOBuy->text, "n/a");
+  EXPECT_FALSE(ButtonAt(mm_->VSPanel, "BuyWithGems")->interactable) << "not sold for gems";
+  // The preview's carousel follows the browsed vehicle.
+  EXPECT_EQ(game::CharactersUIController::instance->activeVehicle, 1);
+
+  Press(mm_->VSPanel, "BuyWithCoins");
+  engine::GameObject* confirm = PanelOf(mm_->buyConfirmationVehicle);
+  ASSERT_TRUE(confirm->ActiveSelf());
+  EXPECT_EQ(mm_->buyConfirmationVehicle->text, "This Vehicle will cost you " +
+                                                   std::to_string(price) +
+                                                   " Coins. Do you want to make this purchase?");
+  Press(confirm, "Buy");
+  EXPECT_FALSE(confirm->ActiveSelf());
+  EXPECT_EQ(eco_->userstats.User_Coins(), 0);
+  EXPECT_TRUE(eco_->vehicles[1].Unlocked());
+  EXPECT_FALSE(eco_->vehicles[1].Equipped()) << "a purchase does not equip";
+  EXPECT_FALSE(mm_->lockimage->ActiveSelf());
+  EXPECT_TRUE(mm_->selectimage->ActiveSelf());
+  EXPECT_EQ(mm_->softCurrencyText.front()->text, "0");
+
+  Press(mm_->VSPanel, "Select");
+  const pugi::xml_document doc = Save();
+  EXPECT_EQ(VehicleAttr(doc, 2, "unlocked"), "True");
+  EXPECT_EQ(VehicleAttr(doc, 2, "equipped"), "True");
+  EXPECT_EQ(VehicleAttr(doc, 1, "equipped"), "False");
+  EXPECT_EQ(Stat(doc, "CurrentVehicle"), "1");
+  EXPECT_EQ(Stat(doc, "Coins"), "0");
+
+  // The next race, run as the player would from outside, rides it: its body and speed.
+  const nlohmann::json race = RaceJson("--headless --autoplay --level 1 --max-seconds 3 --json");
+  ASSERT_TRUE(race.is_object());
+  EXPECT_EQ(race.value("vehicle", 0), 2);
+  EXPECT_EQ(race.value("vehicle_body", ""), "Body_Dolphin");
+  EXPECT_FLOAT_EQ(race.value("vehicle_speed", 0.0f), eco_->vehicles[1].Speed);
+}
+
+TEST_F(MenuGarageTest, OneCoinShortOpensTheNoticeAndChangesNothing) {
+  eco_->userstats.User_Coins(eco_->vehicles[1].Coins_To_Buy - 1);
+  ToVehicles();
+  Press(mm_->VSPanel, "Icon2");
+  Press(mm_->VSPanel, "BuyWithCoins");
+  Press(PanelOf(mm_->buyConfirmationVehicle), "Buy");
+  EXPECT_TRUE(mm_->Cantbuypanelcoins->ActiveSelf());
+  EXPECT_FALSE(eco_->vehicles[1].Unlocked());
+  EXPECT_EQ(eco_->userstats.User_Coins(), eco_->vehicles[1].Coins_To_Buy - 1);
+  // A currency the vehicle is not sold in opens no confirmation at all.
+  mm_->ShowBuyConfirmationVehicle(2);
+  EXPECT_FALSE(PanelOf(mm_->buyConfirmationVehicle)->ActiveSelf());
+  EXPECT_TRUE(Logged("is not sold for Gems"));
+}
+
+TEST_F(MenuGarageTest, SteppingPastTheLastVehicleSaysMoreAreComing) {
+  ToVehicles();
+  const int last = static_cast<int>(eco_->vehicles.size());
+  Press(mm_->VSPanel, "Icon" + std::to_string(last));
+  ASSERT_EQ(mm_->currentItemId, last);
+  Press(mm_->VSPanel, "NextItem");
+  EXPECT_EQ(mm_->currentItemId, last);
+  EXPECT_TRUE(mm_->comingSoonItemsPanel->ActiveSelf());
+  mm_->comingSoonItemsPanel->SetActive(false);
+  Press(mm_->VSPanel, "PreviousItem");
+  EXPECT_EQ(mm_->currentItemId, last - 1);
+  EXPECT_TRUE(mm_->itemsObjects[static_cast<std::size_t>(last - 2)]->ActiveSelf());
+  EXPECT_FALSE(mm_->itemsObjects[static_cast<std::size_t>(last - 1)]->ActiveSelf());
+  // Exactly one vehicle model stands on the stage.
+  int shown = 0;
+  for (const auto& m : mm_->itemsObjects) shown += m && m->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MenuGarageTest, TheRiderConfirmationNamesTheBrowsedRider) {
+  mm_->PlayButton();
+  Frames(120);
+  ASSERT_TRUE(mm_->CSPanel->ActiveSelf());
+  Press(mm_->CSPanel, "Icon4");
+  EXPECT_EQ(mm_->Current_Character_name->text, eco_->characters[3].Character_Name);
+  Press(mm_->CSPanel, "BuyWithGems");
+  EXPECT_EQ(mm_->buyConfirmationCharacter->text,
+            "This Character will cost you " + std::to_string(eco_->characters[3].Gems_To_Buy) +
+                " Gems. Do you want to make this purchase?");
+  Press(PanelOf(mm_->buyConfirmationCharacter), "Cancel");
+  EXPECT_FALSE(PanelOf(mm_->buyConfirmationCharacter)->ActiveSelf());
+  EXPECT_FALSE(eco_->characters[3].Unlocked());
+}
+
+TEST_F(MenuGarageTest, TheMarketSellsCoinPacksAndTheEnergyRefill) {
+  eco_->userstats.User_Gems(eco_->coinsPacks[0].Price_Diamonds);
+  const int coins = eco_->userstats.User_Coins();
+  mm_->OpenMarketPanel();
+  Frames(2);
+  engine::GameObject* page = mm_->marketPanels[0];
+  ASSERT_TRUE(page->ActiveSelf());
+  EXPECT_FALSE(mm_->MMPanel->ActiveSelf()) << "the market hides the main menu";
+  Press(page->transform()->Find("CoinPack1")->gameObject(), "Buy");
+  EXPECT_EQ(eco_->userstats.User_Gems(), 0);
+  EXPECT_EQ(eco_->userstats.User_Coins(), coins + eco_->coinsPacks[0].Coins);
+  Press(page->transform()->Find("CoinPack2")->gameObject(), "Buy");
+  EXPECT_TRUE(mm_->Cantbuypanelgems->ActiveSelf());
+  mm_->Cantbuypanelgems->SetActive(false);
+
+  // Energy: no gem, then a full bar, then a refill for one gem.
+  Press(page->transform()->Find("EnergyRefill")->gameObject(), "Buy");
+  EXPECT_TRUE(mm_->insufficientDiamondsPanel->ActiveSelf());
+  eco_->userstats.User_Gems(3);
+  game::EconomyManager::energyBar = 8;
+  Press(page->transform()->Find("EnergyRefill")->gameObject(), "Buy");
+  EXPECT_EQ(eco_->userstats.User_Gems(), 3);
+  game::EconomyManager::energyBar = 2;
+  Press(page->transform()->Find("EnergyRefill")->gameObject(), "Buy");
+  EXPECT_EQ(eco_->userstats.User_Gems(), 2);
+  EXPECT_TRUE(mm_->EnergyRefilledPanel->ActiveSelf());
+
+  // The vehicles tab shows the vehicle screen; closing puts the equipped ones back.
+  Press(mm_->marketTabs, "TabVehicles");
+  EXPECT_TRUE(mm_->VSPanel->ActiveSelf());
+  EXPECT_TRUE(mm_->inVehicleSelection);
+  mm_->VehicleChange(3);
+  mm_->MarketPanelClose();
+  EXPECT_EQ(mm_->currentItemId, eco_->userstats.User_Current_Vehicle() + 1);
+  EXPECT_TRUE(mm_->MMPanel->ActiveSelf());
+  EXPECT_FALSE(mm_->MarketPanel->ActiveSelf());
+}
+
+TEST_F(MenuGarageTest, TheDailyVideoClaimAndTheFreeCoinsReachTheirGranters) {
+  auto* daily = engine::FindObjectOfType<game::DailyRewared>();
+  ASSERT_NE(daily, nullptr);
+  ASSERT_TRUE(daily->RewardDue());
+  const int coins = eco_->userstats.User_Coins();
+  admob_->rewardedReady = true;
+  mm_->ClaimDailyReward2x();
+  admob_->Complete(game::AdResult::Finished);
+  EXPECT_EQ(eco_->userstats.User_Coins(), coins + 2 * eco_->daily_Rewards[0].Coins);
+  EXPECT_FALSE(daily->RewardDue());
+  EXPECT_EQ(daily->buttonTimerText->text.size(), 8u) << daily->buttonTimerText->text;
+
+  mm_->GetFreeCoins();
+  admob_->Complete(game::AdResult::Finished);
+  EXPECT_EQ(eco_->userstats.User_Coins(), coins + 2 * eco_->daily_Rewards[0].Coins + 2000);
+}
+
+}  // namespace
