@@ -48,6 +48,8 @@ class MenuScreenshotTest : public testsupport::GameWindowTest {
     game::loading::splashShownOnce = true;
     game::ConsentScript::startedThisRun = false;
     engine::Prefs::SetInt("showConsent", 1);
+    // The daily reward has opened by itself once already.
+    engine::Prefs::SetInt("FirstDailyReward", 1);
     content::RegisterScenes(*engine_);
     engine_->LoadScene(content::kMenuScene);
   }
