@@ -22,13 +22,16 @@
 
 namespace content {
 
-// Above every screen, so it reads the same on the menu and in a race.
+// Above every screen, below the race HUD's top bar and clock, and never in the way of
+// a click or touch, so it reads the same on the menu and in a race.
 void AddSaveProblemNotice() {
   engine::GameObject* canvas = UiKit::Canvas("SaveProblemNotice", 1000);
   engine::Image* back =
-      UiKit::Panel(canvas, "Panel", Place::At({0.5f, 1.0f}, {520.0f, 56.0f}, {0.0f, -24.0f}),
+      UiKit::Panel(canvas, "Panel", Place::At({0.5f, 1.0f}, {520.0f, 56.0f}, {0.0f, -128.0f}),
                    {0.45f, 0.08f, 0.08f, 0.88f});
-  UiKit::Label(back->gameObject(), "Text", game::SaveProblemNotice::kText, 28, Place::Fill());
+  back->raycastTarget = false;
+  UiKit::Label(back->gameObject(), "Text", game::SaveProblemNotice::kText, 28, Place::Fill())
+      ->raycastTarget = false;
   canvas->AddComponent<game::SaveProblemNotice>()->panel = back->gameObject();
 }
 

@@ -667,9 +667,17 @@ bool Engine::HasRoutine(Behaviour* owner, const std::string& name) const {
 
 // ---------------------------------------------------------------- systems and events
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<System> sys) {
+namespace detail {
+std::size_t NextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+}  // namespace detail
+
+void Engine::AddSystem(std::size_t slot, std::unique_ptr<System> sys) {
   System* raw = sys.get();
-  systemIndex_[type] = raw;
+  if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+  systemBySlot_[slot] = raw;
   auto pos = std::upper_bound(systems_.begin(), systems_.end(), raw->Priority(),
                               [](int p, const auto& s) { return p < s->Priority(); });
   systems_.insert(pos, std::move(sys));

@@ -4,7 +4,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +40,17 @@ struct AsyncOperation {
 };
 
 using SceneBuilder = std::function<void()>;
+
+namespace detail {
+// A small number per system type, so finding a system is an index, not a hash of its
+// type's name (physics queries look their world up on every call).
+std::size_t NextSystemSlot();
+template <class T>
+std::size_t SystemSlot() {
+  static const std::size_t slot = NextSystemSlot();
+  return slot;
+}
+}  // namespace detail
 
 // Owns every object, runs the frame loop and the routines. One instance is
 // current at a time; tests make a fresh one with Engine::Reset().
@@ -117,17 +127,18 @@ class Engine {
   // Systems.
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+    const std::size_t slot = detail::SystemSlot<T>();
+    if (slot < systemBySlot_.size() && systemBySlot_[slot])
+      return static_cast<T&>(*systemBySlot_[slot]);
     auto sys = std::make_unique<T>();
     T& ref = *sys;
-    AddSystem(std::type_index(typeid(T)), std::move(sys));
+    AddSystem(slot, std::move(sys));
     return ref;
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = detail::SystemSlot<T>();
+    return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
   }
 
   // Application events.
@@ -161,7 +172,7 @@ class Engine {
   bool Searchable(const GameObject& obj) const {
     return !obj.dead_ && obj.activeInHierarchy_ && !obj.isTemplate_;
   }
-  void AddSystem(std::type_index type, std::unique_ptr<System> sys);
+  void AddSystem(std::size_t slot, std::unique_ptr<System> sys);
   // Behaviours that have a callback, in attach order; an entry is null once its
   // behaviour is gone or turned out not to have it.
   struct CallbackEntry {
@@ -230,7 +241,7 @@ class Engine {
   std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::uint64_t>> asyncLoads_;
 
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::vector<System*> systemBySlot_;  // by detail::SystemSlot; null where none yet
 
   Clock clock_;
   bool inFrame_ = false;

@@ -74,10 +74,13 @@ void Transform::Refresh() const {
                      glm::scale(Mat4(1.0f), localScale_);
   if (!parent_) {
     world_ = local;
+    worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   } else {
-    world_ = parent_->localToWorldMatrix() * local;
+    const Mat4& parentWorld = parent_->localToWorldMatrix();
+    world_ = parentWorld * local;
+    worldPosition_ = Vec3(parentWorld * Vec4(localPosition_, 1.0f));
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
   }
@@ -90,11 +93,6 @@ const Mat4& Transform::worldToLocalMatrix() const {
     inverseStale_ = false;
   }
   return worldInverse_;
-}
-
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
 }
 
 void Transform::SetPosition(const Vec3& p) {

@@ -58,7 +58,10 @@ class Transform final : public Component {
   }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerDegrees(degrees)); }
 
-  Vec3 position() const;
+  Vec3 position() const {
+    if (stale_) Refresh();
+    return worldPosition_;
+  }
   Quat rotation() const {
     if (stale_) Refresh();
     return worldRotation_;
@@ -133,6 +136,7 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable Mat4 world_{1.0f};
   mutable Mat4 worldInverse_{1.0f};
+  mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
   mutable bool stale_ = true;

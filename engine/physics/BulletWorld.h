@@ -244,6 +244,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextOrder = 1;
   std::uint64_t steps = 0;
   double solverSeconds = 0.0;
+  std::uint64_t queryState = 0;  // goes up at every sync and step
   bool structureDirty = true;
   bool filtersChanged = false;
   bool aabbsStale = false;

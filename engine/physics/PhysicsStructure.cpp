@@ -14,6 +14,7 @@ BodyRecord* PhysicsWorld::Impl::FindBody(const Transform* t) const {
 }
 
 void PhysicsWorld::Impl::Sync(bool forStep) {
+  ++queryState;
   syncEpoch = Transform::AdvanceEpoch();
   if (structureDirty) SweepRemoved();
   RefreshColliders();

@@ -105,6 +105,7 @@ void PhysicsWorld::Step(float dt) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - solverStart).count();
   g_stepping = outer;
   w.steps++;
+  w.queryState++;
   w.PullBodies();
   std::vector<PhysicsEvent> events = w.ScanContacts();
   w.Dispatch(events);
@@ -183,6 +184,11 @@ int PhysicsWorld::JointCount() const {
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 double PhysicsWorld::SolverSeconds() const { return impl_->solverSeconds; }
+
+std::uint64_t PhysicsWorld::QueryState() {
+  impl_->PrepareQuery();
+  return impl_->queryState;
+}
 
 // ---------------------------------------------------------------- registration
 

@@ -54,6 +54,10 @@ class PhysicsWorld final : public System {
   int ColliderCount() const;
   int JointCount() const;
   std::uint64_t StepCount() const;
+  // Brings the world up to date for queries and returns a number that changes whenever
+  // a query could answer differently (a step, a sync): callers may keep an answer
+  // while it stays the same.
+  std::uint64_t QueryState();
   // Seconds spent inside Bullet's own simulation step so far (benchmarks).
   double SolverSeconds() const;
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -242,9 +243,7 @@ void Autopilot::DriveAir(PlayerMove& p) {
     direction_ = FlipDirection();
   }
   LearnPitchAccel(rate, LastFixedStepTime());
-  const LandingForecast f =
-      ForecastLanding(body->position(), body->velocity(), engine::Physics::gravity(),
-                      settings.clearance, CourseMask());
+  const LandingForecast f = Forecast(body->position(), body->velocity());
   const float surface = f.found ? f.surfacePitch : 0.0f;
   // Flips only pay in the challenge; elsewhere a flip must leave more room to land.
   const bool challenge = IsChallenge();
@@ -267,6 +266,26 @@ void Autopilot::DriveAir(PlayerMove& p) {
   // A positive flip input tips the nose down.
   engine::Input::SetVirtualAxis("Horizontal", -u);
   lastInput_ = u;
+}
+
+LandingForecast Autopilot::Forecast(const Vec3& position, const Vec3& velocity) {
+  const Vec3 gravity = engine::Physics::gravity();
+  const int mask = CourseMask();
+  const std::uint64_t world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>().QueryState();
+  ForecastMemo& m = forecast_;
+  if (m.valid && m.world == world && engine::SameBits(m.position, position) &&
+      engine::SameBits(m.velocity, velocity) && engine::SameBits(m.gravity, gravity) &&
+      m.clearance == settings.clearance && m.mask == mask)
+    return m.answer;
+  m = {true,
+       position,
+       velocity,
+       gravity,
+       settings.clearance,
+       mask,
+       world,
+       ForecastLanding(position, velocity, gravity, settings.clearance, mask)};
+  return m.answer;
 }
 
 void Autopilot::LearnPitchAccel(float rate, double now) {

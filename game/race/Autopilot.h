@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/Transform.h"
@@ -90,6 +91,18 @@ class Autopilot {
   int FlipDirection() const;
 
   PitchPlanner planner_;
+  // The last landing forecast and what it was made from: frames between two physics
+  // steps ask the same question of the same world.
+  struct ForecastMemo {
+    bool valid = false;
+    engine::Vec3 position{0.0f}, velocity{0.0f}, gravity{0.0f};
+    float clearance = 0.0f;
+    int mask = 0;
+    std::uint64_t world = 0;
+    LandingForecast answer;
+  };
+  ForecastMemo forecast_;
+  LandingForecast Forecast(const engine::Vec3& position, const engine::Vec3& velocity);
   bool briefingTapped_ = false;
   bool wasInAir_ = false;
   bool havePitch_ = false;
