@@ -156,6 +156,7 @@ void BuildRaceScene(int buildIndex) {
   AddAnalyticsManager();
   AddAdsManager();
   AddConsent();
+  AddMenuNavigation(true);
   AddLocalNotification();
 
   GameObject* cameraObject = nullptr;
