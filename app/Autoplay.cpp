@@ -1,7 +1,10 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -10,14 +13,19 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/WindowedGame.h"
 #include "content/Scenes.h"
 #include "content/TrackOrders.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Picture.h"
+#include "engine/window/PlatformLoop.h"
+#include "engine/window/Window.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/MotoAutopilot.h"
 #include "game/moto/Motorcycle_Controller.h"
@@ -29,6 +37,8 @@
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/rider/VehicleSettings_Gameplay.h"
+#include "game/services/AdsManager.h"
+#include "game/services/LocalTestAds.h"
 
 namespace app {
 
@@ -84,6 +94,8 @@ struct Report {
   int score = 0;
   int stars = 0;
   int rewardedCoins = 0;
+  int slides = 0;
+  int zones = 0;
   long long frames = 0;
   float fuelLeft = 0.0f;
   int refills = 0;
@@ -94,8 +106,11 @@ struct Report {
   float speed = 0.0f;
 };
 
-Report ReadReport(const std::string& outcome, const SetChoice& c, long long frames) {
+Report ReadReport(const std::string& outcome, const SetChoice& c, const game::Autopilot& pilot,
+                  long long frames) {
   Report r;
+  r.slides = pilot.slides();
+  r.zones = pilot.zones();
   r.outcome = outcome;
   r.mode = c.mode;
   r.frames = frames;
@@ -144,6 +159,8 @@ nlohmann::json ReportJson(const Report& r) {
           {"score", r.score},
           {"stars", r.stars},
           {"rewarded_coins", r.rewardedCoins},
+          {"slides", r.slides},
+          {"zones", r.zones},
           {"frames", r.frames},
           {"vehicle", r.vehicle},
           {"vehicle_body", r.body},
@@ -161,8 +178,8 @@ void Print(const Report& r, bool json, std::ostream& out) {
   out << "Autoplay: " << r.mode << " level " << r.level << ": " << r.outcome << '\n'
       << "  race time " << time << " s, coins collected " << r.coinsCollected << ", flips "
       << r.frontFlips << " front / " << r.backFlips << " back, score " << r.score << '\n'
-      << "  stars " << r.stars << ", coins paid " << r.rewardedCoins << ", " << r.frames
-      << " frames\n"
+      << "  slides " << r.slides << ", zones " << r.zones << ", stars " << r.stars
+      << ", coins paid " << r.rewardedCoins << ", " << r.frames << " frames\n"
       << "  vehicle " << r.vehicle << " (" << r.body << ", speed " << r.speed << "), rider "
       << r.character << '\n'
       << "  fuel left " << fuel << ", tanks picked up " << r.refills << '\n';
@@ -170,16 +187,20 @@ void Print(const Report& r, bool json, std::ostream& out) {
   out << ReportJson(r).dump() << '\n';
 }
 
+// One frame of the game; false when the window was closed.
+using FrameStep = std::function<bool()>;
+
 // Steps frames until the race is over or the game time runs out. Returns the outcome's name.
 // An empty name: the race scene closed under it (a course that could not be built).
 template <class Pilot>
-std::string Race(engine::Engine& e, int scene, Pilot& pilot, double maxSeconds, long long& frames) {
+std::string Race(engine::Engine& e, int scene, Pilot& pilot, double maxSeconds,
+                 const FrameStep& step, long long& frames) {
   game::RaceWatch watch;
   const double start = engine::Time::time();
   const double unscaledStart = engine::Time::unscaledTime();
   for (;;) {
     pilot.Drive();
-    e.RunFrame(kFrameTime);
+    if (!step()) return "window_closed";
     ++frames;
     if (e.ActiveSceneIndex() != scene) return "";
     const game::RaceEnd end = watch.Observe();
@@ -191,11 +212,11 @@ std::string Race(engine::Engine& e, int scene, Pilot& pilot, double maxSeconds, 
 }
 
 // The result screen keeps counting in real time after the race stopped.
-void LetResultSettle(engine::Engine& e, long long& frames) {
+void LetResultSettle(const FrameStep& step, long long& frames) {
   game::Autopilot::Release();
   game::MotoAutopilot::Release();
-  const int n = static_cast<int>(kResultSettleSeconds / kFrameTime);
-  for (int i = 0; i < n; ++i, ++frames) e.RunFrame(kFrameTime);
+  const double start = engine::Time::unscaledTime();
+  while (engine::Time::unscaledTime() - start < kResultSettleSeconds && step()) ++frames;
 }
 
 int RunParkRide(const Options& options) {
@@ -209,15 +230,21 @@ int RunParkRide(const Options& options) {
     return 1;
   }
   game::MotoAutopilot pilot;
+  const FrameStep step = [&e] {
+    e.RunFrame(kFrameTime);
+    return true;
+  };
   long long frames = 0;
   const std::string outcome =
-      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), frames);
+      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), step, frames);
   if (outcome.empty() || !game::GameManager::instance) {
     engine::LogError("Autoplay: the stunt park closed before the ride ended");
     return 1;
   }
-  if (outcome == "completed") LetResultSettle(e, frames);
-  Print(ReadReport(outcome, choice, frames), options.json, std::cout);
+  if (outcome == "completed") LetResultSettle(step, frames);
+  // The park has no slides or water zones for the water vehicle's tallies.
+  const game::Autopilot none;
+  Print(ReadReport(outcome, choice, none, frames), options.json, std::cout);
   return 0;
 }
 
@@ -229,10 +256,12 @@ std::string SoakRace(engine::Engine& e, const SetChoice& choice, int level, doub
   e.LoadScene(choice.scene);
   long long frames = 0;
   std::string outcome;
-  if (game::GameManager::instance) {
-    game::Autopilot pilot;
-    outcome = Race(e, choice.scene, pilot, maxSeconds, frames);
-  }
+  game::Autopilot pilot;
+  const FrameStep step = [&e] {
+    e.RunFrame(kFrameTime);
+    return true;
+  };
+  if (game::GameManager::instance) outcome = Race(e, choice.scene, pilot, maxSeconds, step, frames);
   if (outcome.empty() || !game::GameManager::instance) {
     game::Autopilot::Release();
     report = Report{};
@@ -242,9 +271,9 @@ std::string SoakRace(engine::Engine& e, const SetChoice& choice, int level, doub
     report.frames = frames;
     return "";
   }
-  if (outcome == "completed") LetResultSettle(e, frames);
+  if (outcome == "completed") LetResultSettle(step, frames);
   game::Autopilot::Release();
-  report = ReadReport(outcome, choice, frames);
+  report = ReadReport(outcome, choice, pilot, frames);
   return outcome;
 }
 
@@ -296,6 +325,61 @@ int RunSoak(const Options& options, const SetChoice& choice, int firstLevel) {
   return outcomes.count("error") ? 1 : 0;
 }
 
+// A display to show the race on: an X or Wayland session, or SDL told to draw off screen.
+bool HaveDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return true;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int RaceAndReport(const Options& options, const SetChoice& choice, const FrameStep& step) {
+  engine::Engine& e = engine::Engine::Get();
+  e.LoadScene(choice.scene);
+  if (!game::GameManager::instance) {
+    engine::LogError("Autoplay: the race scene has no race controller");
+    return 1;
+  }
+  game::Autopilot pilot;
+  long long frames = 0;
+  const std::string outcome =
+      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), step, frames);
+  if (outcome.empty() || !game::GameManager::instance) {
+    engine::LogError("Autoplay: the race scene closed before the race ended");
+    return 1;
+  }
+  if (outcome == "completed") LetResultSettle(step, frames);
+  Print(ReadReport(outcome, choice, pilot, frames), options.json, std::cout);
+  return 0;
+}
+
+// The autopilot's race in fixed steps of 1/120 s, as fast as the machine draws,
+// with the frame --exit-after seconds in saved as a PNG: a look at a level.
+int RaceToScreenshot(const Options& options, const SetChoice& choice, WindowedGame& g) {
+  engine::PlatformLoop& loop = g.loop();
+  loop.SetFixedFrameTime(kFrameTime);
+  loop.SetPacing(false);
+  engine::Engine::Get().LoadScene(choice.scene);
+  game::Autopilot pilot;
+  const int frames = std::max(1, static_cast<int>(options.exitAfter.value_or(1.0) / kFrameTime));
+  engine::Picture last;
+  bool captureNow = false;
+  loop.AddBeforePresent([&] {
+    if (captureNow) last = g.window().Capture();
+  });
+  for (int i = 1; i <= frames; ++i) {
+    pilot.Drive();
+    captureNow = i == frames;
+    if (!loop.Step()) break;
+  }
+  if (last.empty() || !engine::SavePng(last, *options.screenshot)) {
+    std::cerr << "flume: no screenshot saved to " << *options.screenshot << '\n';
+    return 1;
+  }
+  std::cout << "screenshot " << last.width << "x" << last.height << " saved to "
+            << *options.screenshot << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int RunAutoplay(const Options& options) {
@@ -313,24 +397,29 @@ int RunAutoplay(const Options& options) {
   }
   if (options.seed) engine::Random::InitState(*options.seed);
   ChooseRace(choice, level);
-  engine::Engine& e = engine::Engine::Get();
   engine::Time::SetTargetFrameRate(120);
-  e.LoadScene(choice.scene);
-  if (!game::GameManager::instance) {
-    engine::LogError("Autoplay: the race scene has no race controller");
-    return 1;
+  if (!options.headless && HaveDisplay()) {
+    // With a display the race is shown at real speed, as a player would see it.
+    std::string error;
+    std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
+    if (g) {
+      engine::MixerAudioBackend::Install();
+      game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
+                                    std::make_shared<game::LocalTestAds>("EngineAds", true));
+      engine::PlatformLoop& loop = g->loop();
+      const int code = options.screenshot
+                           ? RaceToScreenshot(options, choice, *g)
+                           : RaceAndReport(options, choice, [&loop] { return loop.Step(); });
+      engine::Engine::Get().SendApplicationQuit();
+      return code;
+    }
+    engine::LogError("Autoplay: no window (" + error + "); racing headless");
   }
-  game::Autopilot pilot;
-  long long frames = 0;
-  const std::string outcome =
-      Race(e, choice.scene, pilot, options.maxSeconds.value_or(300.0), frames);
-  if (outcome.empty() || !game::GameManager::instance) {
-    engine::LogError("Autoplay: the race scene closed before the race ended");
-    return 1;
-  }
-  if (outcome == "completed") LetResultSettle(e, frames);
-  Print(ReadReport(outcome, choice, frames), options.json, std::cout);
-  return 0;
+  engine::Engine& e = engine::Engine::Get();
+  return RaceAndReport(options, choice, [&e] {
+    e.RunFrame(kFrameTime);
+    return true;
+  });
 }
 
 }  // namespace app

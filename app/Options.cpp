@@ -102,15 +102,12 @@ const std::vector<OptionRow>& OptionTable() {
       {"--no-ui", "", "", "", "draw the 3D frame without the screens (benchmarks)", S::Window,
        Flag(&Options::noUi)},
       {"--autoplay", "", "", "",
-       "with no window, let the autopilot race one level and print how it\n"
-       "went (outcome, race time, coins, flips, score, stars, coins paid, the\n"
-       "vehicle and rider);\n"
-       "exits 0 whatever the outcome",
-       S::Any,
-       [](Options& o, const std::string&) {
-         o.autoplay = o.headless = true;
-         return true;
-       }},
+       "let the autopilot race one level and print how it went (outcome,\n"
+       "race time, coins, flips, score, slides, zones, stars, coins paid, the\n"
+       "vehicle and rider); with a display it races in the window at real\n"
+       "speed, with --headless (or no display) without one; exits 0 whatever\n"
+       "the outcome",
+       S::Any, Flag(&Options::autoplay)},
       {"--seed", "", "S", "a whole number from 0 to 4294967295",
        "with --autoplay: seed for the course's random gaps and heights", S::Autoplay,
        [](Options& o, const std::string& v) {

@@ -96,21 +96,6 @@ void BuildController(menu::MenuBuild& b) {
   b.slides = slides;
 }
 
-// The keyboard focus: a bright frame on a canvas above every screen.
-engine::RectTransform* BuildFocusFrame() {
-  GameObject* canvas = UiKit::Canvas("FocusCanvas", 30);
-  GameObject* frame = UiKit::Node(canvas, "FocusFrame", Place::At({0, 0}, {100, 100}));
-  const engine::Vec4 color{1.0f, 0.92f, 0.2f, 1.0f};
-  const float t = 5.0f;
-  const Place edges[] = {{{0, 0}, {1, 0}, {0, t}, {0, 0}, {0.5f, 0}},
-                         {{0, 1}, {1, 1}, {0, t}, {0, 0}, {0.5f, 1}},
-                         {{0, 0}, {0, 1}, {t, 0}, {0, 0}, {0, 0.5f}},
-                         {{1, 0}, {1, 1}, {t, 0}, {0, 0}, {1, 0.5f}}};
-  for (const Place& p : edges) UiKit::Panel(frame, "Edge", p, color)->raycastTarget = false;
-  frame->SetActive(false);
-  return frame->GetComponent<engine::RectTransform>();
-}
-
 }  // namespace
 
 void BuildMenuScene() {
@@ -144,9 +129,7 @@ void BuildMenuScene() {
   menu::BuildConsentDialog(b);
 
   engine::Ref<game::MainMenuController> mm = b.mm;
-  auto* nav =
-      engine::Engine::Get().CreateObject("MenuNavigation")->AddComponent<game::MenuNavigation>();
-  nav->focusFrame = BuildFocusFrame();
+  game::MenuNavigation* nav = AddMenuNavigation(false);
   nav->onBack = [mm] {
     if (mm) mm->Back();
   };

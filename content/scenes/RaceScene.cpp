@@ -63,14 +63,17 @@ engine::Animator* BuildCameras(GameObject*& cameraObject) {
   };
   // A three-quarter chase from behind and to the right shows both the course ahead and the flips.
   const Shot shots[] = {
-      {"Crash", {10.0f, 6.0f, -6.0f}, 60.0f},   {"splineCam", {0.0f, 4.0f, -9.0f}, 66.0f},
+      {"Crash", {10.0f, 6.0f, -6.0f}, 60.0f},   {"splineCam", {0.0f, 2.0f, -6.0f}, 70.0f},
       {"InAir", {11.0f, 5.5f, -12.0f}, 64.0f},  {"Water", {5.0f, 2.5f, -7.0f}, 60.0f},
       {"farpos", {14.0f, 9.0f, -16.0f}, 58.0f}, {"ThirdCam", {0.0f, 3.5f, -8.0f}, 62.0f}};
   for (const Shot& s : shots) {
     GameObject* shot = e.CreateObject(std::string("Cam_") + s.parameter, rig->transform());
     auto* vc = shot->AddComponent<engine::VirtualCamera>();
     vc->followOffset = s.offset;
-    vc->binding = engine::FollowBinding::World;
+    // On a slide the shot rides behind the vehicle through the chute's bends,
+    // low enough to stay under a tube's roof.
+    const bool slide = std::string(s.parameter) == "splineCam";
+    vc->binding = slide ? engine::FollowBinding::TargetYaw : engine::FollowBinding::World;
     vc->fieldOfView = s.fov;
     vc->lookAtOffset = {0.0f, 1.0f, 4.0f};
     driven->AddEntry(s.parameter, vc);
@@ -153,6 +156,7 @@ void BuildRaceScene(int buildIndex) {
   AddAnalyticsManager();
   AddAdsManager();
   AddConsent();
+  AddMenuNavigation(true);
   AddLocalNotification();
 
   GameObject* cameraObject = nullptr;

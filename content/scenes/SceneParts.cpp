@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/MenuFocusStart.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/SaveProblemNotice.h"
@@ -45,6 +47,32 @@ void AddEconomyManager() {
   engine::GameObject* holder = engine::Engine::Get().CreateObject("EconomyManager");
   holder->AddComponent<game::EconomyManager>()->Game_Eco = EconomyAsset();
   holder->AddComponent<game::EconomyM>()->Game_Eco = EconomyAsset();
+}
+
+namespace {
+// The keyboard focus: a bright frame on a canvas above every screen.
+engine::RectTransform* BuildFocusFrame() {
+  engine::GameObject* canvas = UiKit::Canvas("FocusCanvas", 30);
+  engine::GameObject* frame = UiKit::Node(canvas, "FocusFrame", Place::At({0, 0}, {100, 100}));
+  const engine::Vec4 color{1.0f, 0.92f, 0.2f, 1.0f};
+  const float t = 5.0f;
+  const Place edges[] = {{{0, 0}, {1, 0}, {0, t}, {0, 0}, {0.5f, 0}},
+                         {{0, 1}, {1, 1}, {0, t}, {0, 0}, {0.5f, 1}},
+                         {{0, 0}, {0, 1}, {t, 0}, {0, 0}, {0, 0.5f}},
+                         {{1, 0}, {1, 1}, {t, 0}, {0, 0}, {1, 0.5f}}};
+  for (const Place& p : edges) UiKit::Panel(frame, "Edge", p, color)->raycastTarget = false;
+  frame->SetActive(false);
+  return frame->GetComponent<engine::RectTransform>();
+}
+
+}  // namespace
+
+game::MenuNavigation* AddMenuNavigation(bool onlyWhileGameTimeStops) {
+  auto* nav =
+      engine::Engine::Get().CreateObject("MenuNavigation")->AddComponent<game::MenuNavigation>();
+  nav->focusFrame = BuildFocusFrame();
+  nav->onlyWhileGameTimeStops = onlyWhileGameTimeStops;
+  return nav;
 }
 
 void AddConsent() {

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace game {
+class MenuNavigation;
+}
+
 namespace content {
 
 // The game's store page: what RATE US opens and what a share links to.
@@ -10,6 +14,9 @@ inline constexpr const char* kGameStorePage = "https://flume-rider.example/store
 // themselves, so a race opened directly still loads and saves progress. With it
 // comes the notice that progress could not be saved, shown over any scene.
 void AddEconomyManager();
+// Keyboard and controller focus over the scene's buttons, with its frame; in a
+// race only while game time stands still.
+game::MenuNavigation* AddMenuNavigation(bool onlyWhileGameTimeStops);
 // The consent component for scenes without the consent question (the races).
 void AddConsent();
 // The analytics manager (a singleton of the same kind).

@@ -7,6 +7,8 @@
 #include "content/audio/SoundBank.h"
 #include "content/props/Props.h"
 #include "content/track/SegmentKit.h"
+#include "content/track/Slides.h"
+#include "content/vehicle/VehicleTemplate.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -15,6 +17,8 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineConnection.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
@@ -384,30 +388,152 @@ GameObject* Bystanders(GameObject* vt) {
   return s.root;
 }
 
+// The slides ride their splines at these speeds (world units per second).
+constexpr float kTubeSpeed = 26.0f;
+constexpr float kTwinSpeed = 24.0f;
+constexpr float kFallSpeed = 22.0f;
+
+// Coins along a stretch of a slide's path, a little above it.
+void SlideCoins(Transform* coins, const engine::Spline& slide, float from, float to, float step) {
+  for (float d = from; d <= to + 0.01f; d += step)
+    BuildCoin(coins, slide.Interpolate(slide.DistanceToRelative(d)) + Vec3(0.0f, 0.8f, 0.0f));
+}
+
+// The water the vehicle leaves a slide onto. It starts under the chute's last
+// stretch, a little below its floor: the hull passes through chutes, so at the
+// exit it settles onto this water.
+void Outrun(Transform* g, float z0, float z1, float y) {
+  SegmentKit::Water(g, z0, z1, y - 0.05f);
+  SegmentKit::Walls(g, z0, z1, y - 0.05f);
+}
+
 GameObject* Chute(GameObject* vt) {
-  // An enclosed slide down the hill: flat in, 60 units of slope, flat out.
-  Skeleton s = NewSegment("Chute", 80.0f, -12.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
-  SegmentKit::Water(s.geometry, 0.0f, 10.0f);
-  Slope(s.geometry, "SlideFloor", 10.0f, 0.0f, 70.0f, -12.0f, Palette::Slide, 1.0f)
-      ->SetTag("Water");
-  SegmentKit::Water(s.geometry, 70.0f, 80.0f, -12.0f);
+  // An enclosed tube down the hill, swinging left and right on the way.
+  constexpr float kRide = kVehicleRideHeight;
+  Skeleton s = NewSegment("Chute", 100.0f, -12.05f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 10.5f);
   SegmentKit::Walls(s.geometry, 0.0f, 10.0f);
-  SegmentKit::Walls(s.geometry, 70.0f, 80.0f, -12.0f);
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject* wall =
-        Slope(s.geometry, "TubeSide", 10.0f, 0.0f, 70.0f, -12.0f, Palette::Slide, 0.5f);
-    wall->transform()->SetLocalScale({0.08f, 10.0f, 1.0f});
-    wall->transform()->Translate({side * (kChannelWidth * 0.5f + 0.3f), 2.0f, 0.0f}, true);
-  }
-  // The roof makes it a tube; it is high enough that the rider never reaches it.
-  GameObject* roof = Slope(s.geometry, "TubeRoof", 10.0f, 7.0f, 70.0f, -5.0f, Palette::Slide, 0.5f);
-  roof->GetComponent<engine::MeshRenderer>()->material.color.a = 0.45f;
-  roof->GetComponent<engine::MeshRenderer>()->material.transparent = true;
+  engine::Spline* tube = SlideKit::Slide(s.geometry, "Slide",
+                                         {{0, kRide, 10},
+                                          {0, kRide, 14},
+                                          {-3.5f, -1.8f, 26},
+                                          {-5.0f, -4.5f, 38},
+                                          {0.0f, -7.0f, 50},
+                                          {5.0f, -9.0f, 62},
+                                          {2.0f, -11.0f + kRide, 74},
+                                          {0, -12.0f + kRide, 82},
+                                          {0, -12.0f + kRide, 86},
+                                          {0, -12.0f + kRide, 90}},
+                                         kTubeSpeed, ChuteLook{});
+  Outrun(s.geometry, 84.0f, 100.0f, -12.0f);
   MiddleParts(s, vt, 5.0f, 0.0f);
-  for (int i = 0; i < 10; ++i) {
-    const float z = 14.0f + 5.5f * static_cast<float>(i);
-    BuildCoin(s.coins, {0.0f, 1.0f - 12.0f * (z - 10.0f) / 60.0f, z});
+  SlideCoins(s.coins, *tube, 8.0f, tube->Length() - 10.0f, 5.0f);
+  return s.root;
+}
+
+GameObject* TwinSlide(GameObject* vt) {
+  // Two open lanes side by side down the hill: a flip press moves over to the
+  // other lane (the right one holds the coins), which runs back into the left.
+  constexpr float kRide = kVehicleRideHeight;
+  constexpr float x = 2.6f;
+  Skeleton s = NewSegment("TwinSlide", 100.0f, -10.05f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 10.5f);
+  SegmentKit::Walls(s.geometry, 0.0f, 10.0f);
+  ChuteLook lane{4.4f, 2.0f, false, Palette::Slide};
+  engine::Spline* left = SlideKit::Slide(s.geometry, "SlideLeft",
+                                         {{0, kRide, 10},
+                                          {0, kRide, 14},
+                                          {-x, -1.5f, 24},
+                                          {-x, -3.5f, 34},
+                                          {-x, -5.5f, 44},
+                                          {-x, -7.5f, 54},
+                                          {0, -9.5f, 66},
+                                          {0, -10.0f + kRide, 76},
+                                          {0, -10.0f + kRide, 82},
+                                          {0, -10.0f + kRide, 88}},
+                                         kTwinSpeed, lane);
+  lane.color = Palette::Ramp;
+  engine::Spline* right = SlideKit::Spline(
+      s.geometry, "SlideRight",
+      {{x, -1.5f, 24}, {x, -3.5f, 34}, {x, -5.5f, 44}, {x, -7.5f, 54}, {0, -9.5f, 66}}, lane);
+  // Along the parallel stretch each lane names the other as the one to switch to.
+  for (int k = 0; k < 4; ++k) {
+    left->EditControlPoint(k + 2)->reference = {right, k};
+    right->EditControlPoint(k)->reference = {left, k + 2};
   }
+  // The right lane ends where it joins the left one, and the ride goes on there.
+  engine::ControlPoint* join = right->EditControlPoint(right->ControlPointCount() - 1);
+  join->FollowUp = {left, 6};
+  join->FollowUpHeading = engine::SplineHeading::Forward;
+  Outrun(s.geometry, 82.0f, 100.0f, -10.0f);
+  MiddleParts(s, vt, 5.0f, 0.0f);
+  SlideCoins(s.coins, *right, 4.0f, 30.0f, 4.5f);
+  return s.root;
+}
+
+GameObject* FallSlide(GameObject* vt) {
+  // An open chute that ends in the air above a wider one: the rider drops from
+  // its end into the lower chute and rides that one out.
+  constexpr float kRide = kVehicleRideHeight;
+  Skeleton s = NewSegment("FallSlide", 110.0f, -12.05f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 10.5f);
+  SegmentKit::Walls(s.geometry, 0.0f, 10.0f);
+  engine::Spline* upper = SlideKit::Spline(s.geometry, "SlideUpper",
+                                           {{0, kRide, 10},
+                                            {0, kRide, 14},
+                                            {0, -1.5f, 26},
+                                            {0, -3.0f, 38},
+                                            {0, -3.6f, 46},
+                                            {0, -3.6f, 50}},
+                                           ChuteLook{4.4f, 2.0f, false, Palette::Ramp});
+  SlideKit::Trigger(*upper, true, 0.0f, kFallSpeed);
+  engine::Spline* lower = SlideKit::Spline(s.geometry, "SlideLower",
+                                           {{0, -8.85f, 44},
+                                            {0, -8.85f, 50},
+                                            {0, -9.5f, 62},
+                                            {0, -10.5f, 74},
+                                            {0, -12.0f + kRide, 86},
+                                            {0, -12.0f + kRide, 92},
+                                            {0, -12.0f + kRide, 98}},
+                                           ChuteLook{6.5f, 3.0f, false, Palette::Slide});
+  SlideKit::Trigger(*lower, false, lower->Length() - 4.0f, kFallSpeed);
+  // The upper chute's end and the lower one's start are one junction: the fall
+  // goes from one to the other.
+  auto* junction = upper->gameObject()->AddComponent<engine::SplineConnection>();
+  junction->Add(upper, upper->ControlPointCount() - 1);
+  junction->Add(lower, 0);
+  Outrun(s.geometry, 92.0f, 110.0f, -12.0f);
+  MiddleParts(s, vt, 5.0f, 0.0f);
+  SlideCoins(s.coins, *upper, 6.0f, upper->Length() - 4.0f, 5.0f);
+  return s.root;
+}
+
+GameObject* JetRun(GameObject* vt) {
+  // Water jets in the channel floor: on the water they push the vehicle on.
+  Skeleton s = NewSegment("JetRun", 70.0f, 0.0f, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 70.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 70.0f);
+  SlideKit::Jet(s.geometry, 22.0f, 36.0f, 0.0f, 20.0f);
+  MiddleParts(s, vt, 10.0f, 0.0f);
+  CoinLine(s.coins, 24.0f, 60.0f, 4.0f, 1.0f);
+  return s.root;
+}
+
+GameObject* Geyser(GameObject* vt) {
+  // A geyser lifts the vehicle from the channel onto a higher deck; once it has,
+  // it stands as solid water behind it.
+  constexpr float kDeck = 3.0f;
+  Skeleton s = NewSegment("Geyser", 70.0f, kDeck, {0.0f, 1.0f}, {-1.0f, 0.0f});
+  SegmentKit::Water(s.geometry, 0.0f, 34.0f);
+  SegmentKit::Walls(s.geometry, 0.0f, 34.0f);
+  SegmentKit::Water(s.geometry, 34.0f, 70.0f, kDeck);
+  SegmentKit::Walls(s.geometry, 34.0f, 70.0f, kDeck);
+  SegmentKit::Block(s.geometry, "DeckBase", {0.0f, (kDeck - 1.0f) * 0.5f - 0.5f, 52.0f},
+                    {kChannelWidth, kDeck, 36.0f}, Palette::Wall);
+  SlideKit::Lift(s.geometry, 18.0f, 34.0f, -0.6f, 7.0f, 60.0f);
+  MiddleParts(s, vt, 44.0f, kDeck);
+  CoinLine(s.coins, 4.0f, 14.0f, 5.0f, 1.0f);
+  CoinArc(s.coins, 34.0f, kDeck + 2.0f, 16.0f, 3.0f, 6);
   return s.root;
 }
 
@@ -471,11 +597,17 @@ SegmentTemplates BuildSegmentTemplates(GameObject* vt) {
   t.start = {StartPool("StartPool", 40.0f, vt, Palette::Deck),
              StartPool("StartBeach", 48.0f, vt, Palette::Sand)};
   t.middle = {Straight(vt, kit), Ramp(vt),       GapJump(vt), Waves(vt), CoinRun(vt, kit),
-              PlankBridge(vt),   Bystanders(vt), Chute(vt),   Drop(vt)};
+              PlankBridge(vt),   Bystanders(vt), Chute(vt),   Drop(vt),  TwinSlide(vt),
+              FallSlide(vt),     JetRun(vt),     Geyser(vt)};
   for (std::size_t i = 0; i < t.middle.size(); ++i)
     t.middle[i]->GetComponent<TrackSegment>()->segmentID = static_cast<int>(i) + 1;
-  t.bonusMiddle = {CoinRun(vt, kit, "BonusCoinRun"), Straight(vt, kit, "BonusStraight", 70.0f),
-                   Waves(vt), Chute(vt), Drop(vt)};
+  t.bonusMiddle = {CoinRun(vt, kit, "BonusCoinRun"),
+                   Straight(vt, kit, "BonusStraight", 70.0f),
+                   Waves(vt),
+                   Chute(vt),
+                   Drop(vt),
+                   JetRun(vt),
+                   TwinSlide(vt)};
   t.end = {FinishPool("FinishPool", 50.0f, Palette::Deck),
            FinishPool("FinishLagoon", 60.0f, Palette::Sand)};
   t.background = {

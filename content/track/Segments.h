@@ -26,7 +26,11 @@ enum MiddleSegment {
   kBystanders,
   kChute,
   kDrop,
-  kMiddleCount = kDrop
+  kTwinSlide,
+  kFallSlide,
+  kJetRun,
+  kGeyser,
+  kMiddleCount = kGeyser
 };
 
 // Builds every segment template. `vehicleTemplate` is what a checkpoint revives.

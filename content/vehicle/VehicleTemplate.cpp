@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/EconomyData.h"
+#include "content/audio/SoundBank.h"
 #include "content/vehicle/RiderModels.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -23,6 +24,7 @@
 #include "game/rider/PlayerMove.h"
 #include "game/rider/PlayerScript.h"
 #include "game/rider/RunnerController.h"
+#include "game/rider/SlideControls.h"
 #include "game/rider/VehicleSettings_Gameplay.h"
 
 namespace content {
@@ -236,9 +238,9 @@ Roster ReadRoster() {
   return r;
 }
 
-engine::AudioSource* Source(GameObject* g, const std::string& clip, float seconds, bool loop) {
+engine::AudioSource* Source(GameObject* g, const std::string& clip, bool loop) {
   auto* s = g->AddComponent<engine::AudioSource>();
-  s->clip = engine::AudioClip::Create(clip, seconds);
+  s->clip = SoundBank::Sound(clip);
   s->loop = loop;
   s->playOnAwake = false;
   return s;
@@ -274,10 +276,9 @@ void FillSounds(game::BodyTrigger* b) {
   b->Female_hitSound = AudioClip::Create("bystander_girl", 0.9f);
   b->Male_hitSound = AudioClip::Create("bystander_boy", 0.9f);
   b->miscellaneus_sound = AudioClip::Create("prop_hit", 0.6f);
-  b->waterSplash = AudioClip::Create("water_splash", 1.0f);
-  b->waterSpray = AudioClip::Create("water_spray", 1.0f);
-  b->CharacterSounds = {AudioClip::Create("cheer_woohoo", 1.1f),
-                        AudioClip::Create("cheer_yeah", 1.0f)};
+  b->waterSplash = SoundBank::Sound("splash");
+  b->waterSpray = SoundBank::Sound("waterspray");
+  b->CharacterSounds = {SoundBank::Sound("cheer"), SoundBank::Sound("cheer")};
 }
 
 game::BodyTrigger* BuildBodySensor(Transform* root) {
@@ -325,14 +326,31 @@ GameObject* BuildVehicleTemplate() {
   body->allowSleep = false;
   auto* hull = root->AddComponent<engine::BoxCollider>();
   hull->size = kHullSize;
-  Source(root, "slide_enter", 1.2f, false);
+  // The splash of dropping into a slide, played and stopped by its triggers.
+  auto* entrySplash = root->AddComponent<engine::AudioSource>();
+  entrySplash->clip = SoundBank::Sound("splash");
+  entrySplash->playOnAwake = false;
 
   auto* move = root->AddComponent<game::PlayerMove>();
   auto* script = root->AddComponent<game::PlayerScript>();
   auto* follower = root->AddComponent<game::RunnerController>();
   follower->SetEnabled(false);
+  // A hop that fits inside a tube: up and back down over half a second.
+  follower->JumpHeight = 1.6f;
+  follower->JumpSpeed = 0.55f;
+  follower->JumpCurve.keys = {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}};
+  follower->Gravity = 14.0f;
+  root->AddComponent<game::SlideControls>();
   move->splineController = follower;
   move->playerCollider = hull;
+  // What a slide's exit sees while the hull and the sensor are off; on only on slides.
+  GameObject* probe = Child(t, "SlideProbe");
+  probe->SetTag("Player");
+  auto* probeSphere = probe->AddComponent<engine::SphereCollider>();
+  probeSphere->radius = 0.4f;
+  probeSphere->isTrigger = true;
+  probeSphere->SetEnabled(false);
+  move->slideProbe = probeSphere;
 
   GameObject* camTarget = Child(t, "CameraTarget", {0.0f, 0.6f, 0.0f});
   auto* follow = camTarget->AddComponent<game::FollowTargetFixedRotation>();
@@ -352,8 +370,8 @@ GameObject* BuildVehicleTemplate() {
             40);
   Particles(Child(t, "frontflip particle", {0.0f, 1.5f, 0.0f}), {0.3f, 0.9f, 1.0f, 1}, false, 0,
             40);
-  move->MovementAudio = Source(Child(t, "MotorSound"), "motor_loop", 2.0f, true);
-  move->SplineAudio = Source(Child(t, "SlideSound"), "slide_loop", 2.0f, true);
+  move->MovementAudio = Source(Child(t, "MotorSound"), "motor", true);
+  move->SplineAudio = Source(Child(t, "SlideSound"), "slide", true);
 
   Transform* riders = Child(t, "Riders")->transform();
   for (std::size_t i = 0; i < roster.characters.size(); ++i) {

@@ -19,6 +19,7 @@ const std::array<const char*, LayerMask::kCount>& Names() {
     n[LayerMask::Ragdoll] = "Ragdoll";
     n[LayerMask::LevelTriggers] = "LevelTriggers";
     n[LayerMask::Stunts] = "Stunts";
+    n[LayerMask::Slides] = "Slides";
     return n;
   }();
   return names;

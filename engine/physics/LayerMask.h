@@ -18,6 +18,8 @@ struct LayerMask {
   static constexpr int Ragdoll = 9;
   static constexpr int LevelTriggers = 10;
   static constexpr int Stunts = 11;
+  // Slide chutes: the ground ray sees them, the vehicle's hull passes through.
+  static constexpr int Slides = 12;
 
   int value = 0;
 

@@ -20,13 +20,15 @@ struct Edge {
   Vec2 a, b, normal;
 };
 
-std::vector<Edge> CrossSectionEdges(SplineMeshGenerator::CrossSection shape, float w, float h) {
+std::vector<Edge> CrossSectionEdges(SplineMeshGenerator::CrossSection shape, float w, float h,
+                                    Vec2 o) {
   float x = w * 0.5f, y = h * 0.5f;
-  Edge left{{-x, y}, {-x, -y}, {1, 0}};
-  Edge bottom{{-x, -y}, {x, -y}, {0, 1}};
-  Edge right{{x, -y}, {x, y}, {-1, 0}};
-  Edge top{{x, y}, {-x, y}, {0, -1}};
+  Edge left{o + Vec2(-x, y), o + Vec2(-x, -y), {1, 0}};
+  Edge bottom{o + Vec2(-x, -y), o + Vec2(x, -y), {0, 1}};
+  Edge right{o + Vec2(x, -y), o + Vec2(x, y), {-1, 0}};
+  Edge top{o + Vec2(x, y), o + Vec2(-x, y), {0, -1}};
   if (shape == SplineMeshGenerator::CrossSection::Channel) return {left, bottom, right};
+  if (shape == SplineMeshGenerator::CrossSection::Roof) return {top};
   return {bottom, right, top, left};
 }
 
@@ -56,6 +58,7 @@ SplineMeshGenerator::SplineMeshGenerator(const SplineMeshGenerator& other)
       shape(other.shape),
       width(other.width),
       height(other.height),
+      offset(other.offset),
       ringsPerUnit(other.ringsPerUnit),
       optimize(other.optimize),
       optimizeAngle(other.optimizeAngle),
@@ -98,7 +101,7 @@ bool SplineMeshGenerator::Refresh() {
     initialized_ = true;
     return false;
   }
-  auto edges = CrossSectionEdges(shape, width, height);
+  auto edges = CrossSectionEdges(shape, width, height, offset);
   float perimeter = 0.0f;
   for (const Edge& e : edges) perimeter += glm::length(e.b - e.a);
 

@@ -11,7 +11,10 @@ namespace engine {
 
 // Extrudes a rectangle (`width` x `height`, centred on the path) along a spline into
 // a mesh for the MeshRenderer on the same object (added when missing): a Channel is
-// open at the top like a water chute, a Tube is closed. Faces point inwards, since
+// open at the top like a water chute, a Tube is closed, a Roof is the top alone (a
+// see-through lid over a channel). `offset` moves the rectangle off the path in its
+// own (right, up) axes, so a rider can run along the path just above the floor.
+// Faces point inwards, since
 // riders are inside. Builds on its first Update, and again when the spline changes
 // (with `autoRefresh`). `cache` lets clones share the mesh their original built.
 // The physics collider is attached by whoever wires physics: read `mesh` and
@@ -19,12 +22,13 @@ namespace engine {
 class SplineMeshGenerator final : public Behaviour {
   FLUME_COMPONENT(SplineMeshGenerator)
  public:
-  enum class CrossSection { Channel, Tube };
+  enum class CrossSection { Channel, Tube, Roof };
 
   Ref<engine::Spline> spline;  // the spline on the same object when unset
   CrossSection shape = CrossSection::Tube;
   float width = 20.0f;
   float height = 2.0f;
+  Vec2 offset{0.0f, 0.0f};
   float ringsPerUnit = 1.0f;  // cross-sections per unit of spline length
   // Drops cross-sections on straight stretches (where the direction turns less than
   // `optimizeAngle` degrees since the last one kept).

@@ -345,6 +345,8 @@ engine::Routine MainMenuController::LSToVS() {
   Show(statusBar, true);
   ToggleFade();
   inVehicleSelection = true;
+  // The vehicle cards left with a slide-out on the way here: bring them back.
+  VehicleScreenIn();
 }
 
 engine::Routine MainMenuController::LSToCS() {
@@ -354,6 +356,7 @@ engine::Routine MainMenuController::LSToCS() {
   Show(CharacterSelectionContainer, true);
   Show(CSPanel, true);
   ToggleFade();
+  CharacterScreenIn();
 }
 
 engine::Routine MainMenuController::LSToMiS() {
@@ -384,6 +387,8 @@ engine::Routine MainMenuController::MSToVS() {
   Show(VSPanel, true);
   ToggleFade();
   inVehicleSelection = true;
+  // The vehicle cards wait off screen until they first slide in.
+  VehicleScreenIn();
 }
 
 engine::Routine MainMenuController::LoadingLevel(int levelno) {

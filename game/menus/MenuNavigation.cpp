@@ -74,6 +74,13 @@ std::vector<engine::Button*> MenuNavigation::Candidates() {
 }
 
 void MenuNavigation::Update() {
+  if (onlyWhileGameTimeStops && engine::Time::timeScale() != 0.0f) {
+    held_ = -1;
+    frameShown_ = false;
+    focused_ = nullptr;
+    PlaceFrame();
+    return;
+  }
   const engine::Vec2 mouse = Input::mousePosition();
   if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) frameShown_ = false;
   lastMouse_ = mouse;

@@ -29,6 +29,9 @@ class MenuNavigation final : public engine::Behaviour {
   // Seconds a held direction waits before it repeats, then between repeats.
   float repeatDelay = 0.4f;
   float repeatInterval = 0.14f;
+  // In a race the keys drive the vehicle: the focus works only while game time
+  // stands still (pause, the result and failure panels, the offers).
+  bool onlyWhileGameTimeStops = false;
 
   void Update() override;
 

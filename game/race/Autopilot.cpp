@@ -17,6 +17,8 @@
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
+#include "game/rider/RunnerController.h"
+#include "game/rider/constantForce.h"
 
 namespace game {
 
@@ -153,7 +155,10 @@ void Autopilot::Drive() {
   if (p->rgBody) planner_.maxRate = p->rgBody->maxAngularVelocity;
   planner_.step = engine::Time::fixedDeltaTime();
   TrackPitch(*p);
-  if (p->inAir && !p->splineActive)
+  CountSlidesAndZones(*p);
+  if (p->splineActive)
+    DriveSlide(*p);
+  else if (p->inAir)
     DriveAir(*p);
   else
     DriveGround(*p);
@@ -206,6 +211,35 @@ void Autopilot::DriveGround(PlayerMove& p) {
   }
   engine::Input::SetVirtualAxis("Vertical", throttle);
   engine::Input::SetVirtualAxis("Horizontal", 0.0f);
+}
+
+// On a slide the follower steers; the pilot keeps the throttle open (a full
+// reverse would brake) and takes the first lane change it is offered, which is
+// where the coins are.
+void Autopilot::DriveSlide(PlayerMove& p) {
+  stuckSeconds_ = reverseSeconds_ = 0.0f;
+  float side = 0.0f;
+  const RunnerController* follower = p.splineController.get();
+  if (follower && follower->CanSwitch() && !switchedOnSlide_) {
+    side = 1.0f;
+    switchedOnSlide_ = true;
+  }
+  engine::Input::SetVirtualAxis("Vertical", 1.0f);
+  engine::Input::SetVirtualAxis("Horizontal", side);
+}
+
+void Autopilot::CountSlidesAndZones(PlayerMove& p) {
+  if (wasOnSlide_ && !p.splineActive && !PlayerMove::crash) ++slides_;
+  if (!p.splineActive) switchedOnSlide_ = false;
+  wasOnSlide_ = p.splineActive;
+  std::set<const void*> now;
+  const int mask = engine::LayerMask::Bit(engine::LayerMask::LevelTriggers);
+  for (engine::Collider* c : engine::Physics::OverlapSphere(
+           p.transform()->position(), 0.5f, mask, engine::QueryTriggerInteraction::Collide))
+    if (c && c->GetComponent<constantForce>()) now.insert(c);
+  for (const void* zone : insideZones_)
+    if (!now.count(zone)) ++zones_;
+  insideZones_ = std::move(now);
 }
 
 int Autopilot::FlipDirection() const {

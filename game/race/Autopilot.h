@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 
 #include "engine/core/Transform.h"
 
@@ -76,6 +77,9 @@ class Autopilot {
   static void Release();
 
   int jumps() const { return jumps_; }
+  // Slides ridden to their end and handed back alive; water force zones passed through.
+  int slides() const { return slides_; }
+  int zones() const { return zones_; }
   int flipsAttempted() const { return flipsAttempted_; }
   const PitchPlanner& planner() const { return planner_; }
 
@@ -85,6 +89,8 @@ class Autopilot {
  private:
   void TapBriefingStart();
   void DriveGround(PlayerMove& p);
+  void DriveSlide(PlayerMove& p);
+  void CountSlidesAndZones(PlayerMove& p);
   void DriveAir(PlayerMove& p);
   void TrackPitch(PlayerMove& p);
   void LearnPitchAccel(float rate, double now);
@@ -118,6 +124,11 @@ class Autopilot {
   float stuckSeconds_ = 0.0f;
   float reverseSeconds_ = 0.0f;
   int jumps_ = 0;
+  int slides_ = 0;
+  int zones_ = 0;
+  bool wasOnSlide_ = false;
+  bool switchedOnSlide_ = false;
+  std::set<const void*> insideZones_;
   int flipsAttempted_ = 0;
   const void* vehicle_ = nullptr;
 };

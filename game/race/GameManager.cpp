@@ -1,5 +1,6 @@
 #include "game/race/GameManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -456,8 +457,11 @@ void GameManager::ActiveWaterSplash(bool _b_Activate) {
 
 engine::Routine GameManager::AddingWaterOnScreen() {
   co_await engine::WaitForSecondsRealtime{0.1f};
+  // Several of these may run at once (a jet's exit, a lift's exit that never put
+  // drops on, a jet again): each steps the shared level, which stays within 0..1.
+  fadeAmount = std::clamp(fadeAmount, 0.0f, 1.0f);
   if (_CFP_waterSplash) _CFP_waterSplash->Fade = fadeAmount;
-  fadeAmount += _b_activatingWaterSplash ? 0.5f : -0.5f;
+  fadeAmount = std::clamp(fadeAmount + (_b_activatingWaterSplash ? 0.5f : -0.5f), 0.0f, 1.0f);
   const bool done = _b_activatingWaterSplash ? fadeAmount >= 1.0f : fadeAmount <= 0.0f;
   if (done) {
     StopCoroutine("AddingWaterOnScreen");

@@ -46,9 +46,11 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
 
 constexpr int kMenuScene = 0;
 constexpr int kBonusScene = 3;
-// The result stars come one every 0.85 s of real time; the share capture is taken a
-// little before the interstitial that follows the last one.
-constexpr float kStarSeconds = 0.85f;
+// The result stars come one by one in real time; the share capture is taken a little
+// before the interstitial that follows the last one.
+constexpr float kStarPop = 0.1f;
+constexpr float kStarHold = 0.75f;
+constexpr float kStarSeconds = kStarPop + kStarHold;
 constexpr float kShareCaptureBeforeAd = 0.3f;
 constexpr float kShareCaptureEarliest = 0.3f;
 
@@ -413,8 +415,8 @@ engine::Routine UIController::ShowRewardStars() {
         std::max(kShareCaptureEarliest, earned * kStarSeconds - kShareCaptureBeforeAd));
   for (int i = 0; i < earned && i < static_cast<int>(stars.size()); ++i) {
     Show(stars[static_cast<std::size_t>(i)], true);
-    co_await engine::WaitForSecondsRealtime{0.1f};
-    co_await engine::WaitForSecondsRealtime{0.75f};
+    co_await engine::WaitForSecondsRealtime{kStarPop};
+    co_await engine::WaitForSecondsRealtime{kStarHold};
     if (gm && gm->showBestTimeNewRecord) Show(newRecordObject, true);
   }
   co_await engine::WaitForEndOfFrame{};

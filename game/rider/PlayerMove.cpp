@@ -45,6 +45,9 @@ void PlayerMove::Start() {
   StartCoroutine("InitLizeCamera", InitLizeCamera());
   engine::Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Ragdoll);
   engine::Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Motorcycle);
+  // A slide's chute is ridden by the follower, not by physics: the hull leaving
+  // a slide drops onto the water under the chute's end instead of scraping its seams.
+  engine::Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Slides);
   if (engine::Animator* cam = CameraAnimator()) {
     for (const char* p : {"ThirdCam", "Crash", "splineCam", "farpos", "Water"})
       cam->SetBool(p, false);
@@ -99,7 +102,9 @@ void PlayerMove::FixedUpdate() {
   engine::Animator* rider = RiderAnimator();
   if (!inAir) {
     Drive(v, rider);
-  } else {
+  } else if (!splineActive) {
+    // On a slide the follower owns the pose: a flip there would turn the axes a
+    // fall moves along, and the rider could miss the spline it is to land on.
     const float h = engine::Input::GetAxis("Horizontal");
     body->AddRelativeTorque({h * rotSpeed * engine::Time::fixedDeltaTime(), 0.0f, 0.0f});
   }
@@ -176,9 +181,12 @@ void PlayerMove::OnCollisionEnter(const engine::Collision& collision) {
 void PlayerMove::SplinePosition(engine::Spline* spl, float splineSpeed, bool isEnter) {
   RunnerController* follower = splineController.get();
   if (follower) {
-    follower->SwitchTo(spl, 0.0f, 0.0f);
+    // Only a ride starts at the spline's beginning; leaving keeps the vehicle
+    // where the slide let it go.
+    if (isEnter && spl) follower->SwitchTo(spl, 0.0f, 0.0f);
     follower->SetEnabled(isEnter);
   }
+  if (slideProbe) slideProbe->SetEnabled(isEnter);
   if (rgBody) rgBody->useGravity = !isEnter;
   splineActive = isEnter;
   if (engine::Animator* cam = CameraAnimator()) cam->SetBool("splineCam", isEnter);

@@ -66,6 +66,9 @@ class PlayerMove final : public engine::Behaviour {
   bool isMoving = false;
   bool accelerate = false;
   bool reverse = false;
+  // A small trigger tagged "Player" that is on only while riding a slide, when
+  // the hull and the body sensor are off: it is what the slide's exit trigger sees.
+  engine::Ref<engine::Collider> slideProbe;
 
   // How far below its root, along its own down axis, the vehicle looks for ground.
   static constexpr float kGroundRay = 0.3f;

@@ -42,6 +42,13 @@ void AddButton(engine::GameObject* parent, const std::string& text, engine::Vec2
   b->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
   Caption(b, text, 24, {0, 0})->GetComponent<engine::RectTransform>()->sizeDelta = {260, 64};
 }
+// "Ads: request interstitial npa=1": the kind and the extras each request carries,
+// so the consent rule can be checked from the log.
+void LogRequest(const std::string& kind, const AdRequest& r) {
+  std::string line = "Ads: request " + kind;
+  for (const auto& [key, value] : r.extras) line += " " + key + "=" + value;
+  engine::Log(line);
+}
 }  // namespace
 
 LocalTestAds::LocalTestAds(std::string label, bool alwaysReady)
@@ -52,11 +59,17 @@ void LocalTestAds::Initialize(const std::string&) {
   engine::Log("Ads: local test network " + label_ + " ready");
 }
 
-void LocalTestAds::RequestInterstitial(const AdRequest&) { interstitialLoaded_ = initialized_; }
+void LocalTestAds::RequestInterstitial(const AdRequest& r) {
+  LogRequest("interstitial", r);
+  interstitialLoaded_ = initialized_;
+}
 bool LocalTestAds::InterstitialReady() const {
   return initialized_ && (alwaysReady_ || interstitialLoaded_);
 }
-void LocalTestAds::RequestRewarded(const AdRequest&) { rewardedLoaded_ = initialized_; }
+void LocalTestAds::RequestRewarded(const AdRequest& r) {
+  LogRequest("rewarded", r);
+  rewardedLoaded_ = initialized_;
+}
 bool LocalTestAds::RewardedReady() const {
   return initialized_ && (alwaysReady_ || rewardedLoaded_);
 }
@@ -114,7 +127,10 @@ engine::GameObject* LocalTestAds::Box(const std::string& name, const std::string
   return canvas;
 }
 
-void LocalTestAds::RequestBigBanner(const AdRequest&) { bigBannerLoaded_ = initialized_; }
+void LocalTestAds::RequestBigBanner(const AdRequest& r) {
+  LogRequest("big banner", r);
+  bigBannerLoaded_ = initialized_;
+}
 
 void LocalTestAds::ShowBigBanner() {
   if (!bigBannerLoaded_ || bigBanner_) return;
@@ -126,7 +142,8 @@ void LocalTestAds::HideBigBanner() {
   bigBanner_ = nullptr;
 }
 
-void LocalTestAds::ShowBanner(const AdRequest&) {
+void LocalTestAds::ShowBanner(const AdRequest& r) {
+  LogRequest("banner", r);
   if (!initialized_ || banner_) return;
   banner_ = Box("TestBanner", "TEST AD - " + label_ + " banner", {0.5f, 0}, {728, 60});
 }

@@ -108,7 +108,9 @@ TEST(OptionsTest, EveryRowOfTheTableIsListedParsedAndScoped) {
   ASSERT_TRUE(
       Parse({"--autoplay", "--seed", "4294967295", "--json", "--max-seconds", "12.5"}, o, error))
       << error;
-  EXPECT_TRUE(o.headless);
+  // The window shows the race when there is a display; only --headless rules it out.
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.seed, 4294967295u);
   EXPECT_EQ(o.maxSeconds, 12.5);
   EXPECT_TRUE(o.json);

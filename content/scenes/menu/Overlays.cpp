@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/menus/MainMenuController.h"
+#include "game/race_ui/ArrayCorutine.h"
+#include "game/race_ui/RotateLoading.h"
 
 namespace content::menu {
 
@@ -45,6 +47,21 @@ void BuildLoadingPanel(MenuBuild& b) {
       UiKit::Panel(b.root, "LoadingPanel", Place::Fill(), {0.02f, 0.18f, 0.34f, 1})->gameObject());
   b.mm->loading = panel;
   UiKit::Label(panel, "Loading", "LOADING", 56, Place::At({0.5f, 0.5f}, {600, 90}, {0, 40}));
+  // Dots that fill up one by one, and a spinner beside the word.
+  engine::GameObject* dotsRow =
+      UiKit::Node(panel, "Dots", Place::At({0.5f, 0.5f}, {120, 30}, {0, -20}));
+  auto* dots = dotsRow->AddComponent<game::ArrayCorutine>();
+  dots->timedealy = 0.35f;
+  for (int i = 0; i < 3; ++i)
+    dots->DotsArray.push_back(Hidden(
+        UiKit::Panel(dotsRow, "Dot" + std::to_string(i),
+                     Place::At({0.5f, 0.5f}, {18, 18}, {-36.0f + 36.0f * static_cast<float>(i), 0}),
+                     kGold)
+            ->gameObject()));
+  engine::GameObject* spinner =
+      UiKit::Panel(panel, "Spinner", Place::At({0.5f, 0.5f}, {44, 44}, {220, 40}), kAqua)
+          ->gameObject();
+  spinner->AddComponent<game::RotateLoading>()->speed = 180.0f;
   engine::GameObject* hints =
       UiKit::Node(panel, "hints", Place::At({0.5f, 0}, {1000, 80}, {0, 90}));
   UiKit::Label(hints, "HintText", "Tip: lean back in the air to land a back flip.", 26,

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "content/scenes/RaceHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/fx/RainDropFilter.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
@@ -16,6 +18,7 @@
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
+#include "game/rider/constantForce.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/RecordingAnalytics.h"
 #include "game/track/TrackGenerator.h"
@@ -309,6 +312,59 @@ TEST_F(GameManagerTest, WaterDropsFadeInStepsOfAHalf) {
   EXPECT_EQ(fades, (std::vector<float>{0.0f, 0.5f}));
   EXPECT_FLOAT_EQ(gm->fadeAmount, 1.0f);
   gm->ActiveWaterSplash(false);
+  EXPECT_FALSE(filter->IsEnabled());
+  Frames(60);
+  EXPECT_FLOAT_EQ(gm->fadeAmount, 0.0f);
+}
+
+TEST_F(GameManagerTest, WaterDropsStayWithinZeroAndOne) {
+  GameManager* gm = Race();
+  auto* filter = gm->_CFP_waterSplash.get();
+  float low = 0.0f, high = 0.0f;
+  auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      for (float f : {filter->Fade, gm->fadeAmount}) {
+        low = std::min(low, f);
+        high = std::max(high, f);
+      }
+    }
+  };
+  // A lift's exit fades out drops that never came on.
+  gm->ActiveWaterSplash(false);
+  watch(60);
+  EXPECT_FLOAT_EQ(gm->fadeAmount, 0.0f);
+  // Two jets at once both fade in, and together they stop at full.
+  gm->ActiveWaterSplash(true);
+  gm->ActiveWaterSplash(true);
+  watch(60);
+  EXPECT_FLOAT_EQ(gm->fadeAmount, 1.0f);
+  EXPECT_GE(low, 0.0f);
+  EXPECT_LE(high, 1.0f);
+}
+
+TEST_F(GameManagerTest, AJetsDropsFadeTwoSecondsAfterLeavingUnlessItIsEnteredAgain) {
+  GameManager* gm = Race();
+  auto* filter = gm->_CFP_waterSplash.get();
+  GameObject* zone = engine_->CreateObject("Jet");
+  zone->transform()->SetPosition({0.0f, 100.0f, 0.0f});
+  zone->AddComponent<engine::BoxCollider>()->isTrigger = true;
+  auto* jet = zone->AddComponent<game::constantForce>();
+  jet->forceApply = game::ForceType::oneTime;
+  auto* hull = vehicle->AddComponent<engine::BoxCollider>();
+  Frames(1);
+  jet->OnTriggerEnter(*hull);
+  EXPECT_TRUE(filter->IsEnabled());
+  jet->OnTriggerExit(*hull);
+  Frames(180);  // 1.5 s: back in before the drops went
+  jet->OnTriggerEnter(*hull);
+  Frames(120);
+  EXPECT_TRUE(filter->IsEnabled());
+  EXPECT_FLOAT_EQ(gm->fadeAmount, 1.0f);
+  jet->OnTriggerExit(*hull);
+  Frames(230);
+  EXPECT_TRUE(filter->IsEnabled());
+  Frames(60);  // past 2 s: the fade-out has begun
   EXPECT_FALSE(filter->IsEnabled());
   Frames(60);
   EXPECT_FLOAT_EQ(gm->fadeAmount, 0.0f);

@@ -221,7 +221,7 @@ TEST_F(PlayerMoveTest, SlideHandOverTogglesFollowerGravityCollidersAndHands) {
   EXPECT_TRUE(follower->IsEnabled());
   EXPECT_EQ(follower->Spline.get(), spline);
   EXPECT_FLOAT_EQ(follower->Speed, 18.0f);
-  EXPECT_FLOAT_EQ(follower->defaultSpeed, 18.0f);
+  EXPECT_FLOAT_EQ(follower->curentsplinespeed, 18.0f);
   EXPECT_FALSE(r.v.body->useGravity);
   EXPECT_TRUE(r.v.move->splineActive);
   EXPECT_FALSE(r.v.hull->IsEnabled());
