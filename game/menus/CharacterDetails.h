@@ -12,7 +12,7 @@ class CharacterDetails final : public engine::Behaviour {
   // Character Parts
   engine::Ref<engine::GameObject> Face;       // carries the face's blend shapes
   engine::Ref<engine::GameObject> EyeLashes;  // optional, its own blend shapes
-  // Character Specs
+  // The rider's stats
   float BlinkSpeed = 1.0f;
   // The eyes stay open for EyeCloseDelay, then closed for EyeOpenDelay.
   float EyeCloseDelay = 3.0f;

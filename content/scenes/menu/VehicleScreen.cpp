@@ -15,21 +15,22 @@ using game::MainMenuController;
 namespace {
 
 void BuildSpecs(engine::GameObject* vs, MenuBuild& b) {
-  engine::GameObject* specs =
+  engine::GameObject* statsCard =
       UiKit::Panel(vs, "VehicleSpecs", Place::At({0, 0.5f}, {340, 300}, {30, 10}), kCard)
           ->gameObject();
-  Sliding(specs);
-  b.mm->VehicleSpecs = specs;
-  b.slides->VehicleSpecs = specs;
-  UiKit::Label(specs, "Caption", "STATS", 28, Place::At({0.5f, 1}, {300, 44}, {0, -10}));
+  Sliding(statsCard);
+  b.mm->VehicleSpecs = statsCard;
+  b.slides->VehicleSpecs = statsCard;
+  UiKit::Label(statsCard, "Caption", "STATS", 28, Place::At({0.5f, 1}, {300, 44}, {0, -10}));
   const char* names[] = {"Speed", "Handling", "Fuel", "Flips"};
   for (int k = 0; k < 4; ++k) {
     const float y = -70.0f - 52.0f * static_cast<float>(k);
     game::VehicleStats stat;
-    stat.stat_name = UiKit::Label(specs, std::string("StatName") + std::to_string(k), names[k], 22,
-                                  Place::At({0, 1}, {120, 40}, {16, y}), TextAnchor::MiddleLeft);
+    stat.stat_name =
+        UiKit::Label(statsCard, std::string("StatName") + std::to_string(k), names[k], 22,
+                     Place::At({0, 1}, {120, 40}, {16, y}), TextAnchor::MiddleLeft);
     engine::Image* back =
-        UiKit::Panel(specs, std::string("StatBar") + std::to_string(k),
+        UiKit::Panel(statsCard, std::string("StatBar") + std::to_string(k),
                      Place::At({0, 1}, {180, 18}, {144, y - 11}), {0, 0, 0, 0.5f});
     engine::Image* fill = UiKit::Panel(back->gameObject(), "Fill", Place::Fill(), kOrange);
     fill->type = engine::Image::Type::Filled;
