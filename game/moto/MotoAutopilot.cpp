@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/moto/Motorcycle_Controller.h"
@@ -24,19 +23,6 @@ constexpr float kAirMaxRate = 8.5f;
 // A steering demand below this share is no lean at all: the buttons are on or off.
 constexpr float kLeanDeadband = 0.25f;
 
-int CourseMask() {
-  using engine::LayerMask;
-  return ~(LayerMask::Bit(LayerMask::IgnoreRaycast) | LayerMask::Bit(LayerMask::Motorcycle) |
-           LayerMask::Bit(LayerMask::Ragdoll) | LayerMask::Bit(LayerMask::LevelTriggers) |
-           LayerMask::Bit(LayerMask::Stunts));
-}
-
-float Wrap(float a) {
-  while (a > kTwoPi * 0.5f) a -= kTwoPi;
-  while (a <= -kTwoPi * 0.5f) a += kTwoPi;
-  return a;
-}
-
 }  // namespace
 
 float MotoAutopilot::PitchOf(const Vec3& right) { return std::atan2(right.y, right.x); }
@@ -53,7 +39,7 @@ LandingForecast MotoAutopilot::ForecastLanding(const Vec3& position, const Vec3&
     const float drop = std::max(0.0f, -(velocity.y + g.y * t) * dt);
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(q + Vec3(0.0f, lookFrom, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit,
-                                  lookFrom + clearance + drop, CourseMask(),
+                                  lookFrom + clearance + drop, AutopilotCourseMask(),
                                   engine::QueryTriggerInteraction::Collide))
       continue;
     f.found = true;
@@ -87,7 +73,7 @@ void MotoAutopilot::TrackPitch(const Motorcycle_Controller& bike) {
     havePitch_ = true;
     bike_ = &bike;
   } else {
-    pitch_ += Wrap(raw - rawPitch_);
+    pitch_ += WrapAngle(raw - rawPitch_);
   }
   rawPitch_ = raw;
 }
@@ -104,7 +90,7 @@ void MotoAutopilot::Drive() {
     wasInAir_ = false;
     flipping_ = false;
     // Level out of a wheelie or a stoppie; otherwise just ride.
-    const float level = Wrap(pitch_);
+    const float level = WrapAngle(pitch_);
     float lean = 0.0f;
     if (level > settings.groundPitchLimit) lean = -1.0f;
     if (level < -settings.groundPitchLimit) lean = 1.0f;

@@ -37,20 +37,6 @@ constexpr float kNearGain = 5.0f;
 // The flip input is full for this long before a rate change is trusted as a sample.
 constexpr float kLearnWindow = 0.1f;
 
-// The course: everything solid that is not the vehicle, its rider or a marker volume.
-int CourseMask() {
-  using engine::LayerMask;
-  return ~(LayerMask::Bit(LayerMask::IgnoreRaycast) | LayerMask::Bit(LayerMask::Motorcycle) |
-           LayerMask::Bit(LayerMask::Ragdoll) | LayerMask::Bit(LayerMask::LevelTriggers) |
-           LayerMask::Bit(LayerMask::Stunts));
-}
-
-float Wrap(float a) {
-  while (a > kTwoPi * 0.5f) a -= kTwoPi;
-  while (a <= -kTwoPi * 0.5f) a += kTwoPi;
-  return a;
-}
-
 // Game time of the last physics step: rates read between frames change only there.
 double LastFixedStepTime() {
   const double step = engine::Time::fixedDeltaTime();
@@ -58,6 +44,19 @@ double LastFixedStepTime() {
 }
 
 }  // namespace
+
+int AutopilotCourseMask() {
+  using engine::LayerMask;
+  return ~(LayerMask::Bit(LayerMask::IgnoreRaycast) | LayerMask::Bit(LayerMask::Motorcycle) |
+           LayerMask::Bit(LayerMask::Ragdoll) | LayerMask::Bit(LayerMask::LevelTriggers) |
+           LayerMask::Bit(LayerMask::Stunts));
+}
+
+float WrapAngle(float a) {
+  while (a > kTwoPi * 0.5f) a -= kTwoPi;
+  while (a <= -kTwoPi * 0.5f) a += kTwoPi;
+  return a;
+}
 
 // ---------------------------------------------------------------- forecast
 
@@ -188,7 +187,7 @@ void Autopilot::TrackPitch(PlayerMove& p) {
     pitch_ = raw;
     havePitch_ = true;
   } else {
-    pitch_ += Wrap(raw - rawPitch_);
+    pitch_ += WrapAngle(raw - rawPitch_);
   }
   rawPitch_ = raw;
 }
@@ -304,7 +303,7 @@ void Autopilot::DriveAir(PlayerMove& p) {
 
 LandingForecast Autopilot::Forecast(const Vec3& position, const Vec3& velocity) {
   const Vec3 gravity = engine::Physics::gravity();
-  const int mask = CourseMask();
+  const int mask = AutopilotCourseMask();
   const std::uint64_t world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>().QueryState();
   ForecastMemo& m = forecast_;
   if (m.valid && m.world == world && engine::SameBits(m.position, position) &&

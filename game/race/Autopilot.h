@@ -20,6 +20,12 @@ struct LandingForecast {
   engine::Vec3 point{0.0f};
 };
 
+// The course as the autopilots see it: everything solid that is not the vehicle,
+// its rider or a marker volume.
+int AutopilotCourseMask();
+// An angle brought into (-pi, pi].
+float WrapAngle(float radians);
+
 // `clearance` is the height above the surface at which the body counts as down;
 // `horizon` the longest flight looked at, in seconds.
 LandingForecast ForecastLanding(const engine::Vec3& position, const engine::Vec3& velocity,
