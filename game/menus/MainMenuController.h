@@ -228,6 +228,9 @@ class MainMenuController final : public engine::Behaviour {
   void Back();
   // What the back key does on the main menu (the exit prompt hooks in here).
   std::function<void()> onBackFromMainMenu;
+  // Pop-ups over the screens (the daily reward, buy confirmations) that the back key
+  // closes before it leaves a screen; the one added last is closed first.
+  std::vector<engine::Ref<engine::GameObject>> closeOnBack;
 
   // Status bar and rewarded videos (MainMenuStatusBar.cpp).
   void LoadStatusBarData();

@@ -170,6 +170,20 @@ void MainMenuController::LoadLevel(int levelno) {
 void MainMenuController::Back() {
   if (changingScreen_) return;
   auto shown = [](const engine::Ref<engine::GameObject>& g) { return g && g->ActiveSelf(); };
+  // A notice or pop-up over the screen goes first: the player is looking at it.
+  const engine::Ref<engine::GameObject> notices[] = {
+      videoNotAvailable,       Cantbuypanelcoins,   Cantbuypanelgems,    insufficientDiamondsPanel,
+      insufficientEnergyPanel, EnergyRefilledPanel, comingSoonItemsPanel};
+  for (const auto& notice : notices) {
+    if (!shown(notice)) continue;
+    notice->SetActive(false);
+    return;
+  }
+  for (auto it = closeOnBack.rbegin(); it != closeOnBack.rend(); ++it) {
+    if (!shown(*it)) continue;
+    (*it)->SetActive(false);
+    return;
+  }
   if (shown(settingsPanel)) {
     DiscardSettings();
   } else if (shown(MarketPanel)) {

@@ -212,6 +212,7 @@ void BuildDailyReward(MenuBuild& b) {
   game::DailyRewared* daily = BuildPanel(b.root, ButtonTimer(button), [mm] {
     if (mm) mm->ClaimDailyReward2x();
   });
+  b.mm->closeOnBack.push_back(daily->dailyRewardPanel);
   if (!button) return;
   engine::Ref<game::DailyRewared> ref = daily;
   button->onClick.AddListener([ref] {

@@ -304,6 +304,7 @@ engine::Text* Confirmation(MenuBuild& b, const std::string& name, void (MainMenu
   Bind(card, "Cancel", "CANCEL", Place::At({0.5f, 0}, {220, 70}, {130, 30}), kPlain, b.mm, cancel,
        28);
   FocusFirst(yes);
+  b.mm->closeOnBack.push_back(panel);
   return sentence;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
+#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AppExitScript.h"
 #include "game/services/NativeBanner.h"
@@ -34,6 +35,9 @@ class MenuServicesTest : public testsupport::EngineTest {
     engine_->LoadScene(content::kMenuScene);
     Frames(120);
     ASSERT_NE(MainMenuController::instance, nullptr);
+    // A first start offers the day's reward over the main menu; the player has closed it.
+    if (auto* reward = engine::FindObjectOfType<game::DailyRewared>())
+      if (reward->dailyRewardPanel) reward->dailyRewardPanel->SetActive(false);
   }
   void TearDown() override {
     game::Sharing::SetSheet(nullptr);
@@ -93,6 +97,26 @@ TEST_F(MenuServicesTest, EscapeOnAnotherScreenGoesBackInsteadOfAsking) {
   Frames(240);
   BackKey();
   EXPECT_FALSE(game::AppExitScript::instance->PanelShowed);
+}
+
+TEST_F(MenuServicesTest, EscapeClosesAPopUpBeforeItAsksToQuit) {
+  MainMenuController* mm = MainMenuController::instance;
+  ASSERT_FALSE(mm->closeOnBack.empty());
+  auto* reward = engine::FindObjectOfType<game::DailyRewared>();
+  ASSERT_NE(reward, nullptr);
+  engine::GameObject* daily = reward->dailyRewardPanel.get();
+  ASSERT_NE(daily, nullptr);
+  daily->SetActive(true);
+  mm->videoNotAvailable->SetActive(true);
+  BackKey();
+  EXPECT_FALSE(mm->videoNotAvailable->ActiveSelf());
+  EXPECT_TRUE(daily->ActiveSelf());
+  BackKey();
+  EXPECT_FALSE(daily->ActiveSelf());
+  EXPECT_FALSE(game::AppExitScript::instance->PanelShowed);
+  EXPECT_TRUE(mm->MMPanel->ActiveInHierarchy());
+  BackKey();
+  EXPECT_TRUE(game::AppExitScript::instance->PanelShowed);
 }
 
 TEST_F(MenuServicesTest, TheBannerShowsAPromotedGameAndATapOpensItsPage) {
