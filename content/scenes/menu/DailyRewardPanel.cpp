@@ -162,6 +162,7 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
                                           if (ref) ref->ClaimDailyReward(0);
                                         });
   daily->claimButton = claim;
+  FocusFirst(claim);
   // The doubled claim goes with the claim button, so it is never offered while waiting.
   UiKit::Button(claim->gameObject(), "Claim2x", "2X VIDEO",
                 Place::At({0.5f, 0.5f}, {220, 76}, {250, 0}), kVideo, std::move(claimTwice));
