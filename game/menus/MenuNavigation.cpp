@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -115,6 +116,16 @@ bool MenuNavigation::ReadDirection(Direction& d) {
     now = static_cast<int>(Direction::Down);
   if (now < 0) {
     held_ = -1;
+    // A tap shorter than a frame is over before the frame looks: it still moves once.
+    const std::pair<KeyCode, Direction> taps[] = {{KeyCode::LeftArrow, Direction::Left},
+                                                  {KeyCode::RightArrow, Direction::Right},
+                                                  {KeyCode::UpArrow, Direction::Up},
+                                                  {KeyCode::DownArrow, Direction::Down}};
+    for (const auto& [key, dir] : taps) {
+      if (!Input::GetKeyDown(key)) continue;
+      d = dir;
+      return true;
+    }
     return false;
   }
   // Menus also run while the game's time stands still (the consent question).
