@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth xdotool libgl1-mesa-dri
   desktop-file-utils appstream
+  tesseract-ocr
 )
 
 missing=()
