@@ -73,9 +73,9 @@ int RunBench(engine::PlatformLoop& loop, int frames) {
   const auto* ui = e.FindSystem<engine::UiRenderer>();
   const int uiItems = ui ? ui->stats().items : 0;
   std::printf(
-      "bench: %d frames at %dx%d, quality %s, %d draws, %d UI items: median %.2f ms, 99th "
-      "percentile %.2f ms (mean %.2f, worst %.2f)\n",
-      s.frames, engine::Screen::width(), engine::Screen::height(),
+      "bench: %d frames at %dx%d (3D frame %dx%d), quality %s, %d draws, %d UI items: median "
+      "%.2f ms, 99th percentile %.2f ms (mean %.2f, worst %.2f)\n",
+      s.frames, engine::Screen::width(), engine::Screen::height(), r.targetWidth, r.targetHeight,
       engine::QualitySettings::names()[static_cast<std::size_t>(r.qualityLevel)].c_str(),
       r.drawCalls, uiItems, s.median, s.p99, s.mean, s.worst);
   return s.frames == frames ? 0 : 1;

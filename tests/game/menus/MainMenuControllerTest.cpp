@@ -300,6 +300,20 @@ TEST_F(MainMenuControllerTest, RewardedVideosKnowWhatTheyPayBeforeTheyAreShown) 
   EXPECT_EQ(mm->softCurrencyText.front()->text, std::to_string(coins + 2000));
 }
 
+TEST_F(MainMenuControllerTest, AQualityFixedForTheRunKeepsItsFrameHeightThroughTheMenu) {
+  engine::Prefs::SetInt("Graphics", 2);
+  engine::Screen::SetRenderHeight(576);  // what --quality 0 started the run with
+  MainMenuController::qualityFixedForRun = true;
+  MainMenuController* mm = LoadMenu();
+  EXPECT_EQ(engine::Screen::renderHeight(), 576);
+  mm->ShowSettings();
+  mm->SelectGraphicsSetting(1);
+  mm->SaveSettings();
+  EXPECT_EQ(engine::Screen::renderHeight(), 576);
+  EXPECT_EQ(engine::Prefs::GetInt("Graphics", -1), 1) << "the choice is still stored";
+  MainMenuController::qualityFixedForRun = false;
+}
+
 TEST_F(MainMenuControllerTest, SettingsApplyOnSaveAndComeBackOnDiscard) {
   MainMenuController* mm = LoadMenu();
   const int heights[] = {576, 720, 900};

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace game {
+
+// The height the 3D frame is drawn at for each graphics quality level (the settings'
+// SAVE and every start use the same); 0 for a level that sets none.
+inline int FrameHeightFor(int level) {
+  switch (level) {
+    case 2:
+      return 900;
+    case 1:
+      return 720;
+    case 0:
+      return 576;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace game
