@@ -65,8 +65,17 @@ void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* f
                      ->gameObject();
   ui->gameplayTimerText =
       UiKit::Label(hud, "Timer", "00:00:00", 34, Place::At({0.5f, 1}, {260, 60}, {0, -8}));
+  // Right of the clock: the coins picked up and the flip points, each under its caption.
+  UiKit::Label(hud, "CoinsCaption", "COINS", 18, Place::At({1, 1}, {180, 24}, {-280, -4}),
+               TextAnchor::MiddleRight);
+  ui->gameplayCoinsText =
+      UiKit::Label(hud, "Coins", "0", 30, Place::At({1, 1}, {180, 40}, {-280, -26}),
+                   TextAnchor::MiddleRight, kGold);
+  ui->gameplayStuntsCaption =
+      UiKit::Label(hud, "StuntsCaption", "FLIP POINTS", 18, Place::At({1, 1}, {240, 24}, {-20, -4}),
+                   TextAnchor::MiddleRight);
   ui->gameplayStuntsText =
-      UiKit::Label(hud, "Stunts", "0", 30, Place::At({1, 1}, {240, 60}, {-20, -8}),
+      UiKit::Label(hud, "Stunts", "0", 30, Place::At({1, 1}, {240, 40}, {-20, -26}),
                    TextAnchor::MiddleRight, kGold);
   ui->levelNumberText = UiKit::Label(
       hud, "Level", "LEVEL 1", 28, Place::At({0, 1}, {240, 60}, {20, -8}), TextAnchor::MiddleLeft);

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
@@ -27,7 +28,6 @@
 #include "game/race_ui/starFxController.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/IK_Snap_new.h"
-#include "game/moto/Motorcycle_Controller.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
@@ -118,9 +118,12 @@ void UIController::Start() {
       RequiredStuntsBack = record.requiredStuntsBack;
     }
     SetInfoChallange();
+    Write(gameplayStuntsCaption, "FLIPS");
   }
-  Write(levelNumberText,
-        gm->stuntPark ? std::string("STUNT PARK") : "LEVEL " + std::to_string(gm->currentLevel));
+  Write(levelNumberText, gm->stuntPark ? std::string("STUNT PARK")
+                         : gm->levelModes == LevelType::BonusLevel
+                             ? std::string("BONUS")
+                             : "LEVEL " + std::to_string(gm->currentLevel));
 }
 
 void UIController::Update() {
@@ -135,9 +138,12 @@ void UIController::Update() {
   GameManager* gm = GameManager::instance;
   Write(gameplayStuntsText, std::to_string(gm ? gm->RaceScore() : PlayerMove::score));
   if (!gm) return;
+  Write(gameplayCoinsText, std::to_string(gm->gameplayCoinsCollected));
+  ShowCountdown(*gm);
   switch (gm->levelModes) {
     case LevelType::Simple:
     case LevelType::Multiplayer:
+    case LevelType::BonusLevel:
       Write(gameplayTimerText, ClockText::Hud(gm->gameplayTimer));
       Write(gameplayStuntsText, std::to_string(gm->RaceScore()));
       break;
@@ -148,9 +154,15 @@ void UIController::Update() {
       Write(gameplayStuntsText,
             std::to_string(FinshedStunt) + "/" + std::to_string(RequiredStunts));
       break;
-    case LevelType::BonusLevel:
-      break;
   }
+}
+
+void UIController::ShowCountdown(const GameManager& gm) {
+  const std::string text =
+      ClockText::Countdown(gm.countdownLength, gm.countdownLeft, gm.gameplayTimer, gm.timerEnabled);
+  Show(startCountdownPanel, !text.empty());
+  if (!text.empty() && startCountdownPanel)
+    if (auto* label = startCountdownPanel->GetComponent<engine::Text>()) label->text = text;
 }
 
 void UIController::SetInfoChallange() {
@@ -315,13 +327,8 @@ engine::Routine UIController::NpcBonus() {
   co_await engine::WaitForSeconds{1.5f};
   HitCounter_Npc = false;
   Show(npcPanel, false);
-  GameManager* gm = GameManager::instance;
-  if (gm && coinsText_Npc) {
-    const std::string& t = coinsText_Npc->text;
-    const auto plus = t.rfind('+');
-    if (plus != std::string::npos) gm->gameplayCoinsCollected += std::atoi(t.c_str() + plus + 1);
-  }
-  if (gm) gm->npcHit_counter = 0;
+  // The combo pays 2 coins a hit; a finish in the meantime has paid it already.
+  if (GameManager* gm = GameManager::instance) gm->PayPendingCombo();
 }
 
 void UIController::NpcHitHeaderOnly(const std::string& header) {
@@ -346,11 +353,9 @@ void UIController::OnLevelComplete() {
   Show(inGameUIPanel, false);
   if (gm) {
     Write(S_CurrentTime, "Total Time: " + ClockText::Short(gm->gameplayTimer));
-    GameEconomy* eco = Economy();
-    const auto index = static_cast<std::size_t>(gm->currentLevel - 1);
-    const float best =
-        eco && index < eco->level_details.size() ? eco->level_details[index].best_time : 0.0f;
-    Write(S_BestTime, "Best Time: " + ClockText::Short(best));
+    // The best time of this level in its own set; a bonus level keeps none.
+    const float best = gm->RecordBestTime();
+    Write(S_BestTime, "Best Time: " + (best > 0.0f ? ClockText::Short(best) : std::string("-")));
   }
   StartCoroutine("ResultSequence", ResultSequence());
 }
@@ -359,7 +364,7 @@ engine::Routine UIController::ResultSequence() {
   co_await engine::WaitForEndOfFrame{};
   Show(SSPanel, false);
   GameManager* gm = GameManager::instance;
-  if (gm) Write(finalTimeText, ClockText::Precise(gm->gameplayTimer));
+  if (gm) Write(finalTimeText, ClockText::Hud(gm->gameplayTimer));
   Show(inGameUIPanel, false);
   Show(levelCompletePanel, true);
   if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);

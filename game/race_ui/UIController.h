@@ -18,6 +18,8 @@ class Text;
 
 namespace game {
 
+class GameManager;
+
 // The race screen's controller: the in-race HUD, the challenge briefing, pause,
 // the bystander banner, the ways out of a race, and the result and failure panels.
 class UIController final : public engine::Behaviour {
@@ -45,6 +47,10 @@ class UIController final : public engine::Behaviour {
   // InGame UI
   engine::Ref<engine::Text> gameplayTimerText;
   engine::Ref<engine::Text> gameplayStuntsText;
+  // The coins picked up so far in this race.
+  engine::Ref<engine::Text> gameplayCoinsText;
+  // What the flip figure counts: the points, or in a challenge the flips asked for.
+  engine::Ref<engine::Text> gameplayStuntsCaption;
   engine::Ref<engine::GameObject> wheeleBG;
   engine::Ref<engine::GameObject> startCountdownPanel;
   engine::Ref<engine::Slider> playerProgressSlider;
@@ -143,6 +149,8 @@ class UIController final : public engine::Behaviour {
   engine::Routine ShowRewardStars();
   engine::Routine TrialEnd();
   void RewardCoinsOnBonusFailed();
+  // 3, 2, 1, GO over the start countdown.
+  void ShowCountdown(const GameManager& gm);
   static bool OutOfFuel();
   static void RestoreTimeAndSound();
   bool trialEnding_ = false;

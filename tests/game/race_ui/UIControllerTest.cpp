@@ -79,7 +79,8 @@ TEST_F(UIControllerTest, ResultSequenceCountsUpAndShowsStarsInRealTime) {
   Frames(1);
   EXPECT_TRUE(ui->levelCompletePanel->ActiveSelf());
   EXPECT_FALSE(ui->inGameUIPanel->ActiveSelf());
-  EXPECT_EQ(ui->finalTimeText->text, "01:15:456");
+  // The result clock reads as the HUD does, to the hundredth.
+  EXPECT_EQ(ui->finalTimeText->text, "01:15:46");
   // The coin count-up goes 30, 60, 90, then 95, at least 0.01 s apart.
   std::vector<std::string> coins;
   std::vector<bool> starsShown;
