@@ -58,6 +58,29 @@ void BuildFuelGauge(GameObject* hud, game::FuelSystem* fuel) {
   fuel->_fuelSlider = bar;
 }
 
+// The restart control beside the pause button: held for a second it restarts the race,
+// and its red fill grows while it is held (R and a controller's Back hold it too).
+void BuildRestartHold(GameObject* hud, game::UIController* ui) {
+  engine::Image* face =
+      UiKit::Panel(hud, "RestartHold", Place::At({1, 1}, {180, 60}, {-110, -80}), kShade);
+  engine::Image* fill = UiKit::Panel(face->gameObject(), "Fill", Place::Fill(), kWarn);
+  fill->type = engine::Image::Type::Filled;
+  fill->fillMethod = engine::Image::FillMethod::Horizontal;
+  fill->SetFillAmount(0.0f);
+  fill->raycastTarget = false;
+  ui->restartHoldFill = fill;
+  UiKit::Label(face->gameObject(), "Caption", "HOLD TO RESTART", 18, Place::Fill())->raycastTarget =
+      false;
+  auto* trigger = face->gameObject()->AddComponent<engine::PointerEventTrigger>();
+  engine::Ref<game::UIController> controller = ui;
+  trigger->onPointerDown.AddListener([controller] {
+    if (controller) controller->CheckpointButtonDown();
+  });
+  trigger->onPointerUp.AddListener([controller] {
+    if (controller) controller->CheckpointButtonUp();
+  });
+}
+
 void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* fuel) {
   GameObject* hud = UiKit::Node(canvas, "InGameUI", Place::Fill());
   ui->inGameUIPanel = hud;
@@ -92,6 +115,7 @@ void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* f
   UiKit::Button(hud, "Pause", "II", Place::At({1, 1}, {70, 60}, {-20, -80}), kShade, [controller] {
     if (controller) controller->PauseButton();
   });
+  BuildRestartHold(hud, ui);
   ui->startCountdownPanel =
       Hidden(UiKit::Label(hud, "Countdown", "GET READY", 64, Place::At({0.5f, 0.6f}, {600, 120}))
                  ->gameObject());

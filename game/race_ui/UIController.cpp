@@ -135,6 +135,7 @@ void UIController::Update() {
     else if (inGameUIPanel && inGameUIPanel->ActiveSelf() && !OutOfFuel())
       PauseButton();
   }
+  TrackRestartHold();
   GameManager* gm = GameManager::instance;
   Write(gameplayStuntsText, std::to_string(gm ? gm->RaceScore() : PlayerMove::score));
   if (!gm) return;
@@ -288,21 +289,51 @@ void UIController::nextScene() {
 }
 
 void UIController::CheckpointButtonDown() {
+  if (checkpointDown) return;
   ClickSound();
   checkpointDown = true;
-  StartCoroutine("CheckRestart", CheckRestart());
+  restartHeldFor_ = 0.0f;
 }
 
-void UIController::CheckpointButtonUp() { StartCoroutine("CheckRestart", CheckRestart()); }
-
-engine::Routine UIController::CheckRestart() {
-  co_await engine::WaitForSecondsRealtime{1.0f};
-  if (!checkpointDown) co_return;
+// Letting go before the hold is full keeps the race going.
+void UIController::CheckpointButtonUp() {
   checkpointDown = false;
-  if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer)
-    gm->mainPlayer->ResetLevel();
+  restartHeldFor_ = 0.0f;
+  ShowRestartFill();
+}
+
+void UIController::TrackRestartHold() {
+  // R on the keyboard and Back on a controller are the control's other hands. The
+  // stunt park's own controls restart the park at a press.
+  const GameManager* gm = GameManager::instance;
+  const bool racing = inGameUIPanel && inGameUIPanel->ActiveInHierarchy() && gm && !gm->stuntPark;
+  const bool held = racing && (engine::Input::GetKey(engine::KeyCode::R) ||
+                               engine::Input::GetButton("ResetLevel"));
+  if (held && !restartKeyHeld_) CheckpointButtonDown();
+  if (!held && restartKeyHeld_) CheckpointButtonUp();
+  restartKeyHeld_ = held;
+  if (!checkpointDown) return;
+  if (!racing) {
+    CheckpointButtonUp();
+    return;
+  }
+  restartHeldFor_ += engine::Time::unscaledDeltaTime();
+  ShowRestartFill();
+  if (restartHeldFor_ < kRestartHoldSeconds) return;
+  checkpointDown = false;
+  restartHeldFor_ = 0.0f;
+  if (GameManager* race = GameManager::instance; race && race->mainPlayer)
+    race->mainPlayer->ResetLevel();
   else if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>())
     bike->ResetLevel();
+}
+
+void UIController::ShowRestartFill() {
+  if (restartHoldFill) restartHoldFill->SetFillAmount(RestartHoldProgress());
+}
+
+float UIController::RestartHoldProgress() const {
+  return checkpointDown ? std::clamp(restartHeldFor_ / kRestartHoldSeconds, 0.0f, 1.0f) : 0.0f;
 }
 
 // ---------------------------------------------------------------- bystander banner

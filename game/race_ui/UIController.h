@@ -115,9 +115,13 @@ class UIController final : public engine::Behaviour {
   void LoadMainMenu();
   void LoadNextLevelButton();
   void nextScene();
-  // The HUD's restart control: one press restarts the race a second later.
+  // The HUD's restart control: held for a second, it restarts the race; let go
+  // sooner, it does nothing. Its fill shows how far the hold has come.
   void CheckpointButtonDown();
   void CheckpointButtonUp();
+  float RestartHoldProgress() const;
+  static constexpr float kRestartHoldSeconds = 1.0f;
+  engine::Ref<engine::Image> restartHoldFill;
   // The bystander banner.
   void Npc_hit_counter(const std::string& header);
   void NpcHitHeaderOnly(const std::string& header);
@@ -142,7 +146,6 @@ class UIController final : public engine::Behaviour {
   engine::Routine DiscleinfoRoutine();
   engine::Routine LoadMenuLater();
   engine::Routine NextLevelRoutine();
-  engine::Routine CheckRestart();
   engine::Routine NpcBonus();
   engine::Routine NpcHeaderOnly();
   engine::Routine ResultSequence();
@@ -154,6 +157,10 @@ class UIController final : public engine::Behaviour {
   static bool OutOfFuel();
   static void RestoreTimeAndSound();
   bool trialEnding_ = false;
+  void TrackRestartHold();
+  void ShowRestartFill();
+  float restartHeldFor_ = 0.0f;
+  bool restartKeyHeld_ = false;
   void ClickSound();
   void SwitchOffPostProcessing();
   // "PauseClicked" with the set's suffix, or "" in a bonus level.

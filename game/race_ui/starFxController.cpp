@@ -3,7 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 
 namespace game {
 
@@ -24,7 +23,6 @@ void starFxController::Reset() {
 }
 
 void starFxController::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::DownArrow)) Reset();
   if (isEnd) return;
   currentDelay -= engine::Time::unscaledDeltaTime();
   if (currentDelay > 0.0f) return;
