@@ -1,6 +1,8 @@
 #include "game/race_ui/UIController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +17,7 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
@@ -127,6 +130,7 @@ void UIController::Start() {
 }
 
 void UIController::Update() {
+  AlignResultStars();
   // The back key pauses a running race and resumes a paused one. The out-of-fuel
   // offer covers the pause: resuming from it would run the race on an empty tank.
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
@@ -439,23 +443,58 @@ void UIController::InstantiateStars(int NumberOfStars) {
   StarsCamera->SetActive(true);
   engine::GameObject* clone = engine::Instantiate(StarsPrefab.get(), StarsCamera->transform());
   if (StarsPos) clone->transform()->SetLocalPosition(StarsPos->localPosition());
+  starsShown_ = clone->GetComponent<starFxController>();
+  AlignResultStars();
+}
+
+// The 3D stars land on the result card's star row, each the size of its slot, also
+// while the card slides in.
+void UIController::AlignResultStars() {
+  starFxController* fx = starsShown_.get();
+  engine::Transform* parent = StarsCamera ? StarsCamera->transform()->parent() : nullptr;
+  engine::Camera* cam = parent ? parent->gameObject()->GetComponent<engine::Camera>() : nullptr;
+  if (!fx || !cam) return;
+  const float pixelsPerUnitAtOne = static_cast<float>(engine::Screen::height()) * 0.5f /
+                                   std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+  const std::size_t n = std::min(fx->starFX.size(), stars.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* rect = stars[i] ? stars[i]->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !fx->starFX[i]) continue;
+    const engine::Rect r = rect->ScreenRect();
+    if (r.height <= 0.0f) continue;
+    // A unit-wide star covers its slot at the depth where one unit is the slot's height.
+    const float depth = pixelsPerUnitAtOne / (r.height * kStarOverSlot);
+    const engine::Vec2 c = r.center();
+    fx->starFX[i]->transform()->SetPosition(cam->ScreenToWorldPoint({c.x, c.y, depth}));
+    if (fx->starFX[i]->ActiveSelf()) Show(stars[i], true);
+  }
 }
 
 engine::Routine UIController::ShowRewardStars() {
   GameManager* gm = GameManager::instance;
   const int earned = gm ? gm->rewardedStars : 0;
   InstantiateStars(earned);
+  // The 3D stars land a step later than the card's own would show: with them, each
+  // gold star in the card comes on under its landing 3D star (AlignResultStars).
+  const bool landing = starsShown_ && earned > 0;
+  const float sequence = earned * kStarSeconds + (landing ? kStarSeconds : 0.0f);
   // The picture SHARE sends: the result card with its last star, before the ad.
   if (ShareScreenShot::instance)
     ShareScreenShot::instance->TakeScreenShot(
-        std::max(kShareCaptureEarliest, earned * kStarSeconds - kShareCaptureBeforeAd));
-  for (int i = 0; i < earned && i < static_cast<int>(stars.size()); ++i) {
-    Show(stars[static_cast<std::size_t>(i)], true);
+        std::max(kShareCaptureEarliest, sequence - kShareCaptureBeforeAd));
+  const int shown = std::min(earned, static_cast<int>(stars.size()));
+  for (int i = 0; i < shown; ++i) {
+    if (!landing) Show(stars[static_cast<std::size_t>(i)], true);
     co_await engine::WaitForSecondsRealtime{kStarPop};
     co_await engine::WaitForSecondsRealtime{kStarHold};
     if (gm && gm->showBestTimeNewRecord) Show(newRecordObject, true);
   }
+  if (landing) co_await engine::WaitForSecondsRealtime{kStarSeconds};
+  for (int i = 0; i < shown; ++i) Show(stars[static_cast<std::size_t>(i)], true);
   co_await engine::WaitForEndOfFrame{};
+  // The 3D stars have landed: the card's gold stars stay, and nothing is drawn over
+  // the panels that come next.
+  Show(StarsCamera, false);
   if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(0);
   PlayTween(MenuButton);
   PlayTween(RetryButton);

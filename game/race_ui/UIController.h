@@ -19,6 +19,7 @@ class Text;
 namespace game {
 
 class GameManager;
+class starFxController;
 
 // The race screen's controller: the in-race HUD, the challenge briefing, pause,
 // the bystander banner, the ways out of a race, and the result and failure panels.
@@ -158,6 +159,10 @@ class UIController final : public engine::Behaviour {
   static void RestoreTimeAndSound();
   bool trialEnding_ = false;
   void TrackRestartHold();
+  void AlignResultStars();
+  // How much wider a 3D star is than its slot in the card.
+  static constexpr float kStarOverSlot = 1.25f;
+  engine::Ref<starFxController> starsShown_;
   void ShowRestartFill();
   float restartHeldFor_ = 0.0f;
   bool restartKeyHeld_ = false;
