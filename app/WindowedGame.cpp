@@ -5,12 +5,15 @@
 #include <iostream>
 #include <memory>
 
+#include "app/QualityProbe.h"
+#include "content/Scenes.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
@@ -20,6 +23,7 @@
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "game/Game.h"
+#include "game/progress/PrefKeys.h"
 #include "game/services/AdsManager.h"
 #include "game/services/LocalTestAds.h"
 
@@ -125,12 +129,18 @@ int RunWindowed(const Options& options, int scene) {
     return 1;
   }
   engine::PlatformLoop& loop = g->loop();
+  // The very first start (no choice stored, none given) measures which quality this
+  // machine holds 60 fps at, behind the splash; benchmarks and screenshots never do.
+  const bool measureQuality = scene == content::kMenuScene && !options.quality &&
+                              !options.benchFrames && !options.screenshot &&
+                              !engine::Prefs::HasKey(game::PrefKeys::Graphics);
   // Without a sound device the game runs silent on the null backend.
   if (engine::MixerAudioBackend::Install()) content::SoundBank::PrepareInBackground();
   // The desktop's ad networks are local, clearly labelled test ads.
   game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                 std::make_shared<game::LocalTestAds>("EngineAds", true));
   engine::Engine::Get().LoadScene(scene);
+  if (measureQuality) MeasureQualityBehindSplash(loop);
 
   int code = 0;
   if (options.benchFrames)

@@ -6,7 +6,7 @@
 #     of the menu (what pressing a level costs beyond the menu, in ms);
 #   - a race frame (career 30) and a menu frame at 1280x720 on 2 cores with software GL
 #     (taskset -c 0,1, LP_NUM_THREADS=2, offscreen), at quality 1 and at the quality
-#     the game picks on its own in a fresh user folder;
+#     the game picks on its own at a first start (five seconds of the menu first);
 #   - a headless autoplay race of career level 30 with an existing save, as game seconds
 #     per wall second of the whole process;
 #   - a first start (--headless --frames 1) in a fresh folder and in an existing one;
@@ -36,11 +36,16 @@ frame_ms() {  # build folder scene level quality|auto
   local build=$1 scene=$2 level=$3 quality=$4 dir="$scratch/frame-$RANDOM$RANDOM"
   local args=(--scene "$scene" --bench-frames 240)
   [ "$scene" != 0 ] && args+=(--level "$level")
-  if [ "$quality" != auto ]; then
+  local run=(env FLUME_DATA_DIR="$dir" SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1)
+  if [ "$quality" = auto ]; then
+    # A first start in the window picks the quality (a build that measures does so
+    # behind the splash and stores it); the race then draws at what was stored.
+    "${run[@]}" "$build/flume" --exit-after 5 >/dev/null 2>&1 || true
+  else
     args+=(--quality "$quality")
   fi
-  FLUME_DATA_DIR="$dir" SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 \
-    "$build/flume" "${args[@]}" 2>/dev/null | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' | tail -1
+  "${run[@]}" "$build/flume" "${args[@]}" 2>/dev/null | sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' |
+    tail -1
 }
 
 for build in "$a" "$b"; do
