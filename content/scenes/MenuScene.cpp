@@ -82,6 +82,7 @@ void BuildController(menu::MenuBuild& b) {
   mm->GamaBgAudioSource =
       Source(e.CreateObject("Ambience", b.root->transform()), "spray", true, 0.15f);
   mm->musicAudioSource = Source(e.CreateObject("Music", b.root->transform()), "slide", true, 0.12f);
+  mm->musicAudioSource->group = engine::AudioGroup::Music;
 
   GameObject* tweens = e.CreateObject("TweenPositionManager");
   auto* slides = tweens->AddComponent<game::TweenPositionManager>();

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
@@ -27,7 +28,6 @@
 #include "game/race_ui/starFxController.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/IK_Snap_new.h"
-#include "game/moto/Motorcycle_Controller.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
@@ -126,12 +126,14 @@ void UIController::Start() {
 void UIController::Update() {
   // The back key pauses a running race and resumes a paused one. The out-of-fuel
   // offer covers the pause: resuming from it would run the race on an empty tank.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+  // The PAUSE keys (Escape and the player's key) do the same.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown("Pause")) {
     if (pausePanel && pausePanel->ActiveSelf())
       ResumeButton();
     else if (inGameUIPanel && inGameUIPanel->ActiveSelf() && !OutOfFuel())
       PauseButton();
   }
+  RestartKeys();
   GameManager* gm = GameManager::instance;
   Write(gameplayStuntsText, std::to_string(gm ? gm->RaceScore() : PlayerMove::score));
   if (!gm) return;
@@ -273,6 +275,15 @@ void UIController::nextScene() {
   auto& eng = engine::Engine::Get();
   const int level = GameManager::instance ? GameManager::instance->currentLevel : 1;
   eng.LoadScene(level >= 30 ? kMenuScene : eng.ActiveSceneIndex());
+}
+
+// The RESTART keys hold the restart button of the water race (the motorcycle reads
+// them itself).
+void UIController::RestartKeys() {
+  GameManager* gm = GameManager::instance;
+  if (!gm || !gm->mainPlayer || !inGameUIPanel || !inGameUIPanel->ActiveSelf()) return;
+  if (engine::Input::GetButtonDown("ResetLevel")) CheckpointButtonDown();
+  if (engine::Input::GetButtonUp("ResetLevel")) CheckpointButtonUp();
 }
 
 void UIController::CheckpointButtonDown() {

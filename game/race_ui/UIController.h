@@ -109,6 +109,8 @@ class UIController final : public engine::Behaviour {
   void LoadMainMenu();
   void LoadNextLevelButton();
   void nextScene();
+  // The RESTART keys work the restart control below.
+  void RestartKeys();
   // The HUD's restart control: one press restarts the race a second later.
   void CheckpointButtonDown();
   void CheckpointButtonUp();
