@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
+#include "game/rider/InvertAxis.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -158,6 +159,33 @@ TEST_F(KeyBindingsTest, AppliedBindingsDriveTheAxesAndTheNamedButtons) {
   Hold(KeyCode::R);
   EXPECT_FALSE(Input::GetButton("ResetLevel")) << "R no longer restarts";
   Release(KeyCode::R);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeyBindingsTest, InvertTurnsAReboundThrottleKeyOverToo) {
+  KeyBindings b = KeyBindings::Defaults();
+  b.Bind(A::Throttle, KeyCode::I);
+  b.Bind(A::Reverse, KeyCode::K);
+  b.Apply();
+  struct Case {
+    int multiplier;
+    KeyCode key;
+    float vehicle;
+  };
+  const Case cases[] = {{1, KeyCode::I, 1.0f},
+                        {-1, KeyCode::I, -1.0f},
+                        {-1, KeyCode::K, 1.0f},
+                        {-1, KeyCode::UpArrow, -1.0f}};
+  for (const Case& c : cases) {
+    engine::Prefs::SetInt("YAxisInvertMultiplier", c.multiplier);
+    Hold(c.key);
+    EXPECT_EQ(game::VehicleVerticalAxisRaw(), c.vehicle)
+        << engine::KeyCodeName(c.key) << " with " << c.multiplier;
+    Release(c.key);
+  }
 }
 
 }  // namespace
