@@ -11,6 +11,7 @@
 #include "engine/tween/TweenPosition.h"
 #include "game/menus/FrameHeights.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/KeyBindings.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
 
@@ -48,6 +49,8 @@ void MainMenuController::LoadSettings() {
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  DiscardDesktopSettings();
+  KeyBindings::ApplyStored();
 }
 
 void MainMenuController::Settings() { Show(settingsPanel, true); }
@@ -57,6 +60,7 @@ void MainMenuController::ShowSettings() {
   SelectGraphicsSetting(graphicsQuality);
   ToggleMusicSetting(music);
   ToggleInvertYAxisSetting(invertYAxis);
+  ShowDesktopSettings();
   Show(settingsPanel, true);
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -91,6 +95,7 @@ void MainMenuController::SaveSettings() {
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  SaveDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -111,6 +116,7 @@ void MainMenuController::DiscardSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  DiscardDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
