@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "app/QualityProbe.h"
 #include "content/Scenes.h"
@@ -25,6 +26,7 @@
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "game/Game.h"
+#include "game/menus/FrameHeights.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AdsManager.h"
 #include "game/services/LocalTestAds.h"
@@ -87,8 +89,15 @@ int RunBench(engine::PlatformLoop& loop, int frames) {
   return s.frames == frames ? 0 : 1;
 }
 
+// One frame, then the measurement SETTINGS' AUTO asked for, if it did.
+bool StepAndMeasureOnRequest(engine::PlatformLoop& loop) {
+  if (!loop.Step()) return false;
+  if (std::exchange(game::QualityMeasureRequested(), false)) MeasureQualityBehindSplash(loop);
+  return true;
+}
+
 void RunFor(engine::PlatformLoop& loop, double seconds) {
-  while (engine::Time::unscaledTime() < seconds && loop.Step()) {
+  while (engine::Time::unscaledTime() < seconds && StepAndMeasureOnRequest(loop)) {
   }
 }
 
@@ -151,7 +160,8 @@ int RunWindowed(const Options& options, int scene) {
   else if (options.exitAfter)
     RunFor(loop, *options.exitAfter);
   else
-    loop.Run();
+    while (StepAndMeasureOnRequest(loop)) {
+    }
 
   // Tool runs (screenshots, benchmarks) leave the player's window as it was.
   if (!options.screenshot && !options.benchFrames) RememberWindow(options, g->window());

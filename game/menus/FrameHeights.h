@@ -17,4 +17,14 @@ inline int FrameHeightFor(int level) {
   }
 }
 
+// The settings' AUTO choice: not a level of its own, it asks for a new measurement.
+inline constexpr int kAutoQuality = 3;
+
+// Set when SETTINGS saves AUTO; the window's frame loop takes it and measures which
+// quality the machine holds 60 fps at (a run without a window never does).
+inline bool& QualityMeasureRequested() {
+  static bool requested = false;
+  return requested;
+}
+
 }  // namespace game

@@ -135,6 +135,12 @@ engine::Routine MainMenuController::DisablePanel(float seconds) {
 }
 
 void MainMenuController::SaveGraphicsSetting() {
+  // AUTO measures again; until the measurement picks, the stored level stays.
+  if (graphicsQuality == kAutoQuality) {
+    QualityMeasureRequested() = true;
+    graphicsQuality = ReadGraphics();
+    return;
+  }
   // Only a level the game has indexes the marks or sets a height.
   graphicsQuality = std::clamp(graphicsQuality, 0, 2);
   if (!qualityFixedForRun) engine::QualitySettings::SetQualityLevel(graphicsQuality);
