@@ -4,6 +4,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/RaceChoice.h"
+#include "app/Replay.h"
 #include "app/Tools.h"
 #include "app/WindowedGame.h"
 #include "content/EconomyData.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   engine::Engine& e = engine::Engine::Get();
   content::RegisterScenes(e);
   if (options.autoplay) return app::RunAutoplay(options);
+  if (options.replay) return app::RunReplay(options);
   const int scene = app::ApplyRaceChoice(options);
   app::ApplyQuality(options);
   if (!e.HasScene(scene)) {

@@ -1,5 +1,7 @@
 #include "content/scenes/RaceScene.h"
 
+#include "content/scenes/GhostParts.h"
+
 #include "content/TrackOrders.h"
 #include "content/scenes/RaceHud.h"
 #include "content/scenes/SceneParts.h"
@@ -174,6 +176,7 @@ void BuildRaceScene(int buildIndex) {
 
   game::UIController* hud = BuildRaceHud();
   BuildStars(cameraObject, hud);
+  BuildGhostAndReplay(hud);
 
   GameObject* controller = e.CreateObject("GameManager");
   auto* gm = controller->AddComponent<game::GameManager>();

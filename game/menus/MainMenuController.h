@@ -168,6 +168,9 @@ class MainMenuController final : public engine::Behaviour {
   bool music = true;
   engine::Ref<engine::GameObject> invertYAxisToggle;
   bool invertYAxis = false;
+  // The best run's ghost rides along in races ("Ghost" in the store).
+  engine::Ref<engine::GameObject> ghostToggle;
+  bool ghost = true;
 
   // ButtonSToAnimate
   engine::Ref<engine::GameObject> CharacterSelection;
@@ -267,6 +270,9 @@ class MainMenuController final : public engine::Behaviour {
   void ToggleMusicSetting(bool isOn);
   void ToggleInvertYAxisSetting();
   void ToggleInvertYAxisSetting(bool isOn);
+  void ToggleGhostSetting();
+  void ToggleGhostSetting(bool isOn);
+  void SaveGhostSetting();
   void SaveSettings();
   void DiscardSettings();
   void SaveGraphicsSetting();

@@ -40,6 +40,8 @@ bool ReadMusic() {
   return true;
 }
 
+bool ReadGhost() { return engine::Prefs::GetInt(PrefKeys::Ghost, PrefDefaults::Ghost) != 0; }
+
 int ReadGraphics() {
   const int stored = engine::Prefs::GetInt(PrefKeys::Graphics, PrefDefaults::GraphicsAtMenuStart());
   const int level = std::clamp(stored, 0, 2);
@@ -58,6 +60,7 @@ void MainMenuController::LoadSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  ghost = ReadGhost();
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
@@ -70,6 +73,7 @@ void MainMenuController::ShowSettings() {
   SelectGraphicsSetting(graphicsQuality);
   ToggleMusicSetting(music);
   ToggleInvertYAxisSetting(invertYAxis);
+  ToggleGhostSetting(ghost);
   Show(settingsPanel, true);
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -99,11 +103,23 @@ void MainMenuController::ToggleInvertYAxisSetting(bool isOn) {
   Show(invertYAxisToggle, invertYAxis);
 }
 
+void MainMenuController::ToggleGhostSetting() { ToggleGhostSetting(!ghost); }
+
+void MainMenuController::ToggleGhostSetting(bool isOn) {
+  ghost = isOn;
+  Show(ghostToggle, ghost);
+}
+
+void MainMenuController::SaveGhostSetting() {
+  engine::Prefs::SetInt(PrefKeys::Ghost, ghost ? 1 : 0);
+}
+
 void MainMenuController::SaveSettings() {
   ClickSound();
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  SaveGhostSetting();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -124,6 +140,7 @@ void MainMenuController::DiscardSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  ghost = ReadGhost();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()

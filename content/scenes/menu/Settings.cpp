@@ -1,4 +1,5 @@
-// The settings window: quality (LOW, MEDIUM, HIGH), music, the vertical axis, SAVE and DISCARD.
+// The settings window: quality (LOW, MEDIUM, HIGH), music, the vertical axis, the ghost,
+// SAVE and DISCARD.
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"
@@ -27,7 +28,7 @@ void BuildSettingsPanel(MenuBuild& b) {
   b.mm->settingsPanel = panel;
   // The sliding window is the panel's first child; it waits below the screen.
   engine::GameObject* window =
-      UiKit::Panel(panel, "Window", Place::At({0.5f, 0.5f}, {700, 520}), kCard)->gameObject();
+      UiKit::Panel(panel, "Window", Place::At({0.5f, 0.5f}, {700, 600}), kCard)->gameObject();
   window->transform()->SetLocalPosition({0.0f, -720.0f, 0.0f});
   auto* slide = window->AddComponent<engine::TweenPosition>();
   slide->ease = engine::Ease::OutQuad;
@@ -60,6 +61,13 @@ void BuildSettingsPanel(MenuBuild& b) {
       Bind(window, "InvertY", "ON / OFF", Place::At({0, 1}, {200, 56}, {250, -302}), kPlain, b.mm,
            static_cast<Handler>(&MainMenuController::ToggleInvertYAxisSetting), 22);
   b.mm->invertYAxisToggle = Mark(axisButton->gameObject(), "INVERTED");
+
+  UiKit::Label(window, "GhostCaption", "Ghost", 26, Place::At({0, 1}, {220, 40}, {40, -410}),
+               TextAnchor::MiddleLeft);
+  engine::Button* ghostButton =
+      Bind(window, "Ghost", "ON / OFF", Place::At({0, 1}, {200, 56}, {250, -402}), kPlain, b.mm,
+           static_cast<Handler>(&MainMenuController::ToggleGhostSetting), 22);
+  b.mm->ghostToggle = Mark(ghostButton->gameObject(), "GHOST ON");
 
   engine::Button* save = Bind(window, "Save", "SAVE", Place::At({0.5f, 0}, {220, 70}, {130, 30}),
                               kPlay, b.mm, &MainMenuController::SaveSettings, 30);
