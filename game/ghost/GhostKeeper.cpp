@@ -102,12 +102,12 @@ std::uint32_t GhostKeeper::PrepareCourse(LevelType type, int level, const std::s
     else
       stored_ = std::move(ghost);
   }
-  if (!why.empty()) engine::Log("Ghost: " + path + " is ignored: " + why);
+  if (!why.empty()) engine::LogWarning("Ghost: " + path + " is ignored: " + why);
   const bool wanted = engine::Prefs::GetInt(PrefKeys::Ghost, PrefDefaults::Ghost) != 0;
   if (stored_ && requestedSeed && *requestedSeed != stored_->course.seed)
-    engine::Log("Ghost: seed " + std::to_string(*requestedSeed) +
-                " is not the ghost's course (seed " + std::to_string(stored_->course.seed) +
-                "); racing without it");
+    engine::LogInfo("Ghost: seed " + std::to_string(*requestedSeed) +
+                    " is not the ghost's course (seed " + std::to_string(stored_->course.seed) +
+                    "); racing without it");
   racing_ = stored_ && wanted && (!requestedSeed || *requestedSeed == stored_->course.seed);
   if (racing_) {
     course_.seed = stored_->course.seed;
@@ -190,8 +190,8 @@ void GhostKeeper::KeepIfBest() {
   const std::string path = GhostFile::PathFor(course_.set, course_.level);
   ghostSaved = GhostFile::Save(path, run);
   if (ghostSaved)
-    engine::Log("Ghost: this run (" + TimeText(run.raceTime) + ") is the new ghost of " +
-                course_.set + " level " + std::to_string(course_.level) + ": " + path);
+    engine::LogInfo("Ghost: this run (" + TimeText(run.raceTime) + ") is the new ghost of " +
+                    course_.set + " level " + std::to_string(course_.level) + ": " + path);
 }
 
 void GhostKeeper::ShowGapPlate(bool on) {

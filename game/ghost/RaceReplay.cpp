@@ -47,7 +47,7 @@ bool RaceReplay::Open(const GhostRun& run) {
   PlayerMove* player = gm ? gm->mainPlayer.get() : nullptr;
   const PlayerScript* setup = player ? player->GetComponent<PlayerScript>() : nullptr;
   if (run.poses.empty() || !setup) {
-    engine::Log("Replay: nothing to play (no recorded samples or no vehicle in the scene)");
+    engine::LogWarning("Replay: nothing to play (no recorded samples or no vehicle in the scene)");
     return false;
   }
   run_ = run;

@@ -133,6 +133,7 @@ TEST_F(GhostKeeperTest, AGhostOfAnotherCourseOrDamagedIsIgnoredWithALogLine) {
   for (const Case& c : cases) {
     ASSERT_TRUE(engine::WriteFileAtomic(path, c.bytes));
     logLines_.clear();
+    errorLines_.clear();
     RaceCourse(4);
     ASSERT_NE(GhostKeeper::instance, nullptr);
     EXPECT_FALSE(GhostKeeper::instance->racingGhost()) << c.what;
