@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -31,6 +32,15 @@ TEST_F(GhostRaceTest, TheSecondRaceRacesTheFirstsGhostAndGarbageIsReplaced) {
   EXPECT_TRUE(first.value("ghost_saved", false));
   const std::string ghost = UserFile("ghosts/career-3.ghost");
   ASSERT_TRUE(engine::FileExists(ghost));
+
+  // The ghost plays back in the window (off screen here) on its course.
+  const std::string shot = UserFile("replay.png");
+  const std::string replay = std::string(FLUME_BINARY_DIR) + "/flume --replay '" + ghost +
+                             "' --screenshot '" + shot + "' --exit-after 1 >/dev/null 2>&1";
+  if (std::system(("SDL_VIDEODRIVER=offscreen " + replay).c_str()) == 0)
+    EXPECT_TRUE(engine::FileExists(shot));
+  else
+    ADD_FAILURE() << "--replay of a good ghost failed: " << replay;
 
   const nlohmann::json second = RaceJson(race);
   ASSERT_TRUE(second.is_object());
