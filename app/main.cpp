@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "game/Game.h"
+#include "game/menus/DesktopSettings.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
   }
   engine::Engine& e = engine::Engine::Get();
   content::RegisterScenes(e);
+  // The player's volumes and keys hold in every scene, also one opened directly.
+  game::DesktopSettings::ApplyStored();
   if (options.autoplay) return app::RunAutoplay(options);
   if (options.replay) return app::RunReplay(options);
   const int scene = app::ApplyRaceChoice(options);

@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenPosition.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/KeyBindings.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
 
@@ -64,6 +65,8 @@ void MainMenuController::LoadSettings() {
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  DiscardDesktopSettings();
+  KeyBindings::ApplyStored();
 }
 
 void MainMenuController::Settings() { Show(settingsPanel, true); }
@@ -74,6 +77,7 @@ void MainMenuController::ShowSettings() {
   ToggleMusicSetting(music);
   ToggleInvertYAxisSetting(invertYAxis);
   ToggleGhostSetting(ghost);
+  ShowDesktopSettings();
   Show(settingsPanel, true);
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -120,6 +124,7 @@ void MainMenuController::SaveSettings() {
   SaveMusicSetting();
   SaveInvertYAxisSetting();
   SaveGhostSetting();
+  SaveDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -141,6 +146,7 @@ void MainMenuController::DiscardSettings() {
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
   ghost = ReadGhost();
+  DiscardDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
