@@ -15,7 +15,8 @@ using json = nlohmann::json;
 
 // Parses a store file; nullopt (with the reason) when it is not a flat object of
 // numbers and strings.
-bool ParseStore(const std::string& text, std::map<std::string, std::variant<int, float, std::string>>& out,
+bool ParseStore(const std::string& text,
+                std::map<std::string, std::variant<int, float, std::string>>& out,
                 std::string& why) {
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
@@ -80,14 +81,16 @@ Prefs::Store& Prefs::Loaded() {
     WriteFileAtomic(backup, *data);
     return store;
   }
-  LogError("Preference store " + path + " is broken (" + why + "); kept as prefs.json.corrupt");
-  RenameFile(path, path + ".corrupt");
+  // The copy comes first: until it is written, the broken file stays where it is.
+  const std::string keptAs = data ? KeepCorruptCopy(path, *data) : MoveAsideAsCorrupt(path);
+  LogError("Preference store " + path + " is broken (" + why + "); kept as " +
+           (keptAs.empty() ? std::string("nothing (the copy could not be written)") : keptAs));
   store.values.clear();
   auto saved = ReadFile(backup);
   std::string whyBackup;
   if (saved && ParseStore(*saved, store.values, whyBackup)) {
     LogError("Preference store restored from prefs.json.bak");
-    WriteFileAtomic(path, *saved);
+    if (!keptAs.empty()) WriteFileAtomic(path, *saved);
   } else {
     store.values.clear();
     LogError("Preference store starts empty: no good copy in prefs.json.bak");

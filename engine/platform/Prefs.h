@@ -9,7 +9,8 @@ namespace engine {
 // The key-value preference store, persisted as prefs.json in the user folder.
 // Every change is written at once, atomically. After each good load the store
 // keeps a copy as prefs.json.bak; a file that cannot be read is kept aside as
-// prefs.json.corrupt and the store comes back from the copy (or starts empty).
+// prefs.json.corrupt-<time> (the newest five) and the store comes back from the
+// copy (or starts empty).
 class Prefs {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);

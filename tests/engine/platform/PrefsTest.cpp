@@ -55,7 +55,8 @@ TEST_F(PrefsTest, BrokenFileIsKeptAsideAndTheBackupRestoresTheCounters) {
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);
   EXPECT_EQ(Prefs::GetInt("ChallangeLevelsUnlocked"), 3);
-  EXPECT_TRUE(engine::FileExists(UserFile("prefs.json.corrupt")));
+  ASSERT_EQ(CorruptCopies("prefs.json").size(), 1u);
+  EXPECT_EQ(engine::ReadFile(UserFile(CorruptCopies("prefs.json")[0])), "{\"LevelsUnlocked\": 1");
   EXPECT_TRUE(LoggedError("prefs.json"));
   // The restored store is on disk again.
   Prefs::Reload();
@@ -64,12 +65,13 @@ TEST_F(PrefsTest, BrokenFileIsKeptAsideAndTheBackupRestoresTheCounters) {
 
 TEST_F(PrefsTest, BrokenFileWithoutBackupStartsEmptyAndKeepsWorking) {
   const char* broken[] = {"not json", "[1,2]", R"({"a": [1]})", R"({"a": 99999999999})"};
+  std::size_t copies = 0;
   for (const char* text : broken) {
     std::filesystem::remove(UserFile("prefs.json.bak"));
     Write("prefs.json", text);
     Prefs::Reload();
     EXPECT_FALSE(Prefs::HasKey("a")) << text;
-    EXPECT_TRUE(engine::FileExists(UserFile("prefs.json.corrupt"))) << text;
+    EXPECT_EQ(CorruptCopies("prefs.json").size(), ++copies) << text;
     Prefs::SetInt("a", 1);
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("a"), 1) << text;
@@ -94,7 +96,8 @@ TEST_F(PrefsTest, UserFolderComesFromTheEnvironment) {
 
   ::unsetenv("FLUME_DATA_DIR");
   ::setenv("XDG_DATA_HOME", (userFolder_ / "xdg").c_str(), 1);
-  EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()), userFolder_ / "xdg" / "flume-rider");
+  EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()),
+            userFolder_ / "xdg" / "flume-rider");
   ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", (userFolder_ / "home").c_str(), 1);
   EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()),
