@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
+#include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
@@ -27,7 +28,6 @@
 #include "game/race_ui/starFxController.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/IK_Snap_new.h"
-#include "game/moto/Motorcycle_Controller.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
@@ -475,7 +475,8 @@ void UIController::RewardCoinsOnBonusFailed() {
       child->gameObject()->SetActive(true);
     }
   }
-  if (GameEconomy* eco = Economy()) eco->userstats.User_Coins(eco->userstats.user_Coins + total);
+  if (GameEconomy* eco = Economy())
+    eco->userstats.User_Coins(BalanceAfter(eco->userstats.user_Coins, total));
   engine::Log("Restart On bonus fail");
 }
 
