@@ -42,7 +42,7 @@ int RunHeadless(const app::Options& options, int scene) {
 int RunToolMode(int argc, char** argv) {
   engine::SetLogToStderr(false);
   engine::SetLogListener([](engine::LogLevel level, const std::string& line) {
-    if (level == engine::LogLevel::Error) std::cerr << "flume tool: " << line << '\n';
+    if (level >= engine::LogLevel::Warning) std::cerr << "flume tool: " << line << '\n';
   });
   if (!app::TakeUserFolder(false)) return 1;
   if (std::string error; !content::LoadEconomyAsset(error)) {
@@ -66,11 +66,16 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText();
     return 0;
   }
+  if (options.version) {
+    std::cout << game::GameTitle() << " " << game::GameVersion() << '\n';
+    return 0;
+  }
   // Whether this run opens a window (an autopilot's race does only with a display).
   const bool window = !options.headless && !options.frames;
   if (!app::TakeUserFolder(window)) return 1;
+  if (options.verbose) engine::SetConsoleLevel(engine::LogLevel::Debug);
   engine::SetLogFile((std::filesystem::path(engine::Paths::UserFolder()) / "flume.log").string());
-  engine::Log(game::GameTitle() + " " + game::GameVersion() + " starting");
+  engine::LogInfo(game::GameTitle() + " " + game::GameVersion() + " starting");
   // The game does not start on half-read designer data.
   if (std::string contentError; !content::LoadEconomyAsset(contentError)) {
     engine::LogError(contentError);  // on stderr too

@@ -220,7 +220,7 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
     if (name.find(kTemporaryMark) == std::string::npos || !entry.is_regular_file(ec)) continue;
     std::error_code removeError;
     if (fs::remove(entry.path(), removeError))
-      Log("Removed " + entry.path().string() + ", left by a write that did not finish");
+      LogInfo("Removed " + entry.path().string() + ", left by a write that did not finish");
   }
 }
 

@@ -63,9 +63,9 @@ void RaiseCounter(const char* key, const std::vector<Level>& levels) {
   const int wanted = std::min(highest + 1, static_cast<int>(levels.size()));
   const int now = engine::Prefs::GetInt(key, 1);
   if (now >= wanted) return;
-  engine::LogError(std::string("Preference \"") + key + "\" was " + std::to_string(now) +
-                   " though level " + std::to_string(highest) + " is completed; raised to " +
-                   std::to_string(wanted));
+  engine::LogWarning(std::string("Preference \"") + key + "\" was " + std::to_string(now) +
+                     " though level " + std::to_string(highest) + " is completed; raised to " +
+                     std::to_string(wanted));
   engine::Prefs::SetInt(key, wanted);
 }
 
@@ -97,8 +97,8 @@ void ApplyOwned(const std::vector<SaveFileContents::Owned>& entries, std::vector
 // A balance below zero cannot be spent from; it reads as none.
 int Balance(const SaveFileContents::Stat& stat) {
   if (stat.value >= 0) return stat.value;
-  engine::LogError("Save file: \"" + stat.name + "\" is " + std::to_string(stat.value) +
-                   "; read as 0");
+  engine::LogWarning("Save file: \"" + stat.name + "\" is " + std::to_string(stat.value) +
+                     "; read as 0");
   return 0;
 }
 
@@ -167,7 +167,7 @@ void EconomyManager::Load() {
   if (found.text) {
     // The copy comes first: until it is written, the broken file stays where it is.
     found.keptAs = engine::KeepCorruptCopy(path, *found.text);
-    engine::LogError(
+    engine::LogWarning(
         "Save file " + path + " cannot be read: " + why + "; kept as " +
         (found.keptAs.empty() ? "nothing (the copy could not be written)" : found.keptAs));
   }
@@ -189,12 +189,12 @@ void EconomyManager::StartOver(const std::string& path, const Found& found, bool
   std::string keptAs = found.keptAs;
   if (const auto broken = backupThere ? engine::ReadFile(backup) : std::nullopt) {
     const std::string copy = engine::KeepCorruptCopy(backup, *broken);
-    if (!copy.empty()) engine::LogError("Save file copy " + backup + " kept as " + copy);
+    if (!copy.empty()) engine::LogWarning("Save file copy " + backup + " kept as " + copy);
     if (keptAs.empty()) keptAs = copy;
   }
   const bool damaged = found.something || backupThere;
   if (damaged)
-    engine::LogError("No good copy in " + saveFileName + ".bak; the save file starts anew");
+    engine::LogWarning("No good copy in " + saveFileName + ".bak; the save file starts anew");
   StartFresh(path, damaged, mayReplace);
   if (damaged)
     recoveryNotice = keptAs.empty()
@@ -218,11 +218,11 @@ EconomyManager::Found EconomyManager::Inspect(const std::string& path) {
   std::error_code ec;
   const fs::file_status target = fs::status(path, ec);
   if (fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(target)) {
-    engine::LogError("Save file " + path + " is a link to nothing; it is written anew");
+    engine::LogWarning("Save file " + path + " is a link to nothing; it is written anew");
     return found;
   }
   found.keptAs = engine::MoveAsideAsCorrupt(path);
-  engine::LogError(
+  engine::LogWarning(
       "Save file " + path + " is no readable file; moved aside as " +
       (found.keptAs.empty() ? std::string("nothing (the move failed)") : found.keptAs));
   return found;
@@ -244,14 +244,14 @@ bool EconomyManager::RestoreFromBackup(const std::string& path, bool mayReplace)
   SaveFileContents contents;
   std::string why;
   if (!ReadSaveFileText(*text, contents, why)) {
-    engine::LogError("Save file copy " + backup + " cannot be read either: " + why);
+    engine::LogWarning("Save file copy " + backup + " cannot be read either: " + why);
     return false;
   }
   Apply(contents);
   if (!mayReplace || !engine::WriteFileAtomic(path, *text))
     engine::LogError("Save file " + path + " could not be written again; progress stays in memory");
   else
-    engine::Log("Save file " + path + " restored from " + saveFileName + ".bak");
+    engine::LogInfo("Save file " + path + " restored from " + saveFileName + ".bak");
   return true;
 }
 
@@ -349,15 +349,15 @@ void EconomyManager::Update(const std::string& /*parentNodeTag*/, const std::str
   const std::string path = PathForDocumentsFile(saveFileName);
   const auto text = engine::ReadFile(path);
   if (!text) {
-    engine::LogError("Save file " + path + " is missing; writing it again from memory");
+    engine::LogWarning("Save file " + path + " is missing; writing it again from memory");
     Save();
     return;
   }
   SaveFileContents read;
   std::string why;
   if (!ReadSaveFileText(*text, read, why)) {
-    engine::LogError("Save file " + path + " cannot be read: " + why + "; kept as " +
-                     engine::KeepCorruptCopy(path, *text) + " and written again from memory");
+    engine::LogWarning("Save file " + path + " cannot be read: " + why + "; kept as " +
+                       engine::KeepCorruptCopy(path, *text) + " and written again from memory");
     Save();
     return;
   }
