@@ -48,6 +48,11 @@ bool ParseStore(const std::string& text,
   }
   return true;
 }
+// Writes the last good copy, skipping the write when it already holds these bytes.
+void KeepGoodCopy(const std::string& backup, const std::string& text) {
+  if (auto old = ReadFile(backup); old && *old == text) return;
+  WriteFileAtomic(backup, text);
+}
 }  // namespace
 
 std::string Prefs::FilePath() {
@@ -71,14 +76,16 @@ Prefs::Store& Prefs::Loaded() {
     if (FileExists(backup)) {
       std::string why;
       auto data = ReadFile(backup);
-      if (data && ParseStore(*data, store.values, why)) CopyFileOver(backup, path);
+      if (data && ParseStore(*data, store.values, why) && CopyFileOver(backup, path))
+        store.onDisk = *data;
     }
     return store;
   }
   std::string why = "cannot be read";
   auto data = ReadFile(path);
   if (data && ParseStore(*data, store.values, why)) {
-    WriteFileAtomic(backup, *data);
+    store.onDisk = *data;
+    KeepGoodCopy(backup, *data);
     return store;
   }
   // The copy comes first: until it is written, the broken file stays where it is.
@@ -90,7 +97,7 @@ Prefs::Store& Prefs::Loaded() {
   std::string whyBackup;
   if (saved && ParseStore(*saved, store.values, whyBackup)) {
     LogError("Preference store restored from prefs.json.bak");
-    if (!keptAs.empty()) WriteFileAtomic(path, *saved);
+    if (!keptAs.empty() && WriteFileAtomic(path, *saved)) store.onDisk = *saved;
   } else {
     store.values.clear();
     LogError("Preference store starts empty: no good copy in prefs.json.bak");
@@ -98,12 +105,28 @@ Prefs::Store& Prefs::Loaded() {
   return store;
 }
 
-void Prefs::Persist() {
+void Prefs::Persist(bool evenIfUnchanged) {
+  Store& store = Loaded();
+  if (store.batches > 0) {
+    store.pending = true;
+    return;
+  }
+  store.pending = false;
   json doc = json::object();
-  for (const auto& [key, value] : Loaded().values) {
+  for (const auto& [key, value] : store.values) {
     std::visit([&](const auto& v) { doc[key] = v; }, value);
   }
-  WriteFileAtomic(FilePath(), doc.dump(2) + "\n");
+  std::string text = doc.dump(2) + "\n";
+  if (!evenIfUnchanged && text == store.onDisk) return;
+  // A failed write leaves the file as it was; the next change tries again.
+  if (WriteFileAtomic(FilePath(), text)) store.onDisk = std::move(text);
+}
+
+Prefs::Batch::Batch() { ++Loaded().batches; }
+
+Prefs::Batch::~Batch() {
+  Store& store = Loaded();
+  if (--store.batches == 0 && store.pending) Persist();
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -162,11 +185,12 @@ void Prefs::DeleteAll() {
   Persist();
 }
 
-void Prefs::Save() { Persist(); }
+void Prefs::Save() { Persist(true); }
 
 void Prefs::Reload() {
   Raw().loaded = false;
   Raw().values.clear();
+  Raw().onDisk.clear();
 }
 
 }  // namespace engine

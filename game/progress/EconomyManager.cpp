@@ -202,7 +202,8 @@ void EconomyManager::StartOver(const std::string& path, const Found& found, bool
                          : std::string(kUnreadableNotice) + "; a copy is kept as " + keptAs;
   std::string why;
   const auto text = engine::ReadFile(path);
-  if (!mayReplace || !text || !LoadText(path, *text, why))
+  // A file made just now needs no copy: the copy would only ever restore a new profile.
+  if (!mayReplace || !text || !LoadText(path, *text, why, false))
     engine::LogError("Save file " + path + " could not be written; progress stays in memory");
 }
 
@@ -229,11 +230,12 @@ EconomyManager::Found EconomyManager::Inspect(const std::string& path) {
 }
 
 // Reads and checks the whole text before any value reaches the economy data.
-bool EconomyManager::LoadText(const std::string& path, const std::string& text, std::string& why) {
+bool EconomyManager::LoadText(const std::string& path, const std::string& text, std::string& why,
+                              bool keepCopy) {
   SaveFileContents contents;
   if (!ReadSaveFileText(text, contents, why)) return false;
   Apply(contents);
-  KeepGoodCopy(path + ".bak", text);
+  if (keepCopy) KeepGoodCopy(path + ".bak", text);
   return true;
 }
 
@@ -317,6 +319,7 @@ void EconomyManager::LoadDataFirstTime() {
   ResetLevels(Game_Eco->level_detailsChallange);
   ResetLevels(Game_Eco->level_detailsMultiplayer);
   previousEnergyRefillTime = 0.0;
+  const engine::Prefs::Batch oneWrite;
   // After damage the player keeps what the store says they unlocked.
   if (keepStoreCounters_) return;
   engine::Prefs::SetInt(PrefKeys::LevelsUnlocked, 1);

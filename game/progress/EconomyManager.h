@@ -66,7 +66,9 @@ class EconomyManager : public engine::Behaviour {
     std::string keptAs;               // where an unreadable one was put aside
   };
   Found Inspect(const std::string& path);
-  bool LoadText(const std::string& path, const std::string& text, std::string& why);
+  // `keepCopy`: refresh the .bak from a text that loads cleanly.
+  bool LoadText(const std::string& path, const std::string& text, std::string& why,
+                bool keepCopy = true);
   bool RestoreFromBackup(const std::string& path, bool mayReplace);
   void StartOver(const std::string& path, const Found& found, bool mayReplace);
   void StartFresh(const std::string& path, bool keepStoreCounters, bool mayReplace);

@@ -97,12 +97,14 @@ TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutADamagedSave) {
   for (const Case& c : cases) {
     fs::remove_all(userFolder_);
     fs::create_directories(userFolder_);
-    engine_ = &engine::Engine::Reset();
-    engine::Prefs::Reload();
-    content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kMenuScene);
-    Frames(1);
-    EXPECT_FALSE(game::SaveProblemNotice::instance->Showing()) << c.what;
+    for (int start = 0; start < 2; ++start) {  // the second start keeps the good copy
+      engine_ = &engine::Engine::Reset();
+      engine::Prefs::Reload();
+      content::RegisterScenes(*engine_);
+      engine_->LoadScene(content::kMenuScene);
+      Frames(1);
+      EXPECT_FALSE(game::SaveProblemNotice::instance->Showing()) << c.what;
+    }
 
     engine_ = &engine::Engine::Reset();
     engine::Prefs::Reload();
