@@ -34,7 +34,9 @@ bool CheckLevel(const Options& options, std::string& error) {
   const std::size_t levels = mode == "challenge" ? orders.challenge.size()
                              : mode == "third"   ? orders.third.size()
                                                  : orders.career.size();
-  if (static_cast<std::size_t>(*options.level) <= levels) return true;
+  // No orders at all (tracks.json unreadable, said in the log): the race falls back to
+  // the menu with its notice, as it would from the level selection.
+  if (levels == 0 || static_cast<std::size_t>(*options.level) <= levels) return true;
   const std::string set = mode == "bonus" ? "career" : mode;
   error = "the " + set + " set has " + std::to_string(levels) + " levels; there is no level " +
           std::to_string(*options.level);
