@@ -95,6 +95,28 @@ TEST_F(PrefsTest, BrokenFileWithoutBackupStartsEmptyAndKeepsWorking) {
   }
 }
 
+// The power goes out at the n-th rename of the store's recovery (nothing after it
+// happens); the next start still has the counters.
+TEST_F(PrefsTest, AKillAtAnyRenameOfTheRecoveryKeepsTheCounters) {
+  for (int kill = 1;; ++kill) {
+    std::filesystem::remove_all(userFolder_);
+    std::filesystem::create_directories(userFolder_);
+    Write("prefs.json", R"({"LevelsUnlocked": 12})");
+    Prefs::Reload();
+    ASSERT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);  // leaves the good copy
+    Write("prefs.json", "{\"LevelsUnlocked\": 1");
+    int renames = 0;
+    engine::SetAtomicWriteHookForTests([&](const std::string&) { return ++renames < kill; });
+    Prefs::Reload();
+    Prefs::GetInt("LevelsUnlocked");
+    engine::SetAtomicWriteHookForTests(nullptr);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12) << "kill at rename " << kill;
+    if (renames < kill) break;
+    ASSERT_LT(kill, 10);
+  }
+}
+
 TEST_F(PrefsTest, CrashBeforeTheRenameLeavesTheOldFile) {
   Prefs::SetInt("LevelsUnlocked", 5);
   engine::SetAtomicWriteHookForTests([](const std::string&) { return false; });
