@@ -204,8 +204,9 @@ void BuildFailure(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(failed, "RestartOffer", Place::At({0.5f, 0.5f}, {600, 360}), kCard)
                  ->gameObject());
   ui->restartGameOver_Panel = restart;
-  UiKit::Label(restart, "Title", "CRASHED!", 52, Place::At({0.5f, 1}, {560, 80}, {0, -24}),
-               TextAnchor::MiddleCenter, kWarn);
+  ui->failureTitle =
+      UiKit::Label(restart, "Title", "CRASHED!", 52, Place::At({0.5f, 1}, {560, 80}, {0, -24}),
+                   TextAnchor::MiddleCenter, kWarn);
   Hidden(UiKit::Label(restart, "RewardCoinsText", "", 28,
                       Place::At({0.5f, 0.5f}, {560, 90}, {0, 20}), TextAnchor::MiddleCenter, kGold)
              ->gameObject());
