@@ -33,6 +33,10 @@ struct VehicleStats {
 // The currency of a pending garage purchase.
 enum class BuyType { None = 0, SoftCurrency = 1, HardCurrency = 2 };
 
+// The normalized scroll position (0 left end, 1 right end) that puts a button whose
+// centre is `buttonCentre` units into a row's content in the middle of its view.
+float LevelRowScrollFor(float buttonCentre, float contentWidth, float viewWidth);
+
 // The menu scene's controller: its screens and the changes between them, the
 // status bar, modes and level selection, settings, and the garage. One class
 // as the designers bind it, split into one source file per screen
