@@ -123,7 +123,7 @@ void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* f
   });
   BuildRestartHold(hud, ui);
   // How to ride, over the course at the start; it fades away over five seconds.
-  GameObject* howTo = UiKit::Node(hud, "HowToRide", Place::At({0.5f, 0}, {900, 50}, {0, 200}));
+  GameObject* howTo = UiKit::Node(hud, "HowToRide", Place::At({0.5f, 1}, {900, 44}, {0, -150}));
   howTo->AddComponent<engine::CanvasGroup>();
   UiKit::Label(howTo, "Text", "GAS to ride  -  FLIP in the air  -  hold RESTART to start over", 24,
                Place::Fill())
