@@ -143,6 +143,9 @@ class MainMenuController final : public engine::Behaviour {
   std::vector<engine::Ref<engine::Animator>> CharacterAnimators;
   std::vector<std::shared_ptr<engine::AudioClip>> CharacterAudios;
   engine::Ref<engine::Text> Current_Character_name;
+  // The browsed vehicle's name and its line, on the vehicle screen's card.
+  engine::Ref<engine::Text> Current_Vehicle_name;
+  engine::Ref<engine::Text> Current_Vehicle_line;
   engine::Ref<engine::Image> Current_Character_image;
   engine::Ref<engine::Text> Character_CoinsToBuy;
   engine::Ref<engine::Text> Character_GemsTOBuy;
