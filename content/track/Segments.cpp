@@ -23,12 +23,14 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
+#include "engine/ui/Text.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/FinishLine.h"
 #include "game/race/Refill.h"
 #include "game/rider/MoveMe.h"
 #include "game/rider/NpcObject.h"
 #include "game/track/CoinsGet.h"
+#include "game/track/LevelSign.h"
 #include "game/track/TrackSegment.h"
 #include "game/track/woodPlank.h"
 
@@ -209,6 +211,12 @@ GameObject* StartPool(const std::string& name, float length, GameObject* vehicle
     SegmentKit::Block(s.geometry, "Deck", {side * 9.0f, -0.3f, length * 0.5f - 6.0f},
                       {9.0f, 0.8f, length + 12.0f}, deckColor, false);
   CheckpointArch(s.root->transform(), "StartLine", 8.0f, 0.0f, vehicleTemplate, true);
+  // The level sign over the start line: the HUD writes the level into its text.
+  GameObject* sign = SegmentKit::Empty(s.root->transform(), "LevelSign", {0.0f, 6.8f, 8.4f});
+  SegmentKit::Shape(s.root->transform(), "SignBoard", engine::PrimitiveShape::Box,
+                    {0.0f, 6.8f, 8.9f}, {kChannelWidth + 1.0f, 2.6f, 0.3f}, Palette::Finish);
+  sign->AddComponent<engine::Text>();
+  sign->AddComponent<game::LevelSign>();
   s.segment->startSegmentBGHeightReference =
       SegmentKit::Empty(s.root->transform(), "BGHeight", {0.0f, -1.0f, 0.0f})->transform();
   CoinLine(s.coins, 16.0f, length - 4.0f, 4.0f, 1.0f);
