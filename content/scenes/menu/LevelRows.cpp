@@ -1,7 +1,10 @@
 // The three level rows: thirty numbered buttons per set in a sideways-scrolling
 // view. Locked levels carry a TRY button; the next level to play pulses.
+#include <algorithm>
 #include "content/scenes/menu/MenuParts.h"
+
 #include "engine/core/Engine.h"
+#include "engine/tween/OpenCloseAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -16,6 +19,7 @@ using game::MainMenuController;
 namespace {
 
 constexpr int kLevelsPerSet = 30;
+constexpr int kLevelsPerMap = 15;
 constexpr float kButtonSize = 130.0f;
 constexpr float kButtonStep = 156.0f;
 
@@ -32,14 +36,33 @@ engine::GameObject* TrialTemplate() {
 }
 
 struct Row {
-  engine::GameObject* panel;
-  engine::ScrollRect* scroll;
+  engine::GameObject* panel = nullptr;
+  engine::ScrollRect* scroll = nullptr;
+  std::vector<engine::GameObject*> pages;  // the career's map pages; other rows have one
   std::vector<engine::Ref<engine::Button>> buttons;
   game::LevelRecords::SetRecords records;
 };
 
+// The first page keeps the plain name, so a row of one page reads as before.
+std::string Suffix(int first, int perPage) {
+  return first == 0 ? std::string() : std::to_string(first / perPage + 1);
+}
+
+engine::ScrollRect* PageView(engine::GameObject* panel, const std::string& name, int buttons) {
+  engine::GameObject* view =
+      UiKit::Panel(panel, name, {{0, 0.5f}, {1, 0.5f}, {-80, 200}, {0, 0}, {0.5f, 0.5f}},
+                   {0, 0, 0, 0.25f})
+          ->gameObject();
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  const float width = kButtonStep * static_cast<float>(buttons) + 40.0f;
+  engine::GameObject* content =
+      UiKit::Node(view, "Content", {{0, 0}, {0, 1}, {width, 0}, {0, 0}, {0, 0.5f}});
+  scroll->content = content->GetComponent<engine::RectTransform>();
+  return scroll;
+}
+
 Row BuildRow(MenuBuild& b, const std::string& panelName, const std::string& title,
-             const engine::Vec4& color) {
+             const engine::Vec4& color, int perPage = kLevelsPerSet) {
   Row row;
   row.panel = Hidden(UiKit::Node(b.root, panelName, Place::Fill()));
   UiKit::Panel(row.panel, "Backdrop", Place::Fill(), {0.02f, 0.16f, 0.30f, 0.55f})->raycastTarget =
@@ -53,34 +76,61 @@ Row BuildRow(MenuBuild& b, const std::string& panelName, const std::string& titl
   Bind(row.panel, "Back", "BACK", Place::At({0, 0}, {180, 64}, {30, 30}), kPlain, b.mm,
        &MainMenuController::LevelSelection_To_Modeselection, 24);
 
-  engine::GameObject* view =
-      UiKit::Panel(row.panel, "LevelScroll",
-                   {{0, 0.5f}, {1, 0.5f}, {-80, 200}, {0, 0}, {0.5f, 0.5f}}, {0, 0, 0, 0.25f})
-          ->gameObject();
-  row.scroll = view->AddComponent<engine::ScrollRect>();
-  const float width = kButtonStep * kLevelsPerSet + 40.0f;
-  engine::GameObject* content =
-      UiKit::Node(view, "Content", {{0, 0}, {0, 1}, {width, 0}, {0, 0}, {0, 0.5f}});
-  row.scroll->content = content->GetComponent<engine::RectTransform>();
-  for (int i = 0; i < kLevelsPerSet; ++i) {
-    const int level = i + 1;
-    // Named by its number: the trial button finds its level from the names above it.
-    engine::Button* button =
-        BindInt(content, std::to_string(level), std::to_string(level),
-                Place::At({0, 0.5f}, {kButtonSize, kButtonSize}, {30.0f + kButtonStep * i, 8}),
-                color, b.mm, &MainMenuController::StartMission_FromLevelSelection, level, 48);
-    button->interactable = false;
-    row.buttons.push_back(button);
-    row.records.buttons.push_back(AddButtonRecord(button));
+  // A set's levels split over map pages of `perPage` buttons, each its own scrolling view.
+  for (int first = 0; first < kLevelsPerSet; first += perPage) {
+    const int count = std::min(perPage, kLevelsPerSet - first);
+    engine::ScrollRect* scroll = PageView(row.panel, "LevelScroll" + Suffix(first, perPage), count);
+    if (!row.scroll) row.scroll = scroll;
+    row.pages.push_back(scroll->gameObject());
+    if (perPage < kLevelsPerSet)
+      UiKit::Label(scroll->gameObject(), "PageTitle",
+                   "LEVELS " + std::to_string(first + 1) + "-" + std::to_string(first + count), 26,
+                   Place::At({0.5f, 1}, {400, 36}, {0, 34}), TextAnchor::MiddleCenter, kGold);
+    for (int i = 0; i < count; ++i) {
+      const int level = first + i + 1;
+      // Named by its number: the trial button finds its level from the names above it.
+      engine::Button* button =
+          BindInt(scroll->content->gameObject(), std::to_string(level), std::to_string(level),
+                  Place::At({0, 0.5f}, {kButtonSize, kButtonSize}, {30.0f + kButtonStep * i, 8}),
+                  color, b.mm, &MainMenuController::StartMission_FromLevelSelection, level, 48);
+      button->interactable = false;
+      row.buttons.push_back(button);
+      row.records.buttons.push_back(AddButtonRecord(button));
+    }
   }
   return row;
+}
+
+// The career's map pages: arrows either side and a cover that fades over a page change.
+// A last page with no levels yet stands for the maps to come: the next arrow on the
+// page before it brings up the coming-soon notice.
+void BuildMapPaging(MenuBuild& b, Row& career) {
+  for (std::size_t i = 1; i < career.pages.size(); ++i) career.pages[i]->SetActive(false);
+  engine::GameObject* soon = Hidden(UiKit::Node(career.panel, "MapSoon", Place::Fill()));
+  b.mm->maps.assign(career.pages.begin(), career.pages.end());
+  b.mm->maps.push_back(soon);
+  Bind(career.panel, "PreviousMap", "<", Place::At({0, 0.5f}, {56, 120}, {10, 0}), kPlain, b.mm,
+       &MainMenuController::PreviousMap, 40);
+  Bind(career.panel, "NextMap", ">", Place::At({1, 0.5f}, {56, 120}, {-10, 0}), kPlain, b.mm,
+       &MainMenuController::NextMap, 40);
+  engine::Image* cover = UiKit::Panel(career.panel, "MapFade",
+                                      {{0, 0.5f}, {1, 0.5f}, {-80, 200}, {0, 0}, {0.5f, 0.5f}},
+                                      {0.02f, 0.16f, 0.30f, 1});
+  cover->raycastTarget = false;
+  auto* fade = cover->gameObject()->AddComponent<engine::OpenCloseAnimation>();
+  fade->mode = engine::OpenCloseAnimation::Mode::Fade;
+  fade->openAlpha = 0.0f;
+  fade->closedAlpha = 1.0f;
+  fade->startOpen = true;
+  fade->duration = 0.25f;
+  b.mm->fadePanelMaps = cover->gameObject();
 }
 
 }  // namespace
 
 void BuildLevelRows(MenuBuild& b) {
   b.mm->TrialButton = TrialTemplate();
-  Row career = BuildRow(b, "LSPanel", "CAREER", kAqua);
+  Row career = BuildRow(b, "LSPanel", "CAREER", kAqua, kLevelsPerMap);
   Row challenge = BuildRow(b, "LSPanelChallangeMode", "CHALLENGE", kOrange);
   Row third = BuildRow(b, "LSPanelMultiPlayereMode", "PRO LEAGUE", {0.55f, 0.25f, 0.75f, 1});
 
@@ -110,8 +160,7 @@ void BuildLevelRows(MenuBuild& b) {
     rows[s]->records.tileTotal = b.records->sets[s].tileTotal;
     b.records->sets[s] = rows[s]->records;
   }
-  // One map page: the row itself.
-  b.mm->maps = {career.scroll->gameObject()};
+  BuildMapPaging(b, career);
 }
 
 }  // namespace content::menu

@@ -187,3 +187,42 @@ TEST_F(MenuServicesTest, TheBannerShowsAPromotedGameAndATapOpensItsPage) {
 }
 
 }  // namespace
+
+TEST_F(MenuServicesTest, TheCareerMapsPageByTheirArrowsUpToTheComingSoonNotice) {
+  MainMenuController* mm = MainMenuController::instance;
+  mm->MMPanel->SetActive(false);
+  mm->ModesPanel->SetActive(true);
+  mm->SelectModeButton(0);
+  Frames(4 * 120);
+  ASSERT_TRUE(mm->LSPanel->ActiveInHierarchy());
+  ASSERT_EQ(mm->maps.size(), 3u) << "two pages of levels and one still to come";
+  auto arrow = [&](const char* name) {
+    engine::Transform* t = mm->LSPanel->transform()->Find(name);
+    EXPECT_NE(t, nullptr) << name;
+    return t ? t->GetComponent<engine::Button>() : nullptr;
+  };
+  auto press = [&](const char* name) {
+    if (engine::Button* b = arrow(name)) b->onClick.Invoke();
+    Frames(90);
+  };
+  struct Step {
+    const char* arrow;
+    int map;
+    bool comingSoon;
+  };
+  const Step steps[] = {{"PreviousMap", 1, false},
+                        {"NextMap", 2, false},
+                        {"NextMap", 2, true},
+                        {"PreviousMap", 1, true}};
+  for (const Step& s : steps) {
+    press(s.arrow);
+    EXPECT_EQ(mm->currentMap, s.map) << s.arrow;
+    EXPECT_EQ(mm->comingSoonMapsPanel->ActiveSelf(), s.comingSoon) << s.arrow;
+    for (int m = 1; m <= 3; ++m)
+      EXPECT_EQ(mm->maps[static_cast<std::size_t>(m - 1)]->ActiveSelf(), m == s.map)
+          << s.arrow << " page " << m;
+  }
+  // The second page holds levels 16 to 30, the first 1 to 15.
+  EXPECT_TRUE(mm->levels[15]->transform()->IsChildOf(mm->maps[1]->transform()));
+  EXPECT_TRUE(mm->levels[14]->transform()->IsChildOf(mm->maps[0]->transform()));
+}
