@@ -85,6 +85,7 @@ void MainMenuController::Start() {
 
 void MainMenuController::Update() {
   ScrollRows();
+  PageMapsByKeys();
   UpdateVehicleStats();
 }
 

@@ -358,6 +358,8 @@ class MainMenuController final : public engine::Behaviour {
   void ReadUnlockCounters();
   void MakeUnlockedLevelsInteractable();
   void ScrollRows();
+  // Page Up and Page Down page the career maps as the arrows do.
+  void PageMapsByKeys();
   void DeleteTrialKeys();
 
   // Slide-ins and slide-outs.

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/OpenCloseAnimation.h"
 #include "engine/tween/TweenScale.h"
@@ -250,6 +251,16 @@ void MainMenuController::PreviousMap() {
   ClickSound();
   if (changingMap || currentMap <= 1) return;
   StartCoroutine("MapChange", MapChange(false));
+}
+
+void MainMenuController::PageMapsByKeys() {
+  if (!LSPanel || !LSPanel->ActiveInHierarchy()) return;
+  // A notice over the page takes the keys first.
+  if (comingSoonMapsPanel && comingSoonMapsPanel->ActiveInHierarchy()) return;
+  if (engine::Input::GetKeyDown(engine::KeyCode::PageDown))
+    NextMap();
+  else if (engine::Input::GetKeyDown(engine::KeyCode::PageUp))
+    PreviousMap();
 }
 
 engine::Routine MainMenuController::MapChange(bool changeToNext) {

@@ -82,10 +82,6 @@ Row BuildRow(MenuBuild& b, const std::string& panelName, const std::string& titl
     engine::ScrollRect* scroll = PageView(row.panel, "LevelScroll" + Suffix(first, perPage), count);
     if (!row.scroll) row.scroll = scroll;
     row.pages.push_back(scroll->gameObject());
-    if (perPage < kLevelsPerSet)
-      UiKit::Label(scroll->gameObject(), "PageTitle",
-                   "LEVELS " + std::to_string(first + 1) + "-" + std::to_string(first + count), 26,
-                   Place::At({0.5f, 1}, {400, 36}, {0, 34}), TextAnchor::MiddleCenter, kGold);
     for (int i = 0; i < count; ++i) {
       const int level = first + i + 1;
       // Named by its number: the trial button finds its level from the names above it.

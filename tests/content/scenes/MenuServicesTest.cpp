@@ -226,3 +226,27 @@ TEST_F(MenuServicesTest, TheCareerMapsPageByTheirArrowsUpToTheComingSoonNotice) 
   EXPECT_TRUE(mm->levels[15]->transform()->IsChildOf(mm->maps[1]->transform()));
   EXPECT_TRUE(mm->levels[14]->transform()->IsChildOf(mm->maps[0]->transform()));
 }
+
+TEST_F(MenuServicesTest, PageDownAndPageUpPageTheCareerMaps) {
+  MainMenuController* mm = MainMenuController::instance;
+  mm->MMPanel->SetActive(false);
+  mm->ModesPanel->SetActive(true);
+  mm->SelectModeButton(0);
+  Frames(4 * 120);
+  ASSERT_TRUE(mm->LSPanel->ActiveInHierarchy());
+  auto key = [&](engine::KeyCode k) {
+    engine::Input::SetKey(k, true);
+    Frames(1);
+    engine::Input::SetKey(k, false);
+    Frames(90);
+  };
+  key(engine::KeyCode::PageDown);
+  EXPECT_EQ(mm->currentMap, 2);
+  EXPECT_TRUE(mm->maps[1]->ActiveSelf());
+  key(engine::KeyCode::PageDown);
+  EXPECT_TRUE(mm->comingSoonMapsPanel->ActiveSelf()) << "past the last page";
+  mm->comingSoonMapsPanel->SetActive(false);
+  key(engine::KeyCode::PageUp);
+  EXPECT_EQ(mm->currentMap, 1);
+  EXPECT_TRUE(mm->maps[0]->ActiveSelf());
+}
