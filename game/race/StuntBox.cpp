@@ -2,13 +2,22 @@
 
 #include "engine/physics/Collider.h"
 #include "game/race/StuntManager.h"
+#include "game/rider/PlayerMove.h"
 
 namespace game {
 
-void StuntBox::OnTriggerEnter(engine::Collider& other) {
+void StuntBox::OnTriggerEnter(engine::Collider& other) { Touch(other); }
+
+// A box the detector sits in as the vehicle leaves the water counts once it is up.
+void StuntBox::OnTriggerStay(engine::Collider& other) { Touch(other); }
+
+void StuntBox::Touch(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
   StuntManager* detector = g ? g->GetComponent<StuntManager>() : nullptr;
   if (!detector) return;
+  // A flip is a turn in the air: a hull rolling over on the water makes none.
+  const PlayerMove* vehicle = detector->GetComponentInParent<PlayerMove>();
+  if (vehicle && !vehicle->inAir) return;
   if (!detector->isStarted) {
     if (pointType == Type::BackFlip)
       detector->InitializeBackFlip();

@@ -7,7 +7,8 @@ namespace game {
 
 class StuntManager;
 
-// One of the four boxes around the vehicle that the flip detector sweeps through.
+// One of the four boxes around the vehicle that the flip detector sweeps through;
+// only touches while the vehicle is in the air count.
 class StuntBox final : public engine::Behaviour {
   FLUME_COMPONENT(StuntBox)
  public:
@@ -18,6 +19,10 @@ class StuntBox final : public engine::Behaviour {
   bool isTaken = false;
 
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+
+ private:
+  void Touch(engine::Collider& other);
 };
 
 }  // namespace game
