@@ -16,6 +16,7 @@
 #include "app/WindowedGame.h"
 #include "content/Scenes.h"
 #include "content/TrackOrders.h"
+#include "content/audio/SoundBank.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -403,7 +404,7 @@ int RunAutoplay(const Options& options) {
     std::string error;
     std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
     if (g) {
-      engine::MixerAudioBackend::Install();
+      if (engine::MixerAudioBackend::Install()) content::SoundBank::PrepareInBackground();
       game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                     std::make_shared<game::LocalTestAds>("EngineAds", true));
       engine::PlatformLoop& loop = g->loop();
