@@ -6,12 +6,7 @@
 
 namespace game {
 
-void StuntBox::OnTriggerEnter(engine::Collider& other) { Touch(other); }
-
-// A box the detector sits in as the vehicle leaves the water counts once it is up.
-void StuntBox::OnTriggerStay(engine::Collider& other) { Touch(other); }
-
-void StuntBox::Touch(engine::Collider& other) {
+void StuntBox::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
   StuntManager* detector = g ? g->GetComponent<StuntManager>() : nullptr;
   if (!detector) return;

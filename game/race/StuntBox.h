@@ -19,10 +19,6 @@ class StuntBox final : public engine::Behaviour {
   bool isTaken = false;
 
   void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerStay(engine::Collider& other) override;
-
- private:
-  void Touch(engine::Collider& other);
 };
 
 }  // namespace game
