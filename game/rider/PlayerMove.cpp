@@ -89,7 +89,10 @@ bool PlayerMove::CheckSpeed() const { return rgBody && rgBody->speed() < MaxSpee
 
 bool PlayerMove::GroundTest() const {
   // Straight down, not along the hull: a hull tilted on the water is still on it.
-  return engine::Physics::Raycast(transform()->position(), {0.0f, -1.0f, 0.0f}, GroundRayLength());
+  // The vehicle's own layer is left out: its hull is never the ground under it.
+  const int ground = engine::Physics::DefaultRaycastLayers & ~LayerMask::Bit(LayerMask::Motorcycle);
+  return engine::Physics::Raycast(transform()->position(), {0.0f, -1.0f, 0.0f}, GroundRayLength(),
+                                  ground);
 }
 
 float PlayerMove::GroundRayLength() const {
