@@ -200,6 +200,8 @@ void GameManager::SendStartEvents() {
       StartCoroutine("StartRace", StartRace(4));
       break;
     case LevelType::Challange:
+      awaitingStart = true;
+      PlayerMove::isControllable = false;
       SetReverseTimer();
       AnalyticsManager::LevelEvent("LevelProgression_Challenge", currentLevel, "Start");
       Analytics::Logger().LogEvent("LevelProgression_Challenge", "Started", level);
@@ -273,6 +275,7 @@ engine::Routine GameManager::StartRace(int time) {
   countdownLeft = 0.0f;
   // A vehicle that crashed during the countdown stays out of control.
   if (PlayerMove::crashed) co_return;
+  awaitingStart = false;
   PlayerMove::isControllable = true;
   timerEnabled = true;
 }
@@ -280,7 +283,7 @@ engine::Routine GameManager::StartRace(int time) {
 void GameManager::SetReverseTimer() {
   trackDistance = MeasureCourse();
   engine::Log("trackDistance: " + FloatText(trackDistance));
-  int multiplier = 15;
+  float multiplier = 15.0f;
   GameEconomy* eco = Economy();
   const int index = currentLevel - 1;
   if (eco && index >= 0 && index < static_cast<int>(eco->level_detailsChallange.size()))

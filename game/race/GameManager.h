@@ -62,6 +62,8 @@ class GameManager final : public engine::Behaviour {
   // The stunt park: a fixed course for the motorcycle, outside the three level sets.
   // It builds no course, keeps no level records and pays its coins and flip points.
   bool stuntPark = false;
+  // A challenge waits for its briefing's START: no control, no clock until then.
+  bool awaitingStart = false;
 
   // The start countdown: its length and the game time still to run (0 when none runs).
   float countdownLength = 0.0f;

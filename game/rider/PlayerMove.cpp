@@ -37,7 +37,8 @@ using engine::LayerMask;
 void PlayerMove::Start() {
   crash = false;
   crashed = false;
-  isControllable = true;
+  // A challenge's vehicle stays still until its briefing is answered.
+  isControllable = !(GameManager::instance && GameManager::instance->awaitingStart);
   rgBody = GetComponent<engine::Rigidbody>();
   auto& e = engine::Engine::Get();
   if (engine::GameObject* g = e.Find("backflip particle"))
