@@ -1,5 +1,6 @@
 #include "game/menus/MenuNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -75,19 +76,49 @@ std::vector<engine::Button*> MenuNavigation::Candidates() {
   return visible;
 }
 
+bool MenuNavigation::RacePanelShows() const {
+  return std::any_of(racePanels.begin(), racePanels.end(),
+                     [](const auto& p) { return p && p->ActiveInHierarchy(); });
+}
+
+bool MenuNavigation::Active() const {
+  return !onlyWhileGameTimeStops || engine::Time::timeScale() == 0.0f || RacePanelShows();
+}
+
+std::vector<engine::Button*> MenuNavigation::Reachable() const {
+  std::vector<engine::Button*> all = Candidates();
+  std::vector<engine::Button*> onPanels;
+  for (engine::Button* b : all)
+    for (const auto& p : racePanels)
+      if (p && p->ActiveInHierarchy() && b->transform()->IsChildOf(p->transform()))
+        onPanels.push_back(b);
+  // Nothing of a panel shows (an ad covers it): what does show can be focused.
+  return onPanels.empty() ? all : onPanels;
+}
+
+void MenuNavigation::Deactivate() {
+  held_ = -1;
+  frameShown_ = false;
+  focused_ = nullptr;
+  wasActive_ = false;
+  PlaceFrame();
+}
+
 void MenuNavigation::Update() {
   // The CONTROLS screen is waiting for the key to bind.
   if (ControlsScreen::MenuKeysHeld()) return;
-  if (onlyWhileGameTimeStops && engine::Time::timeScale() != 0.0f) {
-    held_ = -1;
-    frameShown_ = false;
-    focused_ = nullptr;
-    PlaceFrame();
+  if (!Active()) {
+    Deactivate();
     return;
   }
+  // A panel that comes up over a race shows its focus straight away.
+  if (!wasActive_ && onlyWhileGameTimeStops) frameShown_ = true;
+  wasActive_ = true;
   const engine::Vec2 mouse = Input::mousePosition();
   if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) frameShown_ = false;
   lastMouse_ = mouse;
+  // The focused button went under a pop-up or away: the new screen's main action takes it.
+  if (frameShown_ && !(focused_ && IsReachable(focused_.get()))) EnsureFocus();
   Direction d;
   if (ReadDirection(d)) {
     frameShown_ = true;
@@ -98,6 +129,8 @@ void MenuNavigation::Update() {
     frameShown_ = true;
     Press();
   } else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetJoystickButtonDown(kPadB)) {
+    // The back key is a keyboard player's: what it opens shows its focus.
+    frameShown_ = true;
     if (onBack) onBack();
   }
   PlaceFrame();
@@ -147,8 +180,17 @@ bool MenuNavigation::ReadDirection(Direction& d) {
   return true;
 }
 
+bool MenuNavigation::IsReachable(engine::Button* b) const {
+  if (!Shows(b)) return false;
+  if (!RacePanelShows()) return true;
+  for (const auto& p : racePanels)
+    if (p && p->ActiveInHierarchy() && b->transform()->IsChildOf(p->transform())) return true;
+  const std::vector<engine::Button*> all = Reachable();
+  return std::find(all.begin(), all.end(), b) != all.end();
+}
+
 bool MenuNavigation::EnsureFocus() {
-  const std::vector<engine::Button*> all = Candidates();
+  const std::vector<engine::Button*> all = Reachable();
   if (focused_ && std::find(all.begin(), all.end(), focused_.get()) != all.end()) return true;
   engine::Button* best = nullptr;
   int bestPriority = std::numeric_limits<int>::min();
@@ -186,7 +228,7 @@ bool MenuNavigation::Move(Direction d) {
   const engine::Vec2 from = Centre(focused_.get());
   engine::Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (engine::Button* b : Candidates()) {
+  for (engine::Button* b : Reachable()) {
     if (b == focused_.get()) continue;
     const engine::Vec2 to = Centre(b);
     const float dx = to.x - from.x;

@@ -10,6 +10,7 @@
 #include "game/race_ui/UIController.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
+#include "game/services/FullScreenAdCover.h"
 
 namespace game {
 
@@ -68,6 +69,8 @@ void RewardTimer::EnableRewardPopup(float totalcoins, int level) {
 engine::Routine RewardTimer::TimerDec() {
   currCountdownValue = static_cast<float>(startTimer);
   while (currCountdownValue > 0.0f) {
+    // The offer's seconds count only while the player can see it.
+    co_await engine::WaitUntil{[] { return !FullScreenAdCover::AnyShowing(); }};
     Write(timerText, FloatText(currCountdownValue));
     engine::Log("Countdown: " + FloatText(currCountdownValue));
     co_await engine::WaitForSecondsRealtime{1.0f};
@@ -75,6 +78,15 @@ engine::Routine RewardTimer::TimerDec() {
   }
   currCountdownValue = 0.0f;
   Write(timerText, FloatText(currCountdownValue));
+  HideOffer();
+}
+
+void RewardTimer::CloseOffer() {
+  StopCoroutine("TimerDec");
+  HideOffer();
+}
+
+void RewardTimer::HideOffer() {
   Show(rewardPopup, false);
   if (AdsManager* ads = AdsManager::Instance) ads->ShowBigBanner(0);
 }

@@ -36,6 +36,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/FullScreenAdCover.h"
 #include "game/services/ShareScreenShot.h"
 
 namespace game {
@@ -136,8 +137,11 @@ void UIController::Update() {
   AlignResultStars();
   // The back key pauses a running race and resumes a paused one. The out-of-fuel
   // offer covers the pause: resuming from it would run the race on an empty tank.
-  // The PAUSE keys (Escape and the player's key) do the same.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown("Pause")) {
+  // The PAUSE keys (Escape and the player's key) do the same. A full-screen ad over
+  // the race takes the back key itself.
+  const bool pauseKey =
+      engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown("Pause");
+  if (pauseKey && !FullScreenAdCover::AnyShowing()) {
     if (pausePanel && pausePanel->ActiveSelf())
       ResumeButton();
     else if (inGameUIPanel && inGameUIPanel->ActiveSelf() && !OutOfFuel())
@@ -194,16 +198,33 @@ engine::Routine UIController::DiscleinfoRoutine() {
 
 // ---------------------------------------------------------------- pause and navigation
 
+// Leaving the window (focus lost, minimised) pauses a running race, as the pause
+// button does, but without an ad: nobody is there to see it.
+void UIController::OnApplicationPause(bool paused) {
+  if (!paused || !RaceRunning()) return;
+  engine::Log("Race paused: the window was left");
+  ShowPausePanel();
+}
+
+bool UIController::RaceRunning() const {
+  return inGameUIPanel && inGameUIPanel->ActiveInHierarchy() && pausePanel &&
+         !pausePanel->ActiveSelf() && !OutOfFuel() && !FullScreenAdCover::AnyShowing();
+}
+
 void UIController::PauseButton() {
+  ShowPausePanel();
+  if (const std::string e = SetEvent("PauseClicked"); !e.empty())
+    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
+}
+
+void UIController::ShowPausePanel() {
   engine::Time::SetTimeScale(0.0f);
   if (GameManager* gm = GameManager::instance)
     Write(pauseGameplayTimeText, ClockText::Precise(gm->gameplayTimer));
   Show(inGameUIPanel, false);
   Show(pausePanel, true);
   if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
-  if (const std::string e = SetEvent("PauseClicked"); !e.empty())
-    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
-  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
 }
 
 void UIController::ResumeButton() {

@@ -142,6 +142,7 @@ class UIController final : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   engine::Routine DiscleinfoRoutine();
@@ -156,6 +157,9 @@ class UIController final : public engine::Behaviour {
   // 3, 2, 1, GO over the start countdown.
   void ShowCountdown(const GameManager& gm);
   static bool OutOfFuel();
+  // The vehicle is being raced: no panel, offer or ad over it.
+  bool RaceRunning() const;
+  void ShowPausePanel();
   static void RestoreTimeAndSound();
   bool trialEnding_ = false;
   void TrackRestartHold();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/menus/MainMenuController.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/menus/loading.h"
 #include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
@@ -89,6 +90,24 @@ TEST_F(MenuServicesTest, TheKeyboardAnswersThePromptWithNoFirst) {
   EXPECT_FALSE(game::AppExitScript::instance->PanelShowed);
   EXPECT_FALSE(engine::Application::quitRequested());
   // Nothing under the prompt took the press: still on the main menu.
+  EXPECT_TRUE(MainMenuController::instance->MMPanel->ActiveInHierarchy());
+}
+
+TEST_F(MenuServicesTest, TheQuitQuestionShowsItsFocusOnNoAndEscapeAnswersNo) {
+  BackKey();
+  Frames(2);
+  ASSERT_TRUE(game::AppExitScript::instance->PanelShowed);
+  auto* nav = engine::FindObjectOfType<game::MenuNavigation>();
+  ASSERT_NE(nav, nullptr);
+  ASSERT_NE(nav->focused(), nullptr);
+  EXPECT_EQ(nav->focused()->gameObject()->name(), "No");
+  engine::GameObject* frame = engine::Engine::Get().Find("FocusFrame");
+  ASSERT_NE(frame, nullptr) << "the focus frame does not show";
+  BackKey();
+  Frames(2);
+  EXPECT_FALSE(game::AppExitScript::instance->PanelShowed);
+  EXPECT_FALSE(engine::Application::quitRequested());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_TRUE(MainMenuController::instance->MMPanel->ActiveInHierarchy());
 }
 
