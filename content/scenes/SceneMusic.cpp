@@ -1,6 +1,7 @@
 #include "content/audio/MusicTracks.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "game/race_ui/BackgroundMusic.h"
 
@@ -18,6 +19,10 @@ engine::AudioSource* AddMusic(const char* object, const char* track, float volum
   source->group = engine::AudioGroup::Music;
   source->loop = true;
   source->volume = volume;
+  // Start making the track now, on its thread, so it is ready by the time the
+  // object shows (the menu's stays hidden behind the splash for a while).
+  if (engine::Engine::Get().GetSystem<engine::AudioSystem>().backend().Audible())
+    MusicTracks::Request(track);
   auto* music = holder->AddComponent<game::BackgroundMusic>();
   music->track = track;
   music->followMusicSetting = followMusicSetting;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -86,6 +87,30 @@ TEST_F(DesktopSettingsTest, TogglesShowOnOrOffAndTheChosenQualityIsMarked) {
   EXPECT_FALSE(On(mm->fullScreenToggle)) << "the button's own OFF shows";
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(On(mm->graphicsLevelButtons[static_cast<std::size_t>(i)]), i == 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopSettingsTest, FullScreenChangesTheWindowOnSaveOnly) {
+  std::vector<bool> asked;
+  engine::Screen::SetResolutionListener([&](int, int, bool full) { asked.push_back(full); });
+  game::MainMenuController* mm = LoadMenu();
+  mm->ShowSettings();
+  mm->ToggleFullScreenSetting();
+  EXPECT_TRUE(On(mm->fullScreenToggle));
+  mm->DiscardSettings();
+  EXPECT_TRUE(asked.empty()) << "discarded: the window stays as it is";
+  EXPECT_FALSE(mm->fullScreen);
+  Seconds(1.0f);
+  mm->ShowSettings();
+  mm->ToggleFullScreenSetting();
+  mm->SaveSettings();
+  EXPECT_EQ(asked, std::vector<bool>{true});
+  EXPECT_TRUE(engine::Screen::fullScreen());
+  EXPECT_EQ(engine::Prefs::GetInt("FullScreen"), 1);
+  engine::Screen::SetResolutionListener(nullptr);
 }
 
 }  // namespace
