@@ -52,7 +52,9 @@ void AddEconomyManager() {
 namespace {
 // The keyboard focus: a bright frame on a canvas above every screen.
 engine::RectTransform* BuildFocusFrame() {
-  engine::GameObject* canvas = UiKit::Canvas("FocusCanvas", 30);
+  // Above every pop-up, the quit question and the ads: the focus is only ever on a
+  // button that shows, so its frame must never be drawn under what covers the screen.
+  engine::GameObject* canvas = UiKit::Canvas("FocusCanvas", 5000);
   engine::GameObject* frame = UiKit::Node(canvas, "FocusFrame", Place::At({0, 0}, {100, 100}));
   const engine::Vec4 color{1.0f, 0.92f, 0.2f, 1.0f};
   const float t = 5.0f;

@@ -70,7 +70,8 @@ engine::Routine RewardTimer::TimerDec() {
   currCountdownValue = static_cast<float>(startTimer);
   while (currCountdownValue > 0.0f) {
     // The offer's seconds count only while the player can see it.
-    co_await engine::WaitUntil{[] { return !FullScreenAdCover::AnyShowing(); }};
+    if (FullScreenAdCover::AnyShowing())
+      co_await engine::WaitUntil{[] { return !FullScreenAdCover::AnyShowing(); }};
     Write(timerText, FloatText(currCountdownValue));
     engine::Log("Countdown: " + FloatText(currCountdownValue));
     co_await engine::WaitForSecondsRealtime{1.0f};
