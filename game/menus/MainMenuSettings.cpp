@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenPosition.h"
+#include "game/menus/FrameHeights.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/KeyBindings.h"
 #include "game/progress/PrefKeys.h"
@@ -18,20 +19,6 @@ namespace game {
 
 namespace {
 
-// The frame height of each quality level; 0 for a level that sets none.
-int HeightFor(int level) {
-  switch (level) {
-    case 2:
-      return 900;
-    case 1:
-      return 720;
-    case 0:
-      return 576;
-    default:
-      return 0;
-  }
-}
-
 bool ReadMusic() {
   std::string text = engine::Prefs::GetString(PrefKeys::Music, PrefDefaults::Music);
   std::transform(text.begin(), text.end(), text.begin(),
@@ -40,6 +27,8 @@ bool ReadMusic() {
   if (text != "true") engine::Log("Settings: stored Music \"" + text + "\" is not a boolean; on");
   return true;
 }
+
+bool ReadGhost() { return engine::Prefs::GetInt(PrefKeys::Ghost, PrefDefaults::Ghost) != 0; }
 
 int ReadGraphics() {
   const int stored = engine::Prefs::GetInt(PrefKeys::Graphics, PrefDefaults::GraphicsAtMenuStart());
@@ -59,6 +48,7 @@ void MainMenuController::LoadSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  ghost = ReadGhost();
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
@@ -73,6 +63,7 @@ void MainMenuController::ShowSettings() {
   SelectGraphicsSetting(graphicsQuality);
   ToggleMusicSetting(music);
   ToggleInvertYAxisSetting(invertYAxis);
+  ToggleGhostSetting(ghost);
   ShowDesktopSettings();
   Show(settingsPanel, true);
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
@@ -103,11 +94,23 @@ void MainMenuController::ToggleInvertYAxisSetting(bool isOn) {
   Show(invertYAxisToggle, invertYAxis);
 }
 
+void MainMenuController::ToggleGhostSetting() { ToggleGhostSetting(!ghost); }
+
+void MainMenuController::ToggleGhostSetting(bool isOn) {
+  ghost = isOn;
+  Show(ghostToggle, ghost);
+}
+
+void MainMenuController::SaveGhostSetting() {
+  engine::Prefs::SetInt(PrefKeys::Ghost, ghost ? 1 : 0);
+}
+
 void MainMenuController::SaveSettings() {
   ClickSound();
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  SaveGhostSetting();
   SaveDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
@@ -129,6 +132,7 @@ void MainMenuController::DiscardSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  ghost = ReadGhost();
   DiscardDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
@@ -148,12 +152,19 @@ engine::Routine MainMenuController::DisablePanel(float seconds) {
 }
 
 void MainMenuController::SaveGraphicsSetting() {
+  // AUTO measures again; until the measurement picks, the stored level stays.
+  if (graphicsQuality == kAutoQuality) {
+    QualityMeasureRequested() = true;
+    graphicsQuality = ReadGraphics();
+    return;
+  }
   // Only a level the game has indexes the marks or sets a height.
   graphicsQuality = std::clamp(graphicsQuality, 0, 2);
   if (!qualityFixedForRun) engine::QualitySettings::SetQualityLevel(graphicsQuality);
-  // A screen that reports no height yet has no aspect to keep.
-  const int height = HeightFor(graphicsQuality);
-  if (height > 0 && engine::Screen::height() > 0 && !frameHeightFixedForRun)
+  // A screen that reports no height yet has no aspect to keep; a run whose quality the
+  // command line fixed keeps the height that quality was started with.
+  const int height = FrameHeightFor(graphicsQuality);
+  if (height > 0 && engine::Screen::height() > 0 && !frameHeightFixedForRun && !qualityFixedForRun)
     GameManager::SetScreenResolution(height);
   if (!qualityFixedForRun) engine::QualitySettings::SetQualityLevel(graphicsQuality);
   engine::Prefs::SetInt(PrefKeys::Graphics, graphicsQuality);

@@ -1,9 +1,10 @@
 // The settings window: quality (LOW, MEDIUM, HIGH), music and its volume, the sound
-// volume, the vertical axis, full screen, the CONTROLS screen, SAVE and DISCARD.
+// volume, the vertical axis, full screen, the ghost, the CONTROLS screen, SAVE and DISCARD.
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/menus/FrameHeights.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/TweenPositionManager.h"
 
@@ -14,9 +15,9 @@ using game::MainMenuController;
 
 namespace {
 
-// Rows of the window, from its top edge. One row is left free below FULL SCREEN.
+// Rows of the window, from its top edge.
 constexpr float kQualityRow = -85, kMusicRow = -155, kSoundRow = -225, kAxisRow = -295,
-                kControlsRow = -435;
+                kGhostRow = -365, kControlsRow = -435;
 constexpr float kControlX = 250;
 const engine::Vec4 kDark{0.05f, 0.10f, 0.16f, 1.0f};
 
@@ -90,8 +91,9 @@ engine::GameObject* SlidingWindow(MenuBuild& b, engine::GameObject* panel) {
 
 void QualityRow(MenuBuild& b, engine::GameObject* window) {
   Caption(window, "QualityCaption", "Graphics", kQualityRow);
-  const char* names[] = {"LOW", "MEDIUM", "HIGH"};
-  for (int level = 0; level < 3; ++level) {
+  // AUTO (the fourth) measures which of the three this machine holds 60 fps at.
+  const char* names[] = {"LOW", "MEDIUM", "HIGH", "AUTO"};
+  for (int level = 0; level <= game::kAutoQuality; ++level) {
     engine::Button* choice =
         BindInt(window, std::string("Quality") + names[level], names[level],
                 Place::At({0, 1}, {140, 56}, {kControlX + 150.0f * level, kQualityRow}), kPlain,
@@ -128,6 +130,11 @@ void BuildSettingsPanel(MenuBuild& b) {
   b.mm->fullScreenToggle =
       Toggle(window, "FullScreen", 660, kAxisRow, b.mm,
              static_cast<Handler>(&MainMenuController::ToggleFullScreenSetting));
+
+  // The best run's ghost riding along in races.
+  Caption(window, "GhostCaption", "Ghost", kGhostRow);
+  b.mm->ghostToggle = Toggle(window, "Ghost", kControlX, kGhostRow, b.mm,
+                             static_cast<Handler>(&MainMenuController::ToggleGhostSetting));
 
   Bind(window, "Controls", "CONTROLS", Place::At({0, 1}, {290, 56}, {kControlX, kControlsRow}),
        kAqua, b.mm, &MainMenuController::ShowControls, 24);
