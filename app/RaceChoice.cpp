@@ -1,6 +1,7 @@
 #include "app/RaceChoice.h"
 
 #include "content/Scenes.h"
+#include "content/TrackOrders.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "game/menus/FrameHeights.h"
@@ -25,6 +26,22 @@ int ModeTypeFor(const std::string& mode) {
   if (mode == "challenge") return 1;
   if (mode == "third") return 2;
   return 0;
+}
+
+bool CheckLevel(const Options& options, std::string& error) {
+  if (!options.level) return true;
+  const std::string mode = options.mode.value_or("career");
+  const content::TrackOrders& orders = content::GameTrackOrders();
+  const std::size_t levels = mode == "challenge" ? orders.challenge.size()
+                             : mode == "third"   ? orders.third.size()
+                                                 : orders.career.size();
+  // No orders at all (tracks.json unreadable, said in the log): the race falls back to
+  // the menu with its notice, as it would from the level selection.
+  if (levels == 0 || static_cast<std::size_t>(*options.level) <= levels) return true;
+  const std::string set = mode == "bonus" ? "career" : mode;
+  error = "the " + set + " set has " + std::to_string(levels) + " levels; there is no level " +
+          std::to_string(*options.level);
+  return false;
 }
 
 int ApplyRaceChoice(const Options& options) {
