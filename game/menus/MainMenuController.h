@@ -310,9 +310,6 @@ class MainMenuController final : public engine::Behaviour {
   void ShowEquippedCharacter();
   void ShowEquippedVehicle();
 
-  // The economy data of the save-file manager, or none.
-  static GameEconomy* Economy();
-
  private:
   friend struct MainMenuControllerTestAccess;
   void ClickSound();

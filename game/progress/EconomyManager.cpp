@@ -89,6 +89,11 @@ void ResetLevels(std::vector<Level>& levels) {
 }  // namespace
 
 engine::Ref<EconomyManager> EconomyManager::instance;
+
+GameEconomy* Economy() {
+  EconomyManager* m = EconomyManager::instance.get();
+  return m ? m->Game_Eco.get() : nullptr;
+}
 // Nothing in the game uses energy up, so every run starts with a full bar.
 int EconomyManager::energyBar = kFullEnergy;
 double EconomyManager::previousEnergyRefillTime = 0.0;

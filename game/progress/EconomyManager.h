@@ -67,4 +67,7 @@ class EconomyManager : public engine::Behaviour {
   bool resetting_ = false;  // inside StartFresh: the file is written once at its end
 };
 
+// The economy data of the running game; null before the manager has loaded it.
+GameEconomy* Economy();
+
 }  // namespace game

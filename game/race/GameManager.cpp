@@ -10,12 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/fx/RainDropFilter.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
@@ -34,8 +35,6 @@ namespace game {
 using engine::Prefs;
 
 namespace {
-
-constexpr int kMenuScene = 0;
 
 // A float as the game's logs write it: shortest text, "." separator.
 std::string FloatText(float v) {
@@ -62,11 +61,6 @@ SetEvents EventsOf(LevelType type) {
       return {"LevelProgression_Bonus", "LevelProgression_Bonus"};
   }
   return {"Level", "LevelProgression"};
-}
-
-GameEconomy* Economy() {
-  EconomyManager* m = EconomyManager::instance.get();
-  return m ? m->Game_Eco.get() : nullptr;
 }
 
 }  // namespace
@@ -99,12 +93,6 @@ bool TrialKeyFits(const char* key, int first, int last, const char* what) {
   return false;
 }
 
-std::size_t LevelsOfMode(const GameEconomy& eco, int mode) {
-  if (mode == 1) return eco.level_detailsChallange.size();
-  if (mode == 2) return eco.level_detailsMultiplayer.size();
-  return eco.level_details.size();
-}
-
 }  // namespace
 
 void GameManager::ReadChoices() {
@@ -114,7 +102,8 @@ void GameManager::ReadChoices() {
     if (Prefs::HasKey(PrefKeys::TrialLevel)) currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
     return;
   }
-  const int levels = static_cast<int>(LevelsOfMode(*eco, MainMenuController::modeType));
+  const int levels =
+      static_cast<int>(LevelsInSet(*eco, LevelSetOf(MainMenuController::modeType).type));
   if (TrialKeyFits(PrefKeys::TrialLevel, 1, levels, "level"))
     currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
   const int characters = static_cast<int>(eco->characters.size());
@@ -129,9 +118,7 @@ void GameManager::ReadChoices() {
 
 void GameManager::DecideLevelType() {
   if (levelsPlayed < BonusLoad) {
-    const int mode = MainMenuController::modeType;
-    levelModes =
-        mode == 0 ? LevelType::Simple : (mode == 1 ? LevelType::Challange : LevelType::Multiplayer);
+    levelModes = LevelSetOf(MainMenuController::modeType).type;
   } else {
     levelModes = LevelType::BonusLevel;
     levelsPlayed = 0;
@@ -343,25 +330,15 @@ void GameManager::SettleLevel() {
     return;
   }
   const std::size_t index = static_cast<std::size_t>(currentLevel - 1);
+  // Bonus races are paid by SettleBonus; were one to arrive here it would count in the third set.
+  const LevelSet& set =
+      LevelSetOf(levelModes == LevelType::BonusLevel ? LevelType::Multiplayer : levelModes);
+  const std::size_t levelCount = LevelsInSet(*eco, set.type);
   GameEconomy::LevelDetails* record = nullptr;
-  const char* unlockKey = PrefKeys::LevelsUnlocked;
-  int levelCount = 0;
-  switch (levelModes) {
-    case LevelType::Simple:
-      levelCount = static_cast<int>(eco->level_details.size());
-      if (index < eco->level_details.size()) record = &eco->level_details[index];
-      break;
-    case LevelType::Challange:
-      unlockKey = PrefKeys::ChallangeUnlocked;
-      levelCount = static_cast<int>(eco->level_detailsChallange.size());
-      if (index < eco->level_detailsChallange.size()) record = &eco->level_detailsChallange[index];
-      break;
-    default:
-      unlockKey = PrefKeys::MultiplayerUnlocked;
-      levelCount = static_cast<int>(eco->level_detailsMultiplayer.size());
-      if (index < eco->level_detailsMultiplayer.size())
-        record = &eco->level_detailsMultiplayer[index];
-      break;
+  if (index < levelCount) {
+    if (set.type == LevelType::Simple) record = &eco->level_details[index];
+    if (set.type == LevelType::Challange) record = &eco->level_detailsChallange[index];
+    if (set.type == LevelType::Multiplayer) record = &eco->level_detailsMultiplayer[index];
   }
   if (!record) {
     engine::LogError("GameManager: level " + std::to_string(currentLevel) +
@@ -384,7 +361,7 @@ void GameManager::SettleLevel() {
   timeCompleteCoins = s.timeCompleteCoins;
   rewardedCoins = s.rewardedCoins;
   eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
-  UnlockNext(unlockKey, levelCount);
+  UnlockNext(set.unlockKey, static_cast<int>(levelCount));
   const SetEvents names = EventsOf(levelModes);
   AnalyticsManager::LevelEvent(names.appEvent, currentLevel, "Complete");
   Analytics::Logger().LogEvent(names.loggerEvent, "Completed", LevelText());

@@ -7,6 +7,7 @@
 
 #include "content/Scenes.h"
 #include "engine/platform/Files.h"
+#include "game/LevelSets.h"
 #include "game/race/GameManager.h"
 #include "game/rider/PlayerMove.h"
 #include "tests/support/EngineFixture.h"
@@ -30,7 +31,7 @@ class AutoplayRaceTest : public testsupport::EngineTest {
   // Whether the career race scene puts a vehicle on the course.
   bool SceneHasVehicle() {
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
     Frames(3);
     return game::GameManager::instance && game::GameManager::instance->mainPlayer;
   }

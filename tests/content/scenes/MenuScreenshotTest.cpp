@@ -13,6 +13,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/services/ConsentScript.h"
@@ -51,7 +52,7 @@ class MenuScreenshotTest : public testsupport::GameWindowTest {
     // The daily reward has opened by itself once already.
     engine::Prefs::SetInt("FirstDailyReward", 1);
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
   }
   void TearDown() override {
     game::loading::splashShownOnce = false;

@@ -9,6 +9,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/progress/DailyRewared.h"
@@ -32,7 +33,7 @@ class MenuServicesTest : public testsupport::EngineTest {
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
     game::loading::splashShownOnce = true;
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(120);
     ASSERT_NE(MainMenuController::instance, nullptr);
     // A first start offers the day's reward over the main menu; the player has closed it.

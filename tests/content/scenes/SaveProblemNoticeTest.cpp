@@ -8,6 +8,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/progress/EconomyManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -25,7 +26,7 @@ class SaveProblemNoticeTest : public testsupport::EngineTest {
 
 TEST_F(SaveProblemNoticeTest, AFailedWriteShowsTheNoticeInEverySceneAndTheNextChangeSavesAll) {
   content::RegisterScenes(*engine_);
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   Frames(1);
   game::SaveProblemNotice* notice = game::SaveProblemNotice::instance;
   game::EconomyManager* manager = game::EconomyManager::instance;
@@ -47,7 +48,7 @@ TEST_F(SaveProblemNoticeTest, AFailedWriteShowsTheNoticeInEverySceneAndTheNextCh
   EXPECT_EQ(engine::ReadFile(save), good);  // the old file is whole
 
   // The game goes on into a race; the same notice is still up there, then goes.
-  engine_->LoadScene(content::kCareerRaceScene);
+  engine_->LoadScene(game::kCareerRaceScene);
   Frames(1);
   EXPECT_EQ(game::SaveProblemNotice::instance.get(), notice);
   EXPECT_EQ(engine_->FindObjectsOfType<game::SaveProblemNotice>().size(), 1u);

@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/services/ConsentScript.h"
@@ -27,7 +28,7 @@ class MenuSceneTest : public EngineTest {
     content::RegisterScenes(*engine_);
     // The first start writes a fresh save file and resets the unlock counters:
     // done here, so the counters a test stores afterwards are the ones it meant.
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(1);
   }
   void TearDown() override {
@@ -38,7 +39,7 @@ class MenuSceneTest : public EngineTest {
     EngineTest::TearDown();
   }
   game::MainMenuController* LoadMenu(int frames = 4) {
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(frames);
     return game::MainMenuController::instance;
   }
