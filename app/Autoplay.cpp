@@ -77,7 +77,7 @@ void ChooseRace(const SetChoice& c, int level) {
   engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
   game::MainMenuController::modeType = c.modeType;
   game::GameManager::levelsPlayed = 0;
-  if (c.bonus) game::ForceBonusRace();
+  if (c.bonus) game::GameManager::ForceBonusRace();
 }
 
 struct Report {

@@ -5,6 +5,7 @@
 #include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
+#include "game/race/GameManager.h"
 
 namespace app {
 
@@ -22,7 +23,8 @@ int ApplyRaceChoice(const Options& options) {
   if (options.level) engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, *options.level);
   if (options.mode) {
     game::MainMenuController::modeType = ModeTypeFor(*options.mode);
-    if (game::LevelSetNamed(*options.mode) == &game::BonusSet()) game::ForceBonusRace();
+    if (game::LevelSetNamed(*options.mode) == &game::BonusSet())
+      game::GameManager::ForceBonusRace();
   }
   if (options.scene) return *options.scene;
   if (options.mode) return SceneForMode(*options.mode);

@@ -1,10 +1,7 @@
 #include "game/LevelSets.h"
 
-#include <limits>
-
 #include "game/progress/GameEconomy.h"
 #include "game/progress/PrefKeys.h"
-#include "game/race/GameManager.h"
 
 namespace game {
 
@@ -56,11 +53,6 @@ std::size_t LevelsInSet(const GameEconomy& economy, LevelType type) {
       break;
   }
   return 0;
-}
-
-void ForceBonusRace() {
-  // More races than any bonus cadence asks for; the cadence itself is content.
-  GameManager::levelsPlayed = std::numeric_limits<int>::max() / 2;
 }
 
 }  // namespace game

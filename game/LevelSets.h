@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <string_view>
 
-#include "game/race/LevelType.h"
-
 namespace game {
 
 class GameEconomy;
+
+// The kind of race: the career, the timed challenge set, the third set, or a
+// bonus course slipped in between levels.
+enum class LevelType { Simple = 0, Challange = 1, Multiplayer = 2, BonusLevel = 3 };
 
 // Build indices of the game's scenes.
 enum SceneIndex {
@@ -48,8 +50,5 @@ const LevelSet* LevelSetNamed(std::string_view mode);
 
 // The number of level records a set has in the economy (0 for the bonus race).
 std::size_t LevelsInSet(const GameEconomy& economy, LevelType type);
-
-// Makes the race scene's next start a bonus race, as enough races in a row would.
-void ForceBonusRace();
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -116,9 +117,17 @@ void GameManager::ReadChoices() {
                        : eco->userstats.user_Current_Vehicle;
 }
 
+void GameManager::ForceBonusRace() {
+  // More races than any bonus cadence asks for; the cadence itself is content.
+  levelsPlayed = std::numeric_limits<int>::max() / 2;
+}
+
 void GameManager::DecideLevelType() {
   if (levelsPlayed < BonusLoad) {
-    levelModes = LevelSetOf(MainMenuController::modeType).type;
+    // Any index past the challenge set races as the third set.
+    const int mode = MainMenuController::modeType;
+    levelModes =
+        mode == 0 ? LevelType::Simple : (mode == 1 ? LevelType::Challange : LevelType::Multiplayer);
   } else {
     levelModes = LevelType::BonusLevel;
     levelsPlayed = 0;
