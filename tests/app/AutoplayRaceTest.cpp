@@ -38,7 +38,7 @@ class AutoplayRaceTest : public testsupport::EngineTest {
 };
 
 TEST_F(AutoplayRaceTest, LevelOneCompletesAndIsSaved) {
-  if (!SceneHasVehicle()) GTEST_SKIP() << "the race scene has no vehicle yet";
+  ASSERT_TRUE(SceneHasVehicle()) << "the career race scene puts no vehicle on the course";
   // A first, short run creates the save file as a new player has it.
   int code = -1;
   RaceJson("--headless --autoplay --level 1 --max-seconds 0.5 --json", code);
@@ -75,7 +75,7 @@ TEST_F(AutoplayRaceTest, LevelOneCompletesAndIsSaved) {
 class AutoplayCareerTest : public AutoplayRaceTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AutoplayCareerTest, Completes) {
-  if (!SceneHasVehicle()) GTEST_SKIP() << "the race scene has no vehicle yet";
+  ASSERT_TRUE(SceneHasVehicle()) << "the career race scene puts no vehicle on the course";
   const int level = GetParam();
   int code = -1;
   const nlohmann::json j =

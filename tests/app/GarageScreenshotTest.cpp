@@ -51,7 +51,6 @@ class GarageScreenshotTest : public testsupport::GameWindowTest {
 };
 
 TEST_F(GarageScreenshotTest, TheVehicleGarageAndTheDailyPanel) {
-  if (!game_) GTEST_SKIP() << "no window";
   Run(30);
   MainMenuController* mm = MainMenuController::instance;
   ASSERT_NE(mm, nullptr);

@@ -17,6 +17,8 @@ void GameWindowTest::SetUp() {
   options.height = kHeight;
   std::string error;
   game_ = app::WindowedGame::Open(options, error);
+  // No skip: install-deps.sh puts Mesa's offscreen driver on every machine that runs the
+  // suite, so a window that does not open is a fault to see.
   ASSERT_NE(game_, nullptr) << "no OpenGL window with SDL's offscreen driver: " << error;
   engine_ = &engine::Engine::Get();
   game_->loop().SetFixedFrameTime(kStep);

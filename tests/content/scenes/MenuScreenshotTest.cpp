@@ -67,7 +67,6 @@ class MenuScreenshotTest : public testsupport::GameWindowTest {
 };
 
 TEST_F(MenuScreenshotTest, TheMainMenuShowsItsButtonsWithReadableLabels) {
-  if (!game_) GTEST_SKIP() << "no offscreen window";
   const engine::Picture shot = Run(120);
   const std::string path = (OutputFolder() / "menu.png").string();
   ASSERT_TRUE(engine::SavePng(shot, path));
@@ -85,7 +84,6 @@ TEST_F(MenuScreenshotTest, TheMainMenuShowsItsButtonsWithReadableLabels) {
 }
 
 TEST_F(MenuScreenshotTest, TheCareerRowShowsNumbersAndTrialButtons) {
-  if (!game_) GTEST_SKIP() << "no offscreen window";
   Run(30);
   MainMenuController* mm = MainMenuController::instance;
   ASSERT_NE(mm, nullptr);
