@@ -500,10 +500,11 @@ void Engine::LoadScene(int buildIndex) {
     LogError("LoadScene: no scene with build index " + std::to_string(buildIndex));
     return;
   }
-  if (inFrame_) {
+  if (SceneLoadsDeferred()) {
     pendingScene_ = buildIndex;
     return;
   }
+  pendingScene_ = -1;  // a load asked for now wins over an older deferred one
   PerformSceneLoad(buildIndex);
 }
 
@@ -684,11 +685,13 @@ void Engine::AddSystem(std::size_t slot, std::unique_ptr<System> sys) {
 }
 
 void Engine::SendApplicationPause(bool paused) {
+  CallbackScope scope;
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
     if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnApplicationPause(paused);
 }
 
 void Engine::SendApplicationQuit() {
+  CallbackScope scope;
   for (std::size_t i = 0, n = behaviours_.size(); i < n; ++i)
     if (Behaviour* b = behaviours_[i]; b && b->IsActiveAndEnabled()) b->OnApplicationQuit();
 }

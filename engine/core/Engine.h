@@ -111,8 +111,24 @@ class Engine {
   // Scenes.
   void RegisterScene(int buildIndex, const std::string& name, SceneBuilder build);
   bool HasScene(int buildIndex) const;
-  // Outside a frame the load happens at once; inside one, at the end of the frame.
+  // Outside a frame and outside any callback the load happens at once; inside a frame,
+  // or asked for by an input handler or a platform callback, it waits for the end of
+  // the (next) frame, so no handler still on the stack sees its objects freed.
   void LoadScene(int buildIndex);
+  bool SceneLoadsDeferred() const { return inFrame_ || callbackDepth_ > 0; }
+  bool HasPendingSceneLoad() const { return pendingScene_ >= 0; }
+
+  // Marks a stretch of code that dispatches input or platform events to game code.
+  class CallbackScope {
+   public:
+    CallbackScope() : engine_(Engine::Get()) { engine_.callbackDepth_++; }
+    ~CallbackScope() { engine_.callbackDepth_--; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
   int ActiveSceneIndex() const { return activeScene_; }
   std::string ActiveSceneName() const;
@@ -245,6 +261,7 @@ class Engine {
 
   Clock clock_;
   bool inFrame_ = false;
+  int callbackDepth_ = 0;
 };
 
 // Shorthands for the current engine, as game code uses them.

@@ -60,7 +60,37 @@ void UiEventSystem::UpdateHover(PointerState& st, GameObject* hit) {
   if (enter) enter->OnPointerEnter(st.data);
 }
 
+template <class Work>
+void UiEventSystem::Dispatch(Work work) {
+  Engine::CallbackScope scope;
+  dispatching_++;
+  work();
+  if (--dispatching_ > 0 || !clearWhenDone_) return;
+  clearWhenDone_ = false;
+  pointers_.clear();
+}
+
+void UiEventSystem::OnSceneUnloaded() {
+  if (dispatching_ > 0) {
+    clearWhenDone_ = true;
+    return;
+  }
+  pointers_.clear();
+}
+
 void UiEventSystem::PointerDown(int pointerId, Vec2 p) {
+  Dispatch([&] { PressAt(pointerId, p); });
+}
+
+void UiEventSystem::PointerMove(int pointerId, Vec2 p) {
+  Dispatch([&] { MoveTo(pointerId, p); });
+}
+
+void UiEventSystem::PointerUp(int pointerId, Vec2 p) {
+  Dispatch([&] { LiftAt(pointerId, p); });
+}
+
+void UiEventSystem::PressAt(int pointerId, Vec2 p) {
   PointerState& st = pointers_[pointerId];
   if (st.down) Release(st, nullptr);  // a lost pointer-up: end the old press first
   st.data = PointerEventData{};
@@ -83,7 +113,7 @@ void UiEventSystem::PointerDown(int pointerId, Vec2 p) {
   st.dragTarget = HandlerObject(FindPointerHandler<IDragHandler>(hit));
 }
 
-void UiEventSystem::PointerMove(int pointerId, Vec2 p) {
+void UiEventSystem::MoveTo(int pointerId, Vec2 p) {
   PointerState& st = pointers_[pointerId];
   st.data.pointerId = pointerId;
   st.data.delta = p - st.data.position;
@@ -109,7 +139,7 @@ void UiEventSystem::BeginDragIfMoved(PointerState& st) {
   if (auto* drag = HandlerOn<IDragHandler>(st.dragTarget.get())) drag->OnBeginDrag(st.data);
 }
 
-void UiEventSystem::PointerUp(int pointerId, Vec2 p) {
+void UiEventSystem::LiftAt(int pointerId, Vec2 p) {
   auto it = pointers_.find(pointerId);
   if (it == pointers_.end() || !it->second.down) return;  // a release without a press
   PointerState& st = it->second;

@@ -15,7 +15,8 @@ class Selectable;
 // topmost graphic that catches pointers (active, enabled, raycast target, not under
 // a canvas group that lets pointers through); what it hits covers everything
 // below, even when it is a button that is not interactable. Pointer id -1 is the
-// mouse, which keeps hovering after release; other ids are fingers.
+// mouse, which keeps hovering after release; other ids are fingers. A handler that
+// loads a scene gets the load at the end of the next frame.
 class UiEventSystem final : public System {
  public:
   static UiEventSystem& Get() { return Engine::Get().GetSystem<UiEventSystem>(); }
@@ -35,7 +36,9 @@ class UiEventSystem final : public System {
   bool IsPointerOverUi(Vec2 screenPos) const { return Raycast(screenPos) != nullptr; }
   bool IsPointerDown(int pointerId) const;
 
-  void OnSceneUnloaded() override { pointers_.clear(); }
+  // A load cannot happen while a handler runs (the engine defers it), but should one
+  // come from there anyway, the pointer being dispatched stays valid until it returns.
+  void OnSceneUnloaded() override;
 
  private:
   struct PointerState {
@@ -45,11 +48,20 @@ class UiEventSystem final : public System {
     bool down = false;
     bool eligibleForClick = false;
   };
+  void PressAt(int pointerId, Vec2 p);
+  void MoveTo(int pointerId, Vec2 p);
+  void LiftAt(int pointerId, Vec2 p);
   void UpdateHover(PointerState& st, GameObject* hit);
   void BeginDragIfMoved(PointerState& st);
   void Release(PointerState& st, GameObject* hit);
 
+  // Runs one entry point's work with scene loads deferred and the pointer table kept.
+  template <class Work>
+  void Dispatch(Work work);
+
   std::map<int, PointerState> pointers_;
+  int dispatching_ = 0;
+  bool clearWhenDone_ = false;
 };
 
 }  // namespace engine

@@ -45,6 +45,8 @@ int PlatformLoop::AddBeforePresent(FrameHook hook) {
 void PlatformLoop::RemoveBeforePresent(int id) { RemoveById(beforePresent_, id); }
 
 void PlatformLoop::PumpEvents() {
+  // A handler that loads a scene gets it at the end of the frame, not mid-dispatch.
+  Engine::CallbackScope scope;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT || window_.HandleEvent(&e)) running_ = false;

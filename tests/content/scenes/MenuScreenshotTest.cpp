@@ -25,8 +25,9 @@ namespace {
 using game::MainMenuController;
 
 // The words tesseract reads in a picture, upper-cased; empty when it is not installed.
+// One thread: tesseract otherwise takes every core, which the parallel suite already uses.
 std::string ReadWords(const std::string& png) {
-  const std::string cmd = "tesseract '" + png + "' - --psm 11 2>/dev/null";
+  const std::string cmd = "OMP_THREAD_LIMIT=1 tesseract '" + png + "' - --psm 11 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
   if (!pipe) return "";
   std::string out;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,9 @@ TEST_F(LifecycleTest, CallbacksRunInTheDocumentedOrder) {
   go->SetActive(false);
   engine_->Destroy(go);
   Frames(1, 0.001f);
-  const std::vector<std::string> expected = {"r:Awake",     "r:OnEnable",   "r:Start",
+  const std::vector<std::string> expected = {"r:Awake",       "r:OnEnable", "r:Start",
                                              "r:FixedUpdate", "r:Update",   "r:LateUpdate",
-                                             "r:OnDisable", "r:OnDestroy"};
+                                             "r:OnDisable",   "r:OnDestroy"};
   EXPECT_EQ(events, expected);
 }
 
@@ -94,7 +95,8 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdatesAndStartsWhenEnabled) {
   EXPECT_TRUE(events.empty());
   r->SetEnabled(true);
   Frames(1, 0.001f);
-  EXPECT_EQ(events, (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"r:OnEnable", "r:Start", "r:Update", "r:LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowAccumulatedScaledTime) {
@@ -106,10 +108,8 @@ TEST_F(LifecycleTest, FixedStepsFollowAccumulatedScaledTime) {
   };
   const Case cases[] = {
       {1.0f / 120.0f, 120, 1.0f, 50},  // one second at the game's frame rate
-      {1.0f / 60.0f, 60, 1.0f, 50},
-      {0.05f, 10, 1.0f, 25},
-      {1.0f / 120.0f, 120, 0.5f, 25},
-      {1.0f / 120.0f, 120, 0.0f, 0},
+      {1.0f / 60.0f, 60, 1.0f, 50},   {0.05f, 10, 1.0f, 25},
+      {1.0f / 120.0f, 120, 0.5f, 25}, {1.0f / 120.0f, 120, 0.0f, 0},
   };
   for (const Case& c : cases) {
     engine::Engine::Reset();
@@ -257,6 +257,51 @@ TEST_F(LifecycleTest, LoadRequestedInsideAFrameHappensAtItsEnd) {
   EXPECT_EQ(engine_->ActiveSceneIndex(), 1);
   EXPECT_NE(engine_->Find("in-b"), nullptr);
   EXPECT_EQ(engine_->Find("in-a"), nullptr);
+}
+
+TEST_F(LifecycleTest, LoadAskedForByACallbackWaitsForTheEndOfTheNextFrame) {
+  engine_->RegisterScene(0, "A", [] { GameObject::Create("in-a"); });
+  engine_->RegisterScene(1, "B", [] { GameObject::Create("in-b"); });
+  engine_->LoadScene(0);
+  static bool stillInA = false;
+  struct PauseLoader : Behaviour {
+    FLUME_COMPONENT(PauseLoader)
+   public:
+    void OnApplicationPause(bool) override {
+      engine::Engine::Get().LoadScene(1);
+      stillInA = engine::Engine::Get().Find("in-a") != nullptr;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+  };
+  const Case cases[] = {
+      {"input handling",
+       [] {
+         engine::Engine::CallbackScope scope;
+         engine::Engine::Get().LoadScene(1);
+       }},
+      {"application pause", [] { engine::Engine::Get().SendApplicationPause(true); }},
+  };
+  for (const Case& c : cases) {
+    engine_->LoadScene(0);
+    engine_->Find("in-a")->AddComponent<PauseLoader>();
+    stillInA = false;
+    c.ask();
+    EXPECT_EQ(engine_->ActiveSceneIndex(), 0) << c.name;
+    EXPECT_NE(engine_->Find("in-a"), nullptr) << c.name;
+    EXPECT_TRUE(engine_->HasPendingSceneLoad()) << c.name;
+    Frames(1);
+    EXPECT_EQ(engine_->ActiveSceneIndex(), 1) << c.name;
+    EXPECT_NE(engine_->Find("in-b"), nullptr) << c.name;
+    EXPECT_EQ(engine_->Find("in-a"), nullptr) << c.name;
+  }
+  EXPECT_TRUE(stillInA);
+  // Outside any callback a load still happens at once.
+  engine_->LoadScene(0);
+  EXPECT_EQ(engine_->ActiveSceneIndex(), 0);
+  EXPECT_FALSE(engine_->HasPendingSceneLoad());
 }
 
 TEST_F(LifecycleTest, AsyncLoadCompletesOnALaterFrame) {

@@ -223,3 +223,30 @@ TEST_F(UiEventSystemTest, PersistentListenerOfAClonedButtonCallsTheClonesControl
 }
 
 }  // namespace
+
+namespace {
+
+// A click whose handler loads a scene: the old scene's buttons are still on the stack.
+TEST_F(UiEventSystemTest, AClickThatLoadsASceneGetsTheLoadAtTheEndOfTheFrame) {
+  static int built = 0;
+  engine_->RegisterScene(0, "Buttons", [] {
+    GameObject* canvas = uitest::MakeCanvas();
+    GameObject* b = uitest::MakeBox("loader", canvas, {100, 100}, {200, 100});
+    b->AddComponent<Button>()->onClick.AddListener([] { engine::Engine::Get().LoadScene(0); });
+    ++built;
+  });
+  built = 0;
+  engine_->LoadScene(0);
+  Frames(1);
+  for (int pointer : {-1, 0}) {
+    const int before = built;
+    UiEventSystem::Get().PointerDown(pointer, {150, 150});
+    UiEventSystem::Get().PointerUp(pointer, {150, 150});
+    EXPECT_EQ(built, before) << "no load while the click is dispatched";
+    EXPECT_FALSE(UiEventSystem::Get().IsPointerDown(pointer));
+    Frames(1);
+    EXPECT_EQ(built, before + 1) << "the load happens at the end of the frame";
+  }
+}
+
+}  // namespace
