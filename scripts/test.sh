@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# Includes follow the layer order before anything is built.
+bash scripts/check-layers.sh
+
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLUME_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel
