@@ -73,6 +73,10 @@ const std::vector<OptionRow>& OptionTable() {
   using S = OptionRow::Scope;
   static const std::vector<OptionRow> rows = {
       {"--help", "-h", "", "", "show this text and exit", S::Any, Flag(&Options::help)},
+      {"--version", "", "", "", "print the game's name and version and exit", S::Any,
+       Flag(&Options::version)},
+      {"--verbose", "", "", "", "show every log line on the console, down to the debug chatter",
+       S::Any, Flag(&Options::verbose)},
       {"--headless", "", "", "", "run without a window", S::Any, Flag(&Options::headless)},
       {"--frames", "", "N", "a whole number of frames",
        "with --headless: run the first scene for N frames (1/120 s each), then exit", S::Any,
@@ -257,7 +261,8 @@ Options:
 A race screenshot: flume --scene 1 --level 1 --screenshot race.png --exit-after 3
 
 Files: progress and settings live in $FLUME_DATA_DIR, else $XDG_DATA_HOME/flume-rider,
-else ~/.local/share/flume-rider.
+else ~/.local/share/flume-rider. The log, flume.log, is kept there too: every line at
+every level with its time; the console shows warnings and errors (all with --verbose).
 )";
 }
 

@@ -12,6 +12,8 @@ namespace app {
 // What the command line asked for.
 struct Options {
   bool help = false;
+  bool version = false;  // print "Flume Rider <version>" and exit
+  bool verbose = false;  // the console shows every log line, debug ones too
   bool headless = false;
   std::optional<int> frames;              // headless: run this many frames, then exit
   std::optional<int> scene;               // build index to open instead of the first scene

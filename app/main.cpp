@@ -49,8 +49,13 @@ int main(int argc, char** argv) {
     std::cout << app::HelpText();
     return 0;
   }
+  if (options.version) {
+    std::cout << game::GameTitle() << " " << game::GameVersion() << '\n';
+    return 0;
+  }
+  if (options.verbose) engine::SetConsoleLevel(engine::LogLevel::Debug);
   engine::SetLogFile((std::filesystem::path(engine::Paths::UserFolder()) / "flume.log").string());
-  engine::Log(game::GameTitle() + " " + game::GameVersion() + " starting");
+  engine::LogInfo(game::GameTitle() + " " + game::GameVersion() + " starting");
   // The game does not start on half-read designer data.
   if (std::string contentError; !content::LoadEconomyAsset(contentError)) {
     engine::LogError(contentError);

@@ -25,7 +25,7 @@ void checkdepedency::DependenciesChecked(DependencyStatus status) {
     return;
   }
   Analytics::Logger().SetLogLevelDebug();
-  engine::LogError("DepdencySolved");
+  engine::LogDebug("DepdencySolved");
 }
 
 void checkdepedency::Call1() {

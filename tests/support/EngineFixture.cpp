@@ -23,7 +23,8 @@ void EngineTest::SetUp() {
   engine::Random::InitState(12345);
   engine::SetLogToStderr(false);
   engine::SetLogListener([this](engine::LogLevel level, const std::string& line) {
-    (level == engine::LogLevel::Error ? errorLines_ : logLines_).push_back(line);
+    // Warnings count as problems too: tests of a fault ask for either.
+    (level >= engine::LogLevel::Warning ? errorLines_ : logLines_).push_back(line);
   });
   engine_ = &engine::Engine::Reset();
 }

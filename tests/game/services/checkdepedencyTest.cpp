@@ -46,16 +46,19 @@ TEST_F(checkdepedencyTest, TheAnswerFromAnotherThreadIsLoggedOnTheMainThread) {
   for (const Case& c : cases) {
     analytics->debugLevel = false;
     errorLines_.clear();
+    logLines_.clear();
     engine::GameObject::Create("Check")->AddComponent<game::checkdepedency>();
     ASSERT_TRUE(analytics->dependencyCheck);
     std::thread service([&] { analytics->dependencyCheck(c.status); });
     service.join();
     // Nothing happens on the service's thread ...
-    EXPECT_FALSE(LoggedError(c.logged));
+    EXPECT_FALSE(Logged(c.logged));
     EXPECT_FALSE(analytics->debugLevel);
     // ... the next frame acts on it.
     Frames(1);
-    EXPECT_TRUE(LoggedError(c.logged));
+    EXPECT_TRUE(Logged(c.logged));
+    // A solved check is chatter, not a fault on the console.
+    EXPECT_EQ(LoggedError(c.logged), !c.debug);
     EXPECT_EQ(analytics->debugLevel, c.debug);
     EXPECT_FALSE(engine::MainThread::HasPending());
   }
