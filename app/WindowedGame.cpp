@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "content/audio/SoundBank.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -124,7 +125,7 @@ int RunWindowed(const Options& options, int scene) {
   }
   engine::PlatformLoop& loop = g->loop();
   // Without a sound device the game runs silent on the null backend.
-  engine::MixerAudioBackend::Install();
+  if (engine::MixerAudioBackend::Install()) content::SoundBank::PrepareInBackground();
   // The desktop's ad networks are local, clearly labelled test ads.
   game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                 std::make_shared<game::LocalTestAds>("EngineAds", true));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "content/audio/Synth.h"
 #include "engine/audio/AudioClip.h"
@@ -109,7 +110,7 @@ Samples Coin(Synth&, float seconds) {
 // A little crowd: a dozen voices singing "ah" at their own pitches, and a patter of claps.
 Samples Cheer(Synth& s, float seconds) {
   Samples out = Blank(seconds);
-  const float formants[3][2] = {{800.0f, 1.0f}, {1200.0f, 0.6f}, {2500.0f, 0.25f}};
+  static const Formants ah({{800.0f, 1.0f}, {1200.0f, 0.6f}, {2500.0f, 0.25f}}, 260.0f, 3200.0f);
   for (int v = 0; v < 12; ++v) {
     const float f0 = s.Range(170.0f, 420.0f), start = s.Range(0.0f, 0.25f);
     const float rate = s.Range(4.5f, 7.0f), rise = s.Range(0.05f, 0.3f);
@@ -119,16 +120,7 @@ Samples Cheer(Synth& s, float seconds) {
       const float hz =
           f0 * (1.0f + 0.12f * std::min(t / rise, 1.0f) + 0.015f * std::sin(kTwoPi * rate * t));
       phase += kTwoPi * hz / Synth::kRate;
-      float voice = 0.0f;
-      for (int k = 1; k * hz < 3200.0f; ++k) {
-        float gain = 0.0f;
-        for (const auto& f : formants) {
-          const float d = (static_cast<float>(k) * hz - f[0]) / 260.0f;
-          gain += f[1] * std::exp(-d * d);
-        }
-        voice += gain * std::sin(phase * static_cast<float>(k));
-      }
-      out[i] += voice * std::min(t / rise, 1.0f);
+      out[i] += ah(phase, hz, s.exact) * std::min(t / rise, 1.0f);
     }
   }
   BandPass clap;
@@ -150,7 +142,7 @@ Samples Cheer(Synth& s, float seconds) {
 // vowel formants; `f0` sets how deep the voice is.
 Samples Voice(Synth& s, float seconds, float f0) {
   Samples out = Blank(seconds);
-  const float formants[3][2] = {{650.0f, 1.0f}, {1900.0f, 0.5f}, {2700.0f, 0.25f}};
+  static const Formants hey({{650.0f, 1.0f}, {1900.0f, 0.5f}, {2700.0f, 0.25f}}, 220.0f, 3600.0f);
   float phase = 0.0f;
   const float vibrato = s.Range(5.0f, 6.5f);
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -159,15 +151,7 @@ Samples Voice(Synth& s, float seconds, float f0) {
         f0 * (1.0f + 0.35f * std::min(t / 0.12f, 1.0f) - 0.2f * std::max(0.0f, t - 0.2f) +
               0.02f * std::sin(kTwoPi * vibrato * t));
     phase += kTwoPi * hz / Synth::kRate;
-    float voice = 0.0f;
-    for (int k = 1; static_cast<float>(k) * hz < 3600.0f; ++k) {
-      float gain = 0.0f;
-      for (const auto& f : formants) {
-        const float d = (static_cast<float>(k) * hz - f[0]) / 220.0f;
-        gain += f[1] * std::exp(-d * d);
-      }
-      voice += gain * std::sin(phase * static_cast<float>(k));
-    }
+    const float voice = hey(phase, hz, s.exact);
     // A breathy start ("h"), then the vowel, fading out.
     const float breath = 0.3f * s.Noise() * std::exp(-t / 0.03f);
     out[i] = (voice * std::min(t / 0.04f, 1.0f) + breath) * std::min(1.0f, (seconds - t) / 0.15f);
@@ -295,22 +279,14 @@ Samples Checkpoint(Synth&, float seconds) {
 // A bystander knocked over: a short "oof" in one of three voices, with a thud.
 Samples Hit(Synth& s, float seconds, float pitch) {
   Samples out = Blank(seconds);
-  const float formants[2][2] = {{320.0f, 1.0f}, {880.0f, 0.35f}};
+  static const Formants oof({{320.0f, 1.0f}, {880.0f, 0.35f}}, 200.0f, 2500.0f);
   LowPass thud(300.0f);
   float phase = 0.0f;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = Synth::TimeOf(i);
     const float hz = pitch * (1.0f - 0.3f * std::min(t / seconds, 1.0f));
     phase += kTwoPi * hz / Synth::kRate;
-    float voice = 0.0f;
-    for (int k = 1; k * hz < 2500.0f; ++k) {
-      float gain = 0.0f;
-      for (const auto& f : formants) {
-        const float d = (static_cast<float>(k) * hz - f[0]) / 200.0f;
-        gain += f[1] * std::exp(-d * d);
-      }
-      voice += gain * std::sin(phase * static_cast<float>(k));
-    }
+    const float voice = oof(phase, hz, s.exact);
     out[i] = voice * Pluck(t, 0.015f, 0.12f) + 3.0f * thud(s.Noise()) * Pluck(t, 0.001f, 0.03f);
   }
   return out;
@@ -371,25 +347,61 @@ const SoundBank::Entry* SoundBank::Find(const std::string& name) {
   return r ? &r->entry : nullptr;
 }
 
-std::shared_ptr<engine::AudioClip> SoundBank::Synthesise(const std::string& name) {
+namespace {
+
+std::vector<std::int16_t> Make(const Recipe& r, bool exact) {
+  Synth synth(Synth::SeedOf(r.entry.name));
+  synth.exact = exact;
+  Samples samples = r.make(synth, r.entry.seconds);
+  if (!r.entry.loop) SoftenEnds(samples);
+  return ToPcm16(samples, r.entry.level);
+}
+
+std::map<std::string, std::shared_ptr<engine::AudioClip>>& Made() {
+  static std::map<std::string, std::shared_ptr<engine::AudioClip>> made;
+  return made;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> SoundBank::Synthesise(const std::string& name, bool exact) {
   const Recipe* r = FindRecipe(name);
   if (!r) {
     engine::LogError("SoundBank: no sound named '" + name + "'");
     return nullptr;
   }
-  Synth synth(Synth::SeedOf(name));
-  Samples samples = r->make(synth, r->entry.seconds);
-  if (!r->entry.loop) SoftenEnds(samples);
-  return engine::AudioClip::FromSamples(name, ToPcm16(samples, r->entry.level), 1, kSampleRate);
+  return engine::AudioClip::FromSamples(name, Make(*r, exact), 1, kSampleRate);
 }
 
 std::shared_ptr<engine::AudioClip> SoundBank::Sound(const std::string& name) {
-  // Clips never change once made, so every source shares one copy.
-  static std::map<std::string, std::shared_ptr<engine::AudioClip>> made;
+  // Clips never change once made, so every source shares one copy; its samples are
+  // made when a sound device first plays it (or PrepareInBackground gets to it).
+  auto& made = Made();
   if (auto it = made.find(name); it != made.end()) return it->second;
-  std::shared_ptr<engine::AudioClip> clip = Synthesise(name);
-  if (clip) made[name] = clip;
+  const Recipe* r = FindRecipe(name);
+  if (!r) {
+    engine::LogError("SoundBank: no sound named '" + name + "'");
+    return nullptr;
+  }
+  auto clip = engine::AudioClip::Deferred(name, Synth::Frames(r->entry.seconds), 1, kSampleRate,
+                                          [r] { return Make(*r, false); });
+  made[name] = clip;
   return clip;
+}
+
+void SoundBank::PrepareInBackground() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  std::vector<std::shared_ptr<engine::AudioClip>> clips;
+  for (const Entry& e : Catalogue()) clips.push_back(Sound(e.name));
+  // One thread down the catalogue; a clip the game plays before the thread reaches it
+  // is made on the spot (and the thread then finds it made). Made after the bank's
+  // own tables, the thread is joined before they go at exit.
+  static std::jthread worker([clips = std::move(clips)](std::stop_token stop) {
+    for (const auto& clip : clips)
+      if (!stop.stop_requested()) clip->Prepare();
+  });
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace content {
 
@@ -29,19 +30,75 @@ void LowPass::SetCutoff(float hz) {
 }
 
 float BandPass::operator()(float x, float hz, float q) {
-  const float fc = std::clamp(hz, 20.0f, 0.45f * Synth::kRate);
-  const float g = std::tan(3.14159265f * fc / Synth::kRate);
-  const float k = 1.0f / std::max(0.1f, q);
-  const float a1 = 1.0f / (1.0f + g * (g + k));
-  const float a2 = g * a1;
-  const float a3 = g * a2;
+  if (hz != hz_ || q != q_) {
+    hz_ = hz, q_ = q;
+    const float fc = std::clamp(hz, 20.0f, 0.45f * Synth::kRate);
+    const float g = std::tan(3.14159265f * fc / Synth::kRate);
+    const float k = 1.0f / std::max(0.1f, q);
+    a1_ = 1.0f / (1.0f + g * (g + k));
+    a2_ = g * a1_;
+    a3_ = g * a2_;
+  }
   const float v3 = x - s2_;
-  const float v1 = a1 * s1_ + a2 * v3;
-  const float v2 = s2_ + a2 * s1_ + a3 * v3;
+  const float v1 = a1_ * s1_ + a2_ * v3;
+  const float v2 = s2_ + a2_ * s1_ + a3_ * v3;
   s1_ = 2.0f * v1 - s1_;
   s2_ = 2.0f * v2 - s2_;
   low_ = v2;
   return v1;
+}
+
+Formants::Formants(std::vector<Peak> peaks, float width, float topHz)
+    : peaks_(std::move(peaks)), width_(width), topHz_(topHz) {
+  table_.resize(static_cast<std::size_t>(topHz / kStepHz) + 2);
+  for (std::size_t i = 0; i < table_.size(); ++i)
+    table_[i] = ExactGain(static_cast<float>(i) * kStepHz);
+}
+
+float Formants::ExactGain(float hz) const {
+  float gain = 0.0f;
+  for (const Peak& p : peaks_) {
+    const float d = (hz - p.hz) / width_;
+    gain += p.weight * std::exp(-d * d);
+  }
+  return gain;
+}
+
+float Formants::Gain(float hz) const {
+  const float at = std::clamp(hz / kStepHz, 0.0f, static_cast<float>(table_.size() - 2));
+  const auto i = static_cast<std::size_t>(at);
+  const float f = at - static_cast<float>(i);
+  return table_[i] + f * (table_[i + 1] - table_[i]);
+}
+
+float Formants::operator()(float phase, float hz, bool exact) const {
+  return exact ? Direct(phase, hz) : Recurrent(phase, hz);
+}
+
+float Formants::Direct(float phase, float hz) const {
+  float voice = 0.0f;
+  for (int k = 1; static_cast<float>(k) * hz < topHz_; ++k)
+    voice += ExactGain(static_cast<float>(k) * hz) * std::sin(phase * static_cast<float>(k));
+  return voice;
+}
+
+// sin((k + 1) x) = 2 cos(x) sin(k x) - sin((k - 1) x): a couple of dozen steps stay
+// within a few parts in a million of the direct sines.
+float Formants::Recurrent(float phase, float hz) const {
+  const float twoCos = 2.0f * std::cos(phase);
+  float prev = 0.0f, now = std::sin(phase), voice = 0.0f;
+  const float* table = table_.data();
+  const float last = static_cast<float>(table_.size() - 2);
+  for (int k = 1; static_cast<float>(k) * hz < topHz_; ++k) {
+    const float at = std::min(static_cast<float>(k) * hz * (1.0f / kStepHz), last);
+    const int i = static_cast<int>(at);
+    const float gain = table[i] + (at - static_cast<float>(i)) * (table[i + 1] - table[i]);
+    voice += gain * now;
+    const float next = twoCos * now - prev;
+    prev = now;
+    now = next;
+  }
+  return voice;
 }
 
 float Pluck(float t, float attack, float decay) {

@@ -23,6 +23,9 @@ class Synth {
   float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
 
   static std::size_t Frames(float seconds);
+  // Render with the direct formulas instead of tables and recurrences: slow, the
+  // reference the fast path is held to.
+  bool exact = false;
   static float TimeOf(std::size_t frame) { return static_cast<float>(frame) / kRate; }
 
  private:
@@ -50,6 +53,33 @@ class BandPass {
 
  private:
   float s1_ = 0.0f, s2_ = 0.0f, low_ = 0.0f;
+  // The coefficients of the last centre and width: most sounds keep them fixed.
+  float hz_ = -1.0f, q_ = -1.0f, a1_ = 0.0f, a2_ = 0.0f, a3_ = 0.0f;
+};
+
+// A sung vowel: the harmonics of a voice at `hz`, each weighted by the formants
+// (gaussian peaks of the mouth's resonance) near its own frequency, up to `topHz`.
+// The weights come from a table and the harmonics from the angle-addition
+// recurrence, so a sample costs a sine and a cosine instead of an exp per formant
+// and a sine per harmonic; `exact` evaluates every term directly (the reference
+// the table and recurrence are measured against).
+class Formants {
+ public:
+  struct Peak {
+    float hz, weight;
+  };
+  Formants(std::vector<Peak> peaks, float width, float topHz);
+  float operator()(float phase, float hz, bool exact = false) const;
+  float Gain(float hz) const;       // from the table
+  float ExactGain(float hz) const;  // the sum of gaussians
+
+ private:
+  static constexpr float kStepHz = 2.0f;
+  float Direct(float phase, float hz) const;
+  float Recurrent(float phase, float hz) const;
+  std::vector<Peak> peaks_;
+  float width_, topHz_;
+  std::vector<float> table_;
 };
 
 // Rises linearly over `attack` seconds, then falls away with time constant `decay`.

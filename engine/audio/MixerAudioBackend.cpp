@@ -208,6 +208,8 @@ VoiceId MixerAudioBackend::Start(const AudioClipPtr& clip, float startTime, cons
              "' is dropped");
     return 0;
   }
+  // The mixer's thread reads the samples: a deferred clip is made here, not there.
+  clip->Prepare();
   auto voice = std::make_shared<Impl::Voice>();
   voice->clip = clip;
   const double start = std::isnan(startTime) ? 0.0 : static_cast<double>(startTime);

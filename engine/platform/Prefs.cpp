@@ -15,7 +15,8 @@ using json = nlohmann::json;
 
 // Parses a store file; nullopt (with the reason) when it is not a flat object of
 // numbers and strings.
-bool ParseStore(const std::string& text, std::map<std::string, std::variant<int, float, std::string>>& out,
+bool ParseStore(const std::string& text,
+                std::map<std::string, std::variant<int, float, std::string>>& out,
                 std::string& why) {
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
@@ -47,6 +48,11 @@ bool ParseStore(const std::string& text, std::map<std::string, std::variant<int,
   }
   return true;
 }
+// Writes the last good copy, skipping the write when it already holds these bytes.
+void KeepGoodCopy(const std::string& backup, const std::string& text) {
+  if (auto old = ReadFile(backup); old && *old == text) return;
+  WriteFileAtomic(backup, text);
+}
 }  // namespace
 
 std::string Prefs::FilePath() {
@@ -70,14 +76,16 @@ Prefs::Store& Prefs::Loaded() {
     if (FileExists(backup)) {
       std::string why;
       auto data = ReadFile(backup);
-      if (data && ParseStore(*data, store.values, why)) CopyFileOver(backup, path);
+      if (data && ParseStore(*data, store.values, why) && CopyFileOver(backup, path))
+        store.onDisk = *data;
     }
     return store;
   }
   std::string why = "cannot be read";
   auto data = ReadFile(path);
   if (data && ParseStore(*data, store.values, why)) {
-    WriteFileAtomic(backup, *data);
+    store.onDisk = *data;
+    KeepGoodCopy(backup, *data);
     return store;
   }
   LogError("Preference store " + path + " is broken (" + why + "); kept as prefs.json.corrupt");
@@ -87,7 +95,7 @@ Prefs::Store& Prefs::Loaded() {
   std::string whyBackup;
   if (saved && ParseStore(*saved, store.values, whyBackup)) {
     LogError("Preference store restored from prefs.json.bak");
-    WriteFileAtomic(path, *saved);
+    if (WriteFileAtomic(path, *saved)) store.onDisk = *saved;
   } else {
     store.values.clear();
     LogError("Preference store starts empty: no good copy in prefs.json.bak");
@@ -95,12 +103,28 @@ Prefs::Store& Prefs::Loaded() {
   return store;
 }
 
-void Prefs::Persist() {
+void Prefs::Persist(bool evenIfUnchanged) {
+  Store& store = Loaded();
+  if (store.batches > 0) {
+    store.pending = true;
+    return;
+  }
+  store.pending = false;
   json doc = json::object();
-  for (const auto& [key, value] : Loaded().values) {
+  for (const auto& [key, value] : store.values) {
     std::visit([&](const auto& v) { doc[key] = v; }, value);
   }
-  WriteFileAtomic(FilePath(), doc.dump(2) + "\n");
+  std::string text = doc.dump(2) + "\n";
+  if (!evenIfUnchanged && text == store.onDisk) return;
+  // A failed write leaves the file as it was; the next change tries again.
+  if (WriteFileAtomic(FilePath(), text)) store.onDisk = std::move(text);
+}
+
+Prefs::Batch::Batch() { ++Loaded().batches; }
+
+Prefs::Batch::~Batch() {
+  Store& store = Loaded();
+  if (--store.batches == 0 && store.pending) Persist();
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
@@ -159,11 +183,12 @@ void Prefs::DeleteAll() {
   Persist();
 }
 
-void Prefs::Save() { Persist(); }
+void Prefs::Save() { Persist(true); }
 
 void Prefs::Reload() {
   Raw().loaded = false;
   Raw().values.clear();
+  Raw().onDisk.clear();
 }
 
 }  // namespace engine

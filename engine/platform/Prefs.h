@@ -7,9 +7,11 @@
 namespace engine {
 
 // The key-value preference store, persisted as prefs.json in the user folder.
-// Every change is written at once, atomically. After each good load the store
-// keeps a copy as prefs.json.bak; a file that cannot be read is kept aside as
-// prefs.json.corrupt and the store comes back from the copy (or starts empty).
+// Every change is written at once, atomically (a set that changes nothing writes
+// nothing, and changes inside a Batch are written once at its end). After each good
+// load the store keeps a copy as prefs.json.bak (not rewritten when it already holds
+// the same); a file that cannot be read is kept aside as prefs.json.corrupt and the
+// store comes back from the copy (or starts empty).
 class Prefs {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);
@@ -29,15 +31,27 @@ class Prefs {
 
   static std::string FilePath();
 
+  // While one lives, changes stay in memory; the last one to go writes them once.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+
  private:
   using Value = std::variant<int, float, std::string>;
   struct Store {
     bool loaded = false;
     std::map<std::string, Value> values;
+    std::string onDisk;  // what the file holds, as far as the store knows
+    int batches = 0;
+    bool pending = false;
   };
   static Store& Raw();
   static Store& Loaded();
-  static void Persist();
+  static void Persist(bool evenIfUnchanged = false);
 };
 
 }  // namespace engine

@@ -116,12 +116,15 @@ void EconomyManager::Load() {
     return;
   }
   const std::string path = PathForDocumentsFile(saveFileName);
+  // A file made just now needs no copy: the copy would only ever restore a first start.
+  bool keepCopy = true;
   if (engine::FileExists(path)) {
     firstRun = false;
   } else {
     StartFresh(path);
+    keepCopy = false;
   }
-  LoadResult result = LoadFrom(path);
+  LoadResult result = LoadFrom(path, keepCopy);
   if (result == LoadResult::Broken) {
     if (RestoreFromBackup(path) && LoadFrom(path) == LoadResult::Loaded) {
       engine::Log("Save file " + path + " restored from " + saveFileName + ".bak");
@@ -129,7 +132,7 @@ void EconomyManager::Load() {
     }
     engine::LogError("No good copy in " + saveFileName + ".bak; the save file starts anew");
     StartFresh(path);
-    result = LoadFrom(path);
+    result = LoadFrom(path, false);
   }
   if (result != LoadResult::Loaded)
     engine::LogError("Save file " + path + " could not be written; progress stays in memory");
@@ -148,7 +151,7 @@ void EconomyManager::StartFresh(const std::string& path) {
 
 // Reads and checks the whole file before any value reaches the economy data.
 // A file that exists but fails the check is set aside as .corrupt.
-EconomyManager::LoadResult EconomyManager::LoadFrom(const std::string& path) {
+EconomyManager::LoadResult EconomyManager::LoadFrom(const std::string& path, bool keepCopy) {
   const auto text = engine::ReadFile(path);
   if (!text && !engine::FileExists(path)) return LoadResult::Missing;
   SaveFileContents contents;
@@ -160,7 +163,7 @@ EconomyManager::LoadResult EconomyManager::LoadFrom(const std::string& path) {
   inLoading = true;
   Apply(contents);
   inLoading = false;
-  KeepGoodCopy(path + ".bak", *text);
+  if (keepCopy) KeepGoodCopy(path + ".bak", *text);
   return LoadResult::Loaded;
 }
 
@@ -217,6 +220,7 @@ void EconomyManager::LoadDataFirstTime() {
   ResetLevels(Game_Eco->level_detailsChallange);
   ResetLevels(Game_Eco->level_detailsMultiplayer);
   previousEnergyRefillTime = 0.0;
+  const engine::Prefs::Batch oneWrite;
   engine::Prefs::SetInt(PrefKeys::LevelsUnlocked, 1);
   engine::Prefs::SetInt(PrefKeys::ChallangeUnlocked, 1);
   engine::Prefs::SetInt(PrefKeys::MultiplayerUnlocked, 1);

@@ -57,7 +57,8 @@ class EconomyManager : public engine::Behaviour {
  private:
   enum class LoadResult { Loaded, Missing, Broken };
   void StartFresh(const std::string& path);
-  LoadResult LoadFrom(const std::string& path);
+  // `keepCopy`: refresh the .bak from a file that loads cleanly.
+  LoadResult LoadFrom(const std::string& path, bool keepCopy = true);
   bool RestoreFromBackup(const std::string& path);
   void Apply(const SaveFileContents& contents);
   void Update(const std::string& parentNodeTag, const std::string& nodeTag, const int* id,

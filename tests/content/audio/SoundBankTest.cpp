@@ -95,6 +95,40 @@ TEST_F(SoundBankTest, SameSoundEveryTimeAndSharedBetweenSources) {
   EXPECT_NE(SoundBank::Sound("hit1")->samples(), SoundBank::Sound("hit2")->samples());
 }
 
+// The voices' harmonics come from a table and a recurrence instead of an exp per
+// formant and a sine per harmonic: no sample may move by more than 4 steps of 16
+// bits, and on average less than one; sounds without a voice are bit for bit the same.
+TEST_F(SoundBankTest, FastSynthesisSoundsAsTheDirectFormulasDo) {
+  for (const SoundBank::Entry& e : SoundBank::Catalogue()) {
+    const auto fast = SoundBank::Synthesise(e.name)->samples();
+    const auto exact = SoundBank::Synthesise(e.name, true)->samples();
+    ASSERT_EQ(fast.size(), exact.size()) << e.name;
+    int most = 0;
+    double squares = 0.0;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      const int d = std::abs(fast[i] - exact[i]);
+      most = std::max(most, d);
+      squares += double(d) * d;
+    }
+    EXPECT_LE(most, 4) << e.name;
+    EXPECT_LT(std::sqrt(squares / double(fast.size())), 1.0) << e.name;
+    const bool sung =
+        e.name == "cheer" || e.name.rfind("voice_", 0) == 0 || e.name.rfind("hit", 0) == 0;
+    if (!sung) {
+      EXPECT_EQ(fast, exact) << e.name;
+    }
+  }
+}
+
+// The shared clip is made when first played or read, and is the same as a fresh one.
+TEST_F(SoundBankTest, SharedClipIsMadeWhenNeededAndMatchesAFreshOne) {
+  for (const char* name : {"cheer", "tick"}) {
+    auto shared = SoundBank::Sound(name);
+    EXPECT_EQ(shared->frameCount(), SoundBank::Synthesise(name)->frameCount()) << name;
+    EXPECT_EQ(shared->samples(), SoundBank::Synthesise(name)->samples()) << name;
+  }
+}
+
 TEST_F(SoundBankTest, UnknownNameIsReportedAndGivesNoClip) {
   EXPECT_EQ(SoundBank::Sound("kazoo"), nullptr);
   EXPECT_TRUE(LoggedError("kazoo"));

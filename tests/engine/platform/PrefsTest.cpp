@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
@@ -17,6 +20,19 @@ class PrefsTest : public testsupport::EngineTest {
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(UserFile(name)) << text;
   }
+  // Counts atomic writes by file name from now on.
+  void CountWrites() {
+    writes_.clear();
+    engine::SetAtomicWriteHookForTests([this](const std::string& target) {
+      ++writes_[std::filesystem::path(target).filename().string()];
+      return true;
+    });
+  }
+  void TearDown() override {
+    engine::SetAtomicWriteHookForTests(nullptr);
+    testsupport::EngineTest::TearDown();
+  }
+  std::map<std::string, int> writes_;
 };
 
 TEST_F(PrefsTest, ValuesPersistAcrossReloadsAndEveryChangeIsWritten) {
@@ -86,6 +102,73 @@ TEST_F(PrefsTest, CrashBeforeTheRenameLeavesTheOldFile) {
   EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 5);
 }
 
+TEST_F(PrefsTest, ChangesInABatchAreWrittenOnceAndASetThatChangesNothingWritesNothing) {
+  CountWrites();
+  {
+    const Prefs::Batch outer;
+    Prefs::SetInt("LevelsUnlocked", 1);
+    {
+      const Prefs::Batch inner;
+      Prefs::SetString("M_time", "now");
+    }
+    Prefs::SetFloat("volume", 0.5f);
+    EXPECT_EQ(writes_["prefs.json"], 0) << "nothing is written inside the batch";
+  }
+  EXPECT_EQ(writes_["prefs.json"], 1);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetString("M_time"), "now");
+  EXPECT_FLOAT_EQ(Prefs::GetFloat("volume"), 0.5f);
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    int writes;
+  };
+  const std::vector<Case> cases = {
+      {"same int", [] { Prefs::SetInt("LevelsUnlocked", 1); }, 0},
+      {"same text", [] { Prefs::SetString("M_time", "now"); }, 0},
+      {"missing key deleted", [] { Prefs::DeleteKey("nothing"); }, 0},
+      {"empty batch", [] { const Prefs::Batch b; }, 0},
+      {"new int", [] { Prefs::SetInt("LevelsUnlocked", 2); }, 1},
+      {"asked to save", [] { Prefs::Save(); }, 1},
+  };
+  for (const Case& c : cases) {
+    CountWrites();
+    c.act();
+    EXPECT_EQ(writes_["prefs.json"], c.writes) << c.what;
+  }
+}
+
+TEST_F(PrefsTest, AFailedWriteIsTriedAgainByTheNextSet) {
+  Prefs::SetInt("LevelsUnlocked", 5);
+  engine::SetAtomicWriteHookForTests([](const std::string&) { return false; });
+  Prefs::SetInt("LevelsUnlocked", 6);
+  CountWrites();
+  Prefs::SetInt("LevelsUnlocked", 6);
+  EXPECT_EQ(writes_["prefs.json"], 1);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 6);
+}
+
+TEST_F(PrefsTest, TheBackupIsWrittenOnlyWhenItDiffers) {
+  Write("prefs.json", R"({"LevelsUnlocked": 12})");
+  CountWrites();
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);
+  EXPECT_EQ(writes_["prefs.json.bak"], 1) << "the first good load makes the copy";
+  for (int start = 0; start < 2; ++start) {
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);
+  }
+  EXPECT_EQ(writes_["prefs.json.bak"], 1) << "an unchanged store keeps its copy";
+  EXPECT_EQ(writes_["prefs.json"], 0);
+  Prefs::SetInt("LevelsUnlocked", 13);
+  Prefs::Reload();
+  EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 13);
+  EXPECT_EQ(writes_["prefs.json.bak"], 2);
+  EXPECT_EQ(engine::ReadFile(UserFile("prefs.json.bak")), engine::ReadFile(UserFile("prefs.json")));
+}
+
 TEST_F(PrefsTest, UserFolderComesFromTheEnvironment) {
   EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()), userFolder_);
   EXPECT_EQ(std::filesystem::path(engine::Paths::DataPath()), userFolder_ / "data");
@@ -94,7 +177,8 @@ TEST_F(PrefsTest, UserFolderComesFromTheEnvironment) {
 
   ::unsetenv("FLUME_DATA_DIR");
   ::setenv("XDG_DATA_HOME", (userFolder_ / "xdg").c_str(), 1);
-  EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()), userFolder_ / "xdg" / "flume-rider");
+  EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()),
+            userFolder_ / "xdg" / "flume-rider");
   ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", (userFolder_ / "home").c_str(), 1);
   EXPECT_EQ(std::filesystem::path(engine::Paths::UserFolder()),

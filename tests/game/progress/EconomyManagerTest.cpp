@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
@@ -106,7 +108,19 @@ TEST_F(EconomyManagerTest, FirstStartWritesTheResetStateInTheFileFormat) {
   for (const char* key : {game::PrefKeys::LevelsUnlocked, game::PrefKeys::ChallangeUnlocked,
                           game::PrefKeys::MultiplayerUnlocked, game::PrefKeys::loadfirsttime})
     EXPECT_EQ(engine::Prefs::GetInt(key, -1), 1) << key;
-  EXPECT_EQ(engine::ReadFile(SavePath() + ".bak"), text);
+  // A file made just now has no copy yet: it would only restore a first start.
+  EXPECT_FALSE(engine::FileExists(SavePath() + ".bak"));
+}
+
+TEST_F(EconomyManagerTest, FirstStartWritesTheSaveFileAndTheStoreOnceEach) {
+  std::map<std::string, int> writes;
+  engine::SetAtomicWriteHookForTests([&writes](const std::string& target) {
+    ++writes[std::filesystem::path(target).filename().string()];
+    return true;
+  });
+  ASSERT_NE(Start(MakeCatalogue()), nullptr);
+  engine::SetAtomicWriteHookForTests(nullptr);
+  EXPECT_EQ(writes, (std::map<std::string, int>{{"GameSave01.dat", 1}, {"prefs.json", 1}}));
 }
 
 TEST_F(EconomyManagerTest, SecondStartLoadsTheFileAndWritesNothing) {
