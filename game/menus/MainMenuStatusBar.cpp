@@ -47,9 +47,13 @@ void MainMenuController::ClaimDailyReward2x() {
     return;
   }
   const auto before = ads->rewardedVideoType;
-  ads->rewardedVideoType = AdsManager::RewardedVideoType::DailyReward;
+  const auto beforeGrant = ads->rewardOperation;
+  ads->RequestReward(AdsManager::RewardedVideoType::DailyReward, [] {
+    if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);
+  });
   if (!ads->ShowRewardedVideo(1)) {
     ads->rewardedVideoType = before;
+    ads->rewardOperation = beforeGrant;
     Show(videoNotAvailable, true);
   }
 }
@@ -61,9 +65,13 @@ void MainMenuController::GetFreeCoins() {
     return;
   }
   const auto before = ads->rewardedVideoType;
-  ads->rewardedVideoType = AdsManager::RewardedVideoType::AllCoins2x;
+  const auto beforeGrant = ads->rewardOperation;
+  ads->RequestReward(AdsManager::RewardedVideoType::AllCoins2x, [] {
+    if (MainMenuController* menu = MainMenuController::instance) menu->GiveReward_AllCoins2x();
+  });
   if (!ads->ShowRewardedVideo(1)) {
     ads->rewardedVideoType = before;
+    ads->rewardOperation = beforeGrant;
     Show(videoNotAvailable, true);
   }
 }

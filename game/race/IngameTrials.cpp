@@ -48,17 +48,27 @@ void IngameTrials::PlayTrial() {
         return;
       }
       if (ads) {
-        ads->rewardedVideoType = AdsManager::RewardedVideoType::FreeLevel;
+        ads->RequestReward(AdsManager::RewardedVideoType::FreeLevel, [] {
+          AdsManager* granting = AdsManager::Instance;
+          if (auto* trials = engine::FindObjectOfType<IngameTrials>(); trials && granting)
+            trials->LevelTrial(granting->levelNo);
+        });
         ads->levelNo = level;
       }
       break;
     }
     case Trial::Vehicle:
-      if (ads) ads->rewardedVideoType = AdsManager::RewardedVideoType::FreeVehicle;
+      if (ads)
+        ads->RequestReward(AdsManager::RewardedVideoType::FreeVehicle, [] {
+          if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->VehicleTrial();
+        });
       break;
     case Trial::Character:
       engine::Log("Running");
-      if (ads) ads->rewardedVideoType = AdsManager::RewardedVideoType::FreeCharacter;
+      if (ads)
+        ads->RequestReward(AdsManager::RewardedVideoType::FreeCharacter, [] {
+          if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->CharacterTrail();
+        });
       break;
     case Trial::All:
       return;

@@ -492,7 +492,9 @@ void UIController::ReviveUsingVideo() {
   AdsManager* ads = AdsManager::Instance;
   bool shown = false;
   if (ads) {
-    ads->rewardedVideoType = AdsManager::RewardedVideoType::Revive;
+    ads->RequestReward(AdsManager::RewardedVideoType::Revive, [] {
+      if (UIController::instance) UIController::instance->RewardCompleted();
+    });
     shown = ads->ShowRewardedVideo(1);
   }
   if (!shown) Show(videoNotAvailable, true);
