@@ -42,7 +42,7 @@ class MainMenuController final : public engine::Behaviour {
   FLUME_COMPONENT(MainMenuController)
  public:
   // Statics: they outlive the menu scene.
-  static inline MainMenuController* instance = nullptr;
+  static inline engine::Ref<MainMenuController> instance;
   // The level set chosen in the mode selection: 0 career, 1 challenge, 2 the third set.
   static inline int modeType = 0;
   // The menu opens on the level selection of the set when it loads.

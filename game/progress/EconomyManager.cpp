@@ -100,6 +100,13 @@ double EconomyManager::previousEnergyRefillTime = 0.0;
 double EconomyManager::timeAfterLastRun = 0.0;
 engine::DateTime EconomyManager::lastSaved = engine::DateTime::FromParts(1, 1, 1);
 
+void EconomyManager::ResetEnergy() {
+  energyBar = kFullEnergy;
+  previousEnergyRefillTime = 0.0;
+  timeAfterLastRun = 0.0;
+  lastSaved = engine::DateTime::FromParts(1, 1, 1);
+}
+
 void EconomyManager::Awake() {
   if (instance && instance.get() != this) {
     engine::DestroyImmediate(gameObject());

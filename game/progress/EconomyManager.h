@@ -53,6 +53,8 @@ class EconomyManager : public engine::Behaviour {
   static void UseEnergyBar();
   static void IncrementEnergyBar();
   static void RestoreEnergy();
+  // The energy counters as a fresh run has them.
+  static void ResetEnergy();
 
  private:
   enum class LoadResult { Loaded, Missing, Broken };

@@ -27,7 +27,7 @@ class GameManager final : public engine::Behaviour {
   // Makes the race scene's next start a bonus race, as enough races in a row would.
   static void ForceBonusRace();
   static inline int NumberOfRevivals = 0;
-  static inline GameManager* instance = nullptr;
+  static inline engine::Ref<GameManager> instance;
 
   LevelType levelModes = LevelType::Simple;
   bool generateTrackAtStart = true;

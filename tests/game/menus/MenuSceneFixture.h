@@ -18,25 +18,13 @@ class MenuSceneTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::MainMenuController::modeType = 0;
-    game::MainMenuController::LevelSelection = false;
-    game::MainMenuController::qualityFixedForRun = false;
-    game::MainMenuController::frameHeightFixedForRun = false;
     game::loading::splashShownOnce = true;
-    game::ConsentScript::startedThisRun = false;
     engine::Prefs::SetInt("showConsent", 1);
     content::RegisterScenes(*engine_);
     // The first start writes a fresh save file and resets the unlock counters:
     // done here, so the counters a test stores afterwards are the ones it meant.
     engine_->LoadScene(game::kMenuScene);
     Frames(1);
-  }
-  void TearDown() override {
-    game::MainMenuController::modeType = 0;
-    game::MainMenuController::LevelSelection = false;
-    game::loading::splashShownOnce = false;
-    game::ConsentScript::startedThisRun = false;
-    EngineTest::TearDown();
   }
   game::MainMenuController* LoadMenu(int frames = 4) {
     engine_->LoadScene(game::kMenuScene);

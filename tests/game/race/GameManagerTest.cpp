@@ -39,12 +39,6 @@ class GameManagerTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameManager::levelsPlayed = 0;
-    GameManager::NumberOfRevivals = 0;
-    game::MainMenuController::modeType = 0;
-    PlayerMove::score = 0;
-    PlayerMove::crashed = false;
-    PlayerMove::crash = false;
     analytics = std::make_shared<game::RecordingAnalytics>();
     game::Analytics::SetLogger(analytics);
     eco = std::make_shared<game::GameEconomy>();
