@@ -38,7 +38,7 @@ using engine::Prefs;
 namespace {
 
 // A float as the game's logs write it: shortest text, "." separator.
-std::string FloatText(float v) {
+std::string LogFloat(float v) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
@@ -267,7 +267,7 @@ engine::Routine GameManager::StartRace(int time) {
 
 void GameManager::SetReverseTimer() {
   trackDistance = MeasureCourse();
-  engine::Log("trackDistance: " + FloatText(trackDistance));
+  engine::Log("trackDistance: " + LogFloat(trackDistance));
   int multiplier = 15;
   GameEconomy* eco = Economy();
   const int index = currentLevel - 1;
@@ -319,9 +319,9 @@ void GameManager::LevelComplete(float delay) {
   ended = true;
   timerEnabled = false;
   trackDistance = MeasureCourse();
-  engine::Log("trackDistance: " + FloatText(trackDistance));
-  engine::Log("optimalClearTime: " + FloatText(trackDistance / 5.0f));
-  engine::Log("gameplayTimer: " + FloatText(gameplayTimer));
+  engine::Log("trackDistance: " + LogFloat(trackDistance));
+  engine::Log("optimalClearTime: " + LogFloat(trackDistance / 5.0f));
+  engine::Log("gameplayTimer: " + LogFloat(gameplayTimer));
   rewardedStars = StarsForRevivals(NumberOfRevivals);
   if (stuntPark)
     SettleStuntPark();

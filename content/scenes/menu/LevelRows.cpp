@@ -26,7 +26,7 @@ engine::GameObject* TrialTemplate() {
   auto* rt = t->AddComponent<engine::RectTransform>();
   rt->sizeDelta = {110.0f, 40.0f};
   // The trial component plays this level after a video.
-  engine::Button* tryLevel = Place_(t, "Try", "TRY", Place::Fill(), kOrange, 20);
+  engine::Button* tryLevel = UnwiredButton(t, "Try", "TRY", Place::Fill(), kOrange, 20);
   Trial(tryLevel, game::IngameTrials::Trial::Level);
   return t;
 }
