@@ -5,6 +5,7 @@
 
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
+#include "tests/support/GlDriver.h"
 
 namespace testsupport {
 
@@ -12,6 +13,7 @@ void GameWindowTest::SetUp() {
   EngineTest::SetUp();
   // No display is needed: the offscreen driver renders through EGL on Mesa.
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  KeepGlDriverLoaded();
   app::Options options;
   options.width = kWidth;
   options.height = kHeight;
