@@ -100,6 +100,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const Options& options, std::st
   engine::Engine& e = engine::Engine::Get();
   e.GetSystem<engine::Renderer>();
   if (!options.noUi) e.GetSystem<engine::UiRenderer>();
+  e.GetSystem<engine::OverUiRenderer>();
   g->loop_ = std::make_unique<engine::PlatformLoop>(*g->window_);
   g->input_ = std::make_unique<engine::InputBackend>();
   g->input_->Attach(*g->loop_);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "content/audio/SoundBank.h"
 #include "content/scenes/RaceRewardPopup.h"
@@ -59,6 +60,29 @@ void BuildFuelGauge(GameObject* hud, game::FuelSystem* fuel) {
   fuel->_fuelSlider = bar;
 }
 
+// The restart control beside the pause button: held for a second it restarts the race,
+// and its red fill grows while it is held (R and a controller's Back hold it too).
+void BuildRestartHold(GameObject* hud, game::UIController* ui) {
+  engine::Image* face =
+      UiKit::Panel(hud, "RestartHold", Place::At({1, 1}, {180, 60}, {-110, -80}), kShade);
+  engine::Image* fill = UiKit::Panel(face->gameObject(), "Fill", Place::Fill(), kWarn);
+  fill->type = engine::Image::Type::Filled;
+  fill->fillMethod = engine::Image::FillMethod::Horizontal;
+  fill->SetFillAmount(0.0f);
+  fill->raycastTarget = false;
+  ui->restartHoldFill = fill;
+  UiKit::Label(face->gameObject(), "Caption", "HOLD TO RESTART", 18, Place::Fill())->raycastTarget =
+      false;
+  auto* trigger = face->gameObject()->AddComponent<engine::PointerEventTrigger>();
+  engine::Ref<game::UIController> controller = ui;
+  trigger->onPointerDown.AddListener([controller] {
+    if (controller) controller->CheckpointButtonDown();
+  });
+  trigger->onPointerUp.AddListener([controller] {
+    if (controller) controller->CheckpointButtonUp();
+  });
+}
+
 void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* fuel) {
   GameObject* hud = UiKit::Node(canvas, "InGameUI", Place::Fill());
   ui->inGameUIPanel = hud;
@@ -66,8 +90,17 @@ void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* f
                      ->gameObject();
   ui->gameplayTimerText =
       UiKit::Label(hud, "Timer", "00:00:00", 34, Place::At({0.5f, 1}, {260, 60}, {0, -8}));
+  // Right of the clock: the coins picked up and the flip points, each under its caption.
+  UiKit::Label(hud, "CoinsCaption", "COINS", 18, Place::At({1, 1}, {180, 24}, {-280, -4}),
+               TextAnchor::MiddleRight);
+  ui->gameplayCoinsText =
+      UiKit::Label(hud, "Coins", "0", 30, Place::At({1, 1}, {180, 40}, {-280, -26}),
+                   TextAnchor::MiddleRight, kGold);
+  ui->gameplayStuntsCaption =
+      UiKit::Label(hud, "StuntsCaption", "FLIP POINTS", 18, Place::At({1, 1}, {240, 24}, {-20, -4}),
+                   TextAnchor::MiddleRight);
   ui->gameplayStuntsText =
-      UiKit::Label(hud, "Stunts", "0", 30, Place::At({1, 1}, {240, 60}, {-20, -8}),
+      UiKit::Label(hud, "Stunts", "0", 30, Place::At({1, 1}, {240, 40}, {-20, -26}),
                    TextAnchor::MiddleRight, kGold);
   ui->levelNumberText = UiKit::Label(
       hud, "Level", "LEVEL 1", 28, Place::At({0, 1}, {240, 60}, {20, -8}), TextAnchor::MiddleLeft);
@@ -84,6 +117,7 @@ void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* f
   UiKit::Button(hud, "Pause", "II", Place::At({1, 1}, {70, 60}, {-20, -80}), kShade, [controller] {
     if (controller) controller->PauseButton();
   });
+  BuildRestartHold(hud, ui);
   ui->startCountdownPanel =
       Hidden(UiKit::Label(hud, "Countdown", "GET READY", 64, Place::At({0.5f, 0.6f}, {600, 120}))
                  ->gameObject());
@@ -216,6 +250,40 @@ void BuildRefillOffer(GameObject* canvas, game::FuelSystem* fuel, game::UIContro
        &game::UIController::LoadMainMenu);
 }
 
+// A five-pointed star drawn in code, white so the image colour tints it, with soft edges
+// (each pixel is sampled 4x4 times).
+std::shared_ptr<engine::Texture> StarPicture() {
+  constexpr int kSize = 96;
+  constexpr int kSub = 4;
+  constexpr float kPi = 3.14159265f;
+  std::vector<Vec2> rim;
+  for (int i = 0; i < 10; ++i) {
+    const float a = kPi * 0.5f + static_cast<float>(i) * kPi / 5.0f;
+    const float r = (i % 2 ? 0.2f : 0.49f) * kSize;
+    rim.push_back({kSize * 0.5f + r * std::cos(a), kSize * 0.52f - r * std::sin(a)});
+  }
+  auto inside = [&rim](float x, float y) {
+    bool in = false;
+    for (std::size_t i = 0, j = rim.size() - 1; i < rim.size(); j = i++)
+      if ((rim[i].y > y) != (rim[j].y > y) &&
+          x < (rim[j].x - rim[i].x) * (y - rim[i].y) / (rim[j].y - rim[i].y) + rim[i].x)
+        in = !in;
+    return in;
+  };
+  auto picture = std::make_shared<engine::Texture>(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < kSub; ++sy)
+        for (int sx = 0; sx < kSub; ++sx)
+          hits += inside(x + (sx + 0.5f) / kSub, y + (sy + 0.5f) / kSub) ? 1 : 0;
+      picture->SetPixel(x, y,
+                        {255, 255, 255, static_cast<std::uint8_t>(255 * hits / (kSub * kSub))});
+    }
+  picture->MarkChanged();
+  return picture;
+}
+
 void BuildResult(GameObject* canvas, game::UIController* ui) {
   GameObject* panel =
       Hidden(UiKit::Panel(canvas, "LevelCompletePanel", Place::Fill(), kShade)->gameObject());
@@ -224,18 +292,27 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
       Sliding(UiKit::Panel(panel, "ResultPopUp", Place::At({0.5f, 0.55f}, {640, 480}), kCard)
                   ->gameObject());
   ui->ResultPopUp = popup;
-  UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 70}, {0, -14}),
+  UiKit::Label(popup, "Title", "LEVEL COMPLETE", 46, Place::At({0.5f, 1}, {600, 60}, {0, -10}),
                TextAnchor::MiddleCenter, kGold);
-  for (int i = 0; i < 3; ++i)
-    ui->stars.push_back(Hidden(
-        UiKit::Panel(popup, "Star" + std::to_string(i + 1),
-                     Place::At({0.5f, 1}, {64, 64}, {-90.0f + 90.0f * static_cast<float>(i), -110}),
-                     kGold)
-            ->gameObject()));
-  ui->newRecordObject =
-      Hidden(UiKit::Label(popup, "NewRecord", "NEW RECORD!", 26,
-                          Place::At({1, 1}, {200, 40}, {-20, -100}), TextAnchor::MiddleRight, kWarn)
-                 ->gameObject());
+  // Three star slots; an earned star lights its slot gold, and the 3D star lands on it.
+  const auto star = StarPicture();
+  for (int i = 0; i < 3; ++i) {
+    const Place slot =
+        Place::At({0.5f, 1}, {60, 60}, {-90.0f + 90.0f * static_cast<float>(i), -74});
+    engine::Image* empty =
+        UiKit::Panel(popup, "StarSlot" + std::to_string(i + 1), slot, {0.02f, 0.07f, 0.14f, 0.9f});
+    empty->sprite = {"Star", star};
+    empty->preserveAspect = true;
+    engine::Image* lit = UiKit::Panel(popup, "Star" + std::to_string(i + 1), slot, kGold);
+    lit->sprite = {"Star", star};
+    lit->preserveAspect = true;
+    ui->stars.push_back(Hidden(lit->gameObject()));
+  }
+  // Under the star row, clear of the stars and of the time it belongs to.
+  ui->newRecordObject = Hidden(UiKit::Label(popup, "NewRecord", "NEW RECORD!", 26,
+                                            Place::At({0.5f, 1}, {300, 34}, {0, -140}),
+                                            TextAnchor::MiddleCenter, kWarn)
+                                   ->gameObject());
   struct Row {
     const char* caption;
     engine::Ref<engine::Text> game::UIController::*field;
@@ -246,14 +323,14 @@ void BuildResult(GameObject* canvas, game::UIController* ui) {
                       {"Coins collected", &game::UIController::coinsCollectedText},
                       {"Level reward", &game::UIController::scoreText},
                       {"Total coins", &game::UIController::TotalCoinsText}};
-  float y = -170.0f;
+  float y = -184.0f;
   for (const Row& r : rows) {
     UiKit::Label(popup, r.caption, r.caption, 26, Place::At({0.5f, 1}, {280, 40}, {-150, y}),
                  TextAnchor::MiddleLeft);
     ui->*r.field =
         UiKit::Label(popup, std::string(r.caption) + " value", "0", 28,
                      Place::At({0.5f, 1}, {220, 40}, {170, y}), TextAnchor::MiddleRight, kGold);
-    y -= 40.0f;
+    y -= 38.0f;
   }
   auto slidingButton = [&](const char* name, const char* label, float x, const Vec4& color,
                            Action action) {

@@ -1,5 +1,10 @@
 #include "content/scenes/RaceScene.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <memory>
+#include <vector>
+
 #include "content/TrackOrders.h"
 #include "content/scenes/RaceHud.h"
 #include "content/scenes/SceneParts.h"
@@ -103,8 +108,54 @@ GameObject* CheckpointMarkTemplate() {
   return mark;
 }
 
+// A five-pointed star, `thickness` deep, facing -Z (the camera it sits in front of).
+// The far face comes first and the near face last: drawn over the UI without a
+// depth test, the near face is what shows.
+std::shared_ptr<engine::Mesh> StarMesh(float outer, float inner, float thickness) {
+  auto mesh = std::make_shared<engine::Mesh>();
+  constexpr int kPoints = 10;
+  constexpr float kPi = 3.14159265f;
+  std::vector<engine::Vec2> rim;
+  for (int i = 0; i < kPoints; ++i) {
+    const float a = kPi * 0.5f + static_cast<float>(i) * 2.0f * kPi / kPoints;
+    const float r = i % 2 ? inner : outer;
+    rim.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  auto add = [&](engine::Vec3 p, engine::Vec3 n) {
+    mesh->vertices.push_back(p);
+    mesh->normals.push_back(n);
+    mesh->uvs.push_back({0.0f, 0.0f});
+    return static_cast<std::uint32_t>(mesh->vertices.size() - 1);
+  };
+  auto cap = [&](float z, float facing) {
+    const std::uint32_t centre = add({0.0f, 0.0f, z}, {0.0f, 0.0f, facing});
+    std::vector<std::uint32_t> ring;
+    for (const engine::Vec2& p : rim) ring.push_back(add({p.x, p.y, z}, {0.0f, 0.0f, facing}));
+    for (int i = 0; i < kPoints; ++i)
+      mesh->indices.insert(mesh->indices.end(),
+                           {centre, ring[static_cast<std::size_t>(i)],
+                            ring[static_cast<std::size_t>((i + 1) % kPoints)]});
+  };
+  const float half = thickness * 0.5f;
+  cap(half, 1.0f);
+  for (int i = 0; i < kPoints; ++i) {
+    const engine::Vec2 a = rim[static_cast<std::size_t>(i)];
+    const engine::Vec2 b = rim[static_cast<std::size_t>((i + 1) % kPoints)];
+    const engine::Vec2 edge = b - a;
+    const Vec3 n = glm::normalize(Vec3(edge.y, -edge.x, 0.0f));
+    const std::uint32_t q0 = add({a.x, a.y, -half}, n), q1 = add({b.x, b.y, -half}, n);
+    const std::uint32_t q2 = add({b.x, b.y, half}, n), q3 = add({a.x, a.y, half}, n);
+    mesh->indices.insert(mesh->indices.end(), {q0, q1, q2, q0, q2, q3});
+  }
+  cap(-half, -1.0f);
+  mesh->MarkChanged();
+  return mesh;
+}
+
 // The result screen's 3D stars: a template whose star-effect component shows
-// them one by one, cloned in front of the camera when a race is completed.
+// them one by one, cloned in front of the camera when a race is completed. They are
+// drawn over the UI, where the result card's star row is; the HUD lines them up
+// with that row.
 void BuildStars(GameObject* cameraObject, game::UIController* hud) {
   auto& e = engine::Engine::Get();
   GameObject* starsCamera = e.CreateObject("StarsCamera", cameraObject->transform());
@@ -115,14 +166,16 @@ void BuildStars(GameObject* cameraObject, game::UIController* hud) {
   auto* fx = prefab->AddComponent<game::starFxController>();
   fx->delay = 0.85f;
   fx->SoundDelay = 0.35f;
+  const auto mesh = StarMesh(0.5f, 0.21f, 0.16f);
   for (int i = 0; i < 3; ++i) {
     GameObject* star = e.CreateObject("Star" + std::to_string(i + 1), prefab->transform());
     star->transform()->SetLocalPosition({-1.1f + 1.1f * static_cast<float>(i), 0.0f, 0.0f});
     auto* r = star->AddComponent<engine::MeshRenderer>();
-    r->shape = engine::PrimitiveShape::Sphere;
-    r->size = engine::Vec3(0.7f);
-    r->material.color = {1.0f, 0.84f, 0.1f, 1.0f};
-    r->material.unlit = true;
+    r->shape = engine::PrimitiveShape::Mesh;
+    r->mesh = mesh;
+    r->material.color = {1.0f, 0.80f, 0.08f, 1.0f};
+    r->overUi = true;
+    r->castShadows = false;
     star->SetActive(false);
     fx->starFX.push_back(star);
   }

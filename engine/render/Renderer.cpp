@@ -185,7 +185,9 @@ struct Renderer::Impl {
   // The camera drawn from this frame; its effect components drive the screen pass.
   Camera* viewCamera = nullptr;
   RenderStats stats;
-  std::vector<DrawItem> opaque, transparent;
+  std::vector<DrawItem> opaque, transparent, overUi;
+  int lastDetail = 0;
+  int windowWidth = 0, windowHeight = 0;
   std::vector<InstanceData> instances;
   // Shapes per pixel of radius on screen, for choosing the level of detail.
   float pixelsPerUnitAtOne = 1.0f;
@@ -370,6 +372,7 @@ struct Renderer::Impl {
   void Collect(const FrameView& v, const Frustum& frustum) {
     opaque.clear();
     transparent.clear();
+    overUi.clear();
     stats.objectsCulled = 0;
     for (MeshRenderer* r : Engine::Get().FindObjectsOfType<MeshRenderer>()) {
       if (!r->IsEnabled()) continue;
@@ -388,7 +391,7 @@ struct Renderer::Impl {
       const bool doubleSided = custom || r->material.doubleSided;
       DrawItem item{mesh, distance, !doubleSided, r->material.water,
                     MakeInstance(model, r->material, doubleSided)};
-      (r->material.transparent ? transparent : opaque).push_back(item);
+      (r->overUi ? overUi : r->material.transparent ? transparent : opaque).push_back(item);
     }
     // Opaque objects go by mesh so each mesh is one draw, near to far within it so the
     // depth test skips hidden pixels; blending needs strictly far to near.
@@ -400,12 +403,16 @@ struct Renderer::Impl {
     });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    // No depth buffer in the window: the far ones first.
+    std::sort(overUi.begin(), overUi.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   }
 
   void UploadInstances() {
     instances.clear();
     for (const DrawItem& d : opaque) instances.push_back(d.data);
     for (const DrawItem& d : transparent) instances.push_back(d.data);
+    for (const DrawItem& d : overUi) instances.push_back(d.data);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // A fresh store each frame, so the driver never waits on last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
@@ -458,6 +465,22 @@ struct Renderer::Impl {
 
   void DrawTransparent(int detail) {
     for (const Run& run : RunsOf(transparent)) DrawRun(transparent, run, opaque.size(), detail);
+  }
+
+  // Over the UI, in the window: the scene programs keep this frame's camera and light.
+  void DrawOverUi() {
+    if (overUi.empty() || windowWidth <= 0 || windowHeight <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    const std::size_t first = opaque.size() + transparent.size();
+    for (std::size_t i = 0; i < overUi.size(); ++i) DrawRun(overUi, {i, i + 1}, first, lastDetail);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+    glUseProgram(0);
   }
 
   FrameView PickView(float aspect) {
@@ -624,6 +647,9 @@ struct Renderer::Impl {
     const FrameView view =
         PickView(static_cast<float>(target.width()) / static_cast<float>(target.height()));
     DrawScene(q, view);
+    lastDetail = q.detail;
+    windowWidth = width;
+    windowHeight = height;
     ScreenEffects::Current().FollowCamera(viewCamera ? viewCamera->gameObject() : nullptr);
     DrawScreenPass(q, width, height);
     // Leave a clean state for the passes drawn on top (the UI).
@@ -657,6 +683,16 @@ void Renderer::OnRender() {
     return;
   }
   r.Frame();
+}
+
+void Renderer::DrawOverUi() {
+  Impl& r = *impl_;
+  if (r.failed || !r.initialised || SDL_GL_GetCurrentContext() != r.context) return;
+  r.DrawOverUi();
+}
+
+void OverUiRenderer::OnRender() {
+  if (Renderer* r = Engine::Get().FindSystem<Renderer>()) r->DrawOverUi();
 }
 
 void Renderer::OnSceneUnloaded() {

@@ -40,10 +40,19 @@ class Renderer final : public System {
   const RenderStats& stats() const;
   // False when GL could not be set up (the reason was logged once).
   bool ready() const;
+  // Draws this frame's objects marked `overUi` straight into the window.
+  void DrawOverUi();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+};
+
+// The pass after the UI: the scene objects that show in front of the screens.
+class OverUiRenderer final : public System {
+ public:
+  int Priority() const override { return 3000; }
+  void OnRender() override;
 };
 
 }  // namespace engine

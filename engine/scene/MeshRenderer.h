@@ -49,6 +49,9 @@ class MeshRenderer final : public Behaviour {
   std::shared_ptr<Mesh> mesh;  // for PrimitiveShape::Mesh; shared between clones
   Material material;
   bool castShadows = true;
+  // Drawn after the screens' UI, over it, with no depth test (the result screen's
+  // 3D stars land in front of the result card). Keep such objects convex or flat.
+  bool overUi = false;
 };
 
 }  // namespace engine

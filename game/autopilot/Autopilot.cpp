@@ -16,11 +16,20 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
+#include "game/rider/InvertAxis.h"
 #include "game/rider/PlayerMove.h"
 #include "game/rider/RunnerController.h"
 #include "game/rider/constantForce.h"
 
 namespace game {
+
+namespace {
+// The autopilot means the throttle as the vehicle reads it, with "Invert up/down" applied.
+void SetThrottle(float throttle) {
+  engine::Input::SetVirtualAxis("Vertical",
+                                throttle * static_cast<float>(VerticalAxisMultiplier()));
+}
+}  // namespace
 
 using engine::Vec3;
 
@@ -118,7 +127,7 @@ void Autopilot::DriveGround(PlayerMove& p) {
     stuckSeconds_ = 0.0f;
     throttle = -1.0f;
   }
-  engine::Input::SetVirtualAxis("Vertical", throttle);
+  SetThrottle(throttle);
   engine::Input::SetVirtualAxis("Horizontal", 0.0f);
 }
 
@@ -133,7 +142,7 @@ void Autopilot::DriveSlide(PlayerMove& p) {
     side = 1.0f;
     switchedOnSlide_ = true;
   }
-  engine::Input::SetVirtualAxis("Vertical", 1.0f);
+  SetThrottle(1.0f);
   engine::Input::SetVirtualAxis("Horizontal", side);
 }
 
@@ -176,7 +185,7 @@ bool IsChallenge() {
 
 void Autopilot::DriveAir(PlayerMove& p) {
   engine::Rigidbody* body = p.rgBody.get();
-  engine::Input::SetVirtualAxis("Vertical", 1.0f);
+  SetThrottle(1.0f);
   if (!body) return;
   const float rate = -body->angularVelocity().x;
   if (!wasInAir_) {

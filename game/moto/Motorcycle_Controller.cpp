@@ -23,6 +23,7 @@
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/FollowTargetFixedRotation.h"
+#include "game/rider/InvertAxis.h"
 #include "game/rider/PlayerScript.h"
 
 namespace game {
@@ -169,7 +170,7 @@ void Motorcycle_Controller::ReadInput() {
   leftORright = h != 0.0f;
   right = h > 0.0f;
   left = h < 0.0f;
-  const float v = Input::GetAxisRaw("Vertical");
+  const float v = VehicleVerticalAxisRaw();
   accelerate = v > 0.0f || Input::GetJoystickButton(engine::PadButton::X);
   brake = v < 0.0f || Input::GetJoystickButton(engine::PadButton::B);
 }

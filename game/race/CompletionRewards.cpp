@@ -34,7 +34,9 @@ CompletionSettlement SettleCompletion(const LevelRecordState& record, const Race
     out.rewardedCoins = C + Trunc(Share(S, R)) + P;
     return out;
   }
-  if (race.raceTime < record.bestTime) {
+  // A stored best of 0 is no time at all (a race that ran no clock): any timed race beats it.
+  const bool noBest = !(record.bestTime > 0.0f) && race.raceTime > 0.0f;
+  if (race.raceTime < record.bestTime || noBest) {
     out.showBestTimeNewRecord = true;
     out.setBestTime = true;
     out.bestTime = race.raceTime;

@@ -149,7 +149,9 @@ void GameManager::Start() {
   PlayerMove::hasEnterenCheckpoint = false;
   PlayerMove::score = 0;
   UIController* ui = UIController::instance;
-  if (ui && ui->currentOpenedLevel) ui->currentOpenedLevel->text = std::to_string(currentLevel);
+  if (ui && ui->currentOpenedLevel)
+    ui->currentOpenedLevel->text =
+        levelModes == LevelType::BonusLevel ? std::string("BONUS") : std::to_string(currentLevel);
   SendStartEvents();
   trackDistance = MeasureCourse();
   PlaceCheckpointMarks();
@@ -202,9 +204,12 @@ void GameManager::SendStartEvents() {
     case LevelType::Multiplayer:
       AnalyticsManager::LevelEvent("LevelProgression_Multiplayer", currentLevel, "Start");
       Analytics::Logger().LogEvent("LevelProgression_Multiplayer", "Started", level);
+      // Every set races against the clock from the countdown on, as the career does.
+      StartCoroutine("StartRace", StartRace(4));
       break;
     case LevelType::BonusLevel:
       Analytics::Logger().LogEvent("LevelDesignEvents", "BonusLevel", "Started");
+      StartCoroutine("StartRace", StartRace(4));
       break;
   }
 }
@@ -258,7 +263,10 @@ engine::Routine GameManager::StartRace(int time) {
   co_await engine::WaitForEndOfFrame{};
   co_await engine::WaitForEndOfFrame{};
   PlayerMove::isControllable = false;
+  countdownLength = static_cast<float>(time);
+  countdownLeft = countdownLength;
   co_await engine::WaitForSeconds{static_cast<float>(time)};
+  countdownLeft = 0.0f;
   // A vehicle that crashed during the countdown stays out of control.
   if (PlayerMove::crashed) co_return;
   PlayerMove::isControllable = true;
@@ -279,6 +287,8 @@ void GameManager::SetReverseTimer() {
 void GameManager::Update() {
   if (courseMissing) return;
   if (timerEnabled) TickTimer(engine::Time::deltaTime() * engine::Time::timeScale());
+  if (countdownLeft > 0.0f)
+    countdownLeft = std::max(0.0f, countdownLeft - engine::Time::deltaTime());
   PlayerMove* player = mainPlayer.get();
   if (stuntPark) {
     TrackParkProgress();
@@ -323,6 +333,7 @@ void GameManager::LevelComplete(float delay) {
   engine::Log("optimalClearTime: " + LogFloat(trackDistance / 5.0f));
   engine::Log("gameplayTimer: " + LogFloat(gameplayTimer));
   rewardedStars = StarsForRevivals(NumberOfRevivals);
+  PayPendingCombo();
   if (stuntPark)
     SettleStuntPark();
   else if (levelModes == LevelType::BonusLevel)
@@ -332,23 +343,61 @@ void GameManager::LevelComplete(float delay) {
   StartCoroutine("LevelCompleteCoroutine", LevelCompleteCoroutine(delay));
 }
 
+namespace {
+
+// The record list of a level set, with its unlock key; none for a bonus level.
+struct SetRecords {
+  GameEconomy::LevelDetails* record = nullptr;
+  const char* unlockKey = PrefKeys::LevelsUnlocked;
+  int levelCount = 0;
+};
+
+template <typename List>
+SetRecords RecordIn(List& list, std::size_t index, const char* key) {
+  return {index < list.size() ? &list[index] : nullptr, key, static_cast<int>(list.size())};
+}
+
+SetRecords RecordsOf(GameEconomy& eco, LevelType type, int level) {
+  const auto index = static_cast<std::size_t>(level - 1);
+  if (level < 1) return {};
+  switch (type) {
+    case LevelType::Simple:
+      return RecordIn(eco.level_details, index, PrefKeys::LevelsUnlocked);
+    case LevelType::Challange:
+      return RecordIn(eco.level_detailsChallange, index, PrefKeys::ChallangeUnlocked);
+    case LevelType::Multiplayer:
+      return RecordIn(eco.level_detailsMultiplayer, index, PrefKeys::MultiplayerUnlocked);
+    case LevelType::BonusLevel:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+float GameManager::RecordBestTime() const {
+  GameEconomy* eco = Economy();
+  if (!eco || stuntPark) return 0.0f;
+  const SetRecords set = RecordsOf(*eco, levelModes, currentLevel);
+  return set.record ? set.record->best_time : 0.0f;
+}
+
+void GameManager::PayPendingCombo() {
+  // A bystander combo still waiting for its banner to close is paid with the race,
+  // so the result's coins collected are the coins paid.
+  if (npcHit_counter <= 0) return;
+  gameplayCoinsCollected += 2 * npcHit_counter;
+  npcHit_counter = 0;
+}
+
 void GameManager::SettleLevel() {
   GameEconomy* eco = Economy();
   if (!eco) {
     engine::LogError("GameManager: no economy data; the completion pays nothing");
     return;
   }
-  const std::size_t index = static_cast<std::size_t>(currentLevel - 1);
-  // Bonus races are paid by SettleBonus; were one to arrive here it would count in the third set.
-  const LevelSet& set =
-      LevelSetOf(levelModes == LevelType::BonusLevel ? LevelType::Multiplayer : levelModes);
-  const std::size_t levelCount = LevelsInSet(*eco, set.type);
-  GameEconomy::LevelDetails* record = nullptr;
-  if (index < levelCount) {
-    if (set.type == LevelType::Simple) record = &eco->level_details[index];
-    if (set.type == LevelType::Challange) record = &eco->level_detailsChallange[index];
-    if (set.type == LevelType::Multiplayer) record = &eco->level_detailsMultiplayer[index];
-  }
+  const SetRecords set = RecordsOf(*eco, levelModes, currentLevel);
+  GameEconomy::LevelDetails* record = set.record;
   if (!record) {
     engine::LogError("GameManager: level " + std::to_string(currentLevel) +
                      " has no record in its set; the completion pays nothing");
@@ -370,7 +419,7 @@ void GameManager::SettleLevel() {
   timeCompleteCoins = s.timeCompleteCoins;
   rewardedCoins = s.rewardedCoins;
   eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
-  UnlockNext(set.unlockKey, static_cast<int>(levelCount));
+  UnlockNext(set.unlockKey, set.levelCount);
   const SetEvents names = EventsOf(levelModes);
   AnalyticsManager::LevelEvent(names.appEvent, currentLevel, "Complete");
   Analytics::Logger().LogEvent(names.loggerEvent, "Completed", LevelText());

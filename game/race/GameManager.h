@@ -65,6 +65,10 @@ class GameManager final : public engine::Behaviour {
   // It builds no course, keeps no level records and pays its coins and flip points.
   bool stuntPark = false;
 
+  // The start countdown: its length and the game time still to run (0 when none runs).
+  float countdownLength = 0.0f;
+  float countdownLeft = 0.0f;
+
   engine::Routine StartRace(int time);
   void SetReverseTimer();
   void LevelComplete(float delay);
@@ -85,6 +89,10 @@ class GameManager final : public engine::Behaviour {
   engine::Vec3 CourseEndPoint() const;
   // The flip points of this race: the motorcycle's in the stunt park, else the water vehicle's.
   int RaceScore() const;
+  // The best time stored for this level in its own set (0: none, a bonus level or the park).
+  float RecordBestTime() const;
+  // Pays a bystander combo whose banner is still up into the coins collected.
+  void PayPendingCombo();
   // The stunt park's finish line, where its course ends (none in the other races).
   engine::Ref<engine::GameObject> parkFinish;
 

@@ -1,5 +1,6 @@
 #include "game/race_ui/ClockText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -39,6 +40,17 @@ std::string ClockText::Precise(float seconds) {
 std::string ClockText::Short(float seconds) {
   const long long s = Units(seconds, 1);
   return Format(s / 60, s % 60);
+}
+
+std::string ClockText::Countdown(float length, float left, float raceTime, bool running) {
+  constexpr float kGoSeconds = 1.0f;
+  if (length <= 0.0f) return "";
+  if (left > 0.0f) {
+    // Three calls spread over the countdown, whatever its length.
+    const int call = static_cast<int>(std::ceil(left / length * 3.0f));
+    return std::to_string(std::clamp(call, 1, 3));
+  }
+  return running && raceTime < kGoSeconds ? "GO" : "";
 }
 
 }  // namespace game

@@ -13,6 +13,9 @@ struct ClockText {
   static std::string Precise(float seconds);
   // MM:SS, whole seconds (the screenshot panel).
   static std::string Short(float seconds);
+  // The start countdown's call: "3", "2", "1" over a countdown of `length` seconds with
+  // `left` to go, then "GO" for the first second of the race; "" otherwise.
+  static std::string Countdown(float length, float left, float raceTime, bool running);
 };
 
 }  // namespace game

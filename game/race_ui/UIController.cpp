@@ -1,6 +1,8 @@
 #include "game/race_ui/UIController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +17,7 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
@@ -112,12 +115,16 @@ void UIController::Start() {
       RequiredStuntsBack = record.requiredStuntsBack;
     }
     SetInfoChallange();
+    Write(gameplayStuntsCaption, "FLIPS");
   }
-  Write(levelNumberText,
-        gm->stuntPark ? std::string("STUNT PARK") : "LEVEL " + std::to_string(gm->currentLevel));
+  Write(levelNumberText, gm->stuntPark ? std::string("STUNT PARK")
+                         : gm->levelModes == LevelType::BonusLevel
+                             ? std::string("BONUS")
+                             : "LEVEL " + std::to_string(gm->currentLevel));
 }
 
 void UIController::Update() {
+  AlignResultStars();
   // The back key pauses a running race and resumes a paused one. The out-of-fuel
   // offer covers the pause: resuming from it would run the race on an empty tank.
   if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
@@ -126,12 +133,16 @@ void UIController::Update() {
     else if (inGameUIPanel && inGameUIPanel->ActiveSelf() && !OutOfFuel())
       PauseButton();
   }
+  TrackRestartHold();
   GameManager* gm = GameManager::instance;
   Write(gameplayStuntsText, std::to_string(gm ? gm->RaceScore() : PlayerMove::score));
   if (!gm) return;
+  Write(gameplayCoinsText, std::to_string(gm->gameplayCoinsCollected));
+  ShowCountdown(*gm);
   switch (gm->levelModes) {
     case LevelType::Simple:
     case LevelType::Multiplayer:
+    case LevelType::BonusLevel:
       Write(gameplayTimerText, ClockText::Hud(gm->gameplayTimer));
       Write(gameplayStuntsText, std::to_string(gm->RaceScore()));
       break;
@@ -142,9 +153,15 @@ void UIController::Update() {
       Write(gameplayStuntsText,
             std::to_string(FinshedStunt) + "/" + std::to_string(RequiredStunts));
       break;
-    case LevelType::BonusLevel:
-      break;
   }
+}
+
+void UIController::ShowCountdown(const GameManager& gm) {
+  const std::string text =
+      ClockText::Countdown(gm.countdownLength, gm.countdownLeft, gm.gameplayTimer, gm.timerEnabled);
+  Show(startCountdownPanel, !text.empty());
+  if (!text.empty() && startCountdownPanel)
+    if (auto* label = startCountdownPanel->GetComponent<engine::Text>()) label->text = text;
 }
 
 void UIController::SetInfoChallange() {
@@ -265,21 +282,51 @@ void UIController::nextScene() {
 }
 
 void UIController::CheckpointButtonDown() {
+  if (checkpointDown) return;
   ClickSound();
   checkpointDown = true;
-  StartCoroutine("CheckRestart", CheckRestart());
+  restartHeldFor_ = 0.0f;
 }
 
-void UIController::CheckpointButtonUp() { StartCoroutine("CheckRestart", CheckRestart()); }
-
-engine::Routine UIController::CheckRestart() {
-  co_await engine::WaitForSecondsRealtime{1.0f};
-  if (!checkpointDown) co_return;
+// Letting go before the hold is full keeps the race going.
+void UIController::CheckpointButtonUp() {
   checkpointDown = false;
-  if (GameManager* gm = GameManager::instance; gm && gm->mainPlayer)
-    gm->mainPlayer->ResetLevel();
+  restartHeldFor_ = 0.0f;
+  ShowRestartFill();
+}
+
+void UIController::TrackRestartHold() {
+  // R on the keyboard and Back on a controller are the control's other hands. The
+  // stunt park's own controls restart the park at a press.
+  const GameManager* gm = GameManager::instance;
+  const bool racing = inGameUIPanel && inGameUIPanel->ActiveInHierarchy() && gm && !gm->stuntPark;
+  const bool held = racing && (engine::Input::GetKey(engine::KeyCode::R) ||
+                               engine::Input::GetButton("ResetLevel"));
+  if (held && !restartKeyHeld_) CheckpointButtonDown();
+  if (!held && restartKeyHeld_) CheckpointButtonUp();
+  restartKeyHeld_ = held;
+  if (!checkpointDown) return;
+  if (!racing) {
+    CheckpointButtonUp();
+    return;
+  }
+  restartHeldFor_ += engine::Time::unscaledDeltaTime();
+  ShowRestartFill();
+  if (restartHeldFor_ < kRestartHoldSeconds) return;
+  checkpointDown = false;
+  restartHeldFor_ = 0.0f;
+  if (GameManager* race = GameManager::instance; race && race->mainPlayer)
+    race->mainPlayer->ResetLevel();
   else if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>())
     bike->ResetLevel();
+}
+
+void UIController::ShowRestartFill() {
+  if (restartHoldFill) restartHoldFill->SetFillAmount(RestartHoldProgress());
+}
+
+float UIController::RestartHoldProgress() const {
+  return checkpointDown ? std::clamp(restartHeldFor_ / kRestartHoldSeconds, 0.0f, 1.0f) : 0.0f;
 }
 
 // ---------------------------------------------------------------- bystander banner
@@ -304,13 +351,8 @@ engine::Routine UIController::NpcBonus() {
   co_await engine::WaitForSeconds{1.5f};
   HitCounter_Npc = false;
   Show(npcPanel, false);
-  GameManager* gm = GameManager::instance;
-  if (gm && coinsText_Npc) {
-    const std::string& t = coinsText_Npc->text;
-    const auto plus = t.rfind('+');
-    if (plus != std::string::npos) gm->gameplayCoinsCollected += std::atoi(t.c_str() + plus + 1);
-  }
-  if (gm) gm->npcHit_counter = 0;
+  // The combo pays 2 coins a hit; a finish in the meantime has paid it already.
+  if (GameManager* gm = GameManager::instance) gm->PayPendingCombo();
 }
 
 void UIController::NpcHitHeaderOnly(const std::string& header) {
@@ -335,11 +377,9 @@ void UIController::OnLevelComplete() {
   Show(inGameUIPanel, false);
   if (gm) {
     Write(S_CurrentTime, "Total Time: " + ClockText::Short(gm->gameplayTimer));
-    GameEconomy* eco = Economy();
-    const auto index = static_cast<std::size_t>(gm->currentLevel - 1);
-    const float best =
-        eco && index < eco->level_details.size() ? eco->level_details[index].best_time : 0.0f;
-    Write(S_BestTime, "Best Time: " + ClockText::Short(best));
+    // The best time of this level in its own set; a bonus level keeps none.
+    const float best = gm->RecordBestTime();
+    Write(S_BestTime, "Best Time: " + (best > 0.0f ? ClockText::Short(best) : std::string("-")));
   }
   StartCoroutine("ResultSequence", ResultSequence());
 }
@@ -348,7 +388,7 @@ engine::Routine UIController::ResultSequence() {
   co_await engine::WaitForEndOfFrame{};
   Show(SSPanel, false);
   GameManager* gm = GameManager::instance;
-  if (gm) Write(finalTimeText, ClockText::Precise(gm->gameplayTimer));
+  if (gm) Write(finalTimeText, ClockText::Hud(gm->gameplayTimer));
   Show(inGameUIPanel, false);
   Show(levelCompletePanel, true);
   if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
@@ -392,23 +432,58 @@ void UIController::InstantiateStars(int NumberOfStars) {
   StarsCamera->SetActive(true);
   engine::GameObject* clone = engine::Instantiate(StarsPrefab.get(), StarsCamera->transform());
   if (StarsPos) clone->transform()->SetLocalPosition(StarsPos->localPosition());
+  starsShown_ = clone->GetComponent<starFxController>();
+  AlignResultStars();
+}
+
+// The 3D stars land on the result card's star row, each the size of its slot, also
+// while the card slides in.
+void UIController::AlignResultStars() {
+  starFxController* fx = starsShown_.get();
+  engine::Transform* parent = StarsCamera ? StarsCamera->transform()->parent() : nullptr;
+  engine::Camera* cam = parent ? parent->gameObject()->GetComponent<engine::Camera>() : nullptr;
+  if (!fx || !cam) return;
+  const float pixelsPerUnitAtOne = static_cast<float>(engine::Screen::height()) * 0.5f /
+                                   std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+  const std::size_t n = std::min(fx->starFX.size(), stars.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* rect = stars[i] ? stars[i]->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect || !fx->starFX[i]) continue;
+    const engine::Rect r = rect->ScreenRect();
+    if (r.height <= 0.0f) continue;
+    // A unit-wide star covers its slot at the depth where one unit is the slot's height.
+    const float depth = pixelsPerUnitAtOne / (r.height * kStarOverSlot);
+    const engine::Vec2 c = r.center();
+    fx->starFX[i]->transform()->SetPosition(cam->ScreenToWorldPoint({c.x, c.y, depth}));
+    if (fx->starFX[i]->ActiveSelf()) Show(stars[i], true);
+  }
 }
 
 engine::Routine UIController::ShowRewardStars() {
   GameManager* gm = GameManager::instance;
   const int earned = gm ? gm->rewardedStars : 0;
   InstantiateStars(earned);
+  // The 3D stars land a step later than the card's own would show: with them, each
+  // gold star in the card comes on under its landing 3D star (AlignResultStars).
+  const bool landing = starsShown_ && earned > 0;
+  const float sequence = earned * kStarSeconds + (landing ? kStarSeconds : 0.0f);
   // The picture SHARE sends: the result card with its last star, before the ad.
   if (ShareScreenShot::instance)
     ShareScreenShot::instance->TakeScreenShot(
-        std::max(kShareCaptureEarliest, earned * kStarSeconds - kShareCaptureBeforeAd));
-  for (int i = 0; i < earned && i < static_cast<int>(stars.size()); ++i) {
-    Show(stars[static_cast<std::size_t>(i)], true);
+        std::max(kShareCaptureEarliest, sequence - kShareCaptureBeforeAd));
+  const int shown = std::min(earned, static_cast<int>(stars.size()));
+  for (int i = 0; i < shown; ++i) {
+    if (!landing) Show(stars[static_cast<std::size_t>(i)], true);
     co_await engine::WaitForSecondsRealtime{kStarPop};
     co_await engine::WaitForSecondsRealtime{kStarHold};
     if (gm && gm->showBestTimeNewRecord) Show(newRecordObject, true);
   }
+  if (landing) co_await engine::WaitForSecondsRealtime{kStarSeconds};
+  for (int i = 0; i < shown; ++i) Show(stars[static_cast<std::size_t>(i)], true);
   co_await engine::WaitForEndOfFrame{};
+  // The 3D stars have landed: the card's gold stars stay, and nothing is drawn over
+  // the panels that come next.
+  Show(StarsCamera, false);
   if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(0);
   PlayTween(MenuButton);
   PlayTween(RetryButton);

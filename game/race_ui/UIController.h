@@ -18,6 +18,9 @@ class Text;
 
 namespace game {
 
+class GameManager;
+class starFxController;
+
 // The race screen's controller: the in-race HUD, the challenge briefing, pause,
 // the bystander banner, the ways out of a race, and the result and failure panels.
 class UIController final : public engine::Behaviour {
@@ -45,6 +48,10 @@ class UIController final : public engine::Behaviour {
   // InGame UI
   engine::Ref<engine::Text> gameplayTimerText;
   engine::Ref<engine::Text> gameplayStuntsText;
+  // The coins picked up so far in this race.
+  engine::Ref<engine::Text> gameplayCoinsText;
+  // What the flip figure counts: the points, or in a challenge the flips asked for.
+  engine::Ref<engine::Text> gameplayStuntsCaption;
   engine::Ref<engine::GameObject> wheeleBG;
   engine::Ref<engine::GameObject> startCountdownPanel;
   engine::Ref<engine::Slider> playerProgressSlider;
@@ -109,9 +116,13 @@ class UIController final : public engine::Behaviour {
   void LoadMainMenu();
   void LoadNextLevelButton();
   void nextScene();
-  // The HUD's restart control: one press restarts the race a second later.
+  // The HUD's restart control: held for a second, it restarts the race; let go
+  // sooner, it does nothing. Its fill shows how far the hold has come.
   void CheckpointButtonDown();
   void CheckpointButtonUp();
+  float RestartHoldProgress() const;
+  static constexpr float kRestartHoldSeconds = 1.0f;
+  engine::Ref<engine::Image> restartHoldFill;
   // The bystander banner.
   void Npc_hit_counter(const std::string& header);
   void NpcHitHeaderOnly(const std::string& header);
@@ -136,16 +147,25 @@ class UIController final : public engine::Behaviour {
   engine::Routine DiscleinfoRoutine();
   engine::Routine LoadMenuLater();
   engine::Routine NextLevelRoutine();
-  engine::Routine CheckRestart();
   engine::Routine NpcBonus();
   engine::Routine NpcHeaderOnly();
   engine::Routine ResultSequence();
   engine::Routine ShowRewardStars();
   engine::Routine TrialEnd();
   void RewardCoinsOnBonusFailed();
+  // 3, 2, 1, GO over the start countdown.
+  void ShowCountdown(const GameManager& gm);
   static bool OutOfFuel();
   static void RestoreTimeAndSound();
   bool trialEnding_ = false;
+  void TrackRestartHold();
+  void AlignResultStars();
+  // How much wider a 3D star is than its slot in the card.
+  static constexpr float kStarOverSlot = 1.25f;
+  engine::Ref<starFxController> starsShown_;
+  void ShowRestartFill();
+  float restartHeldFor_ = 0.0f;
+  bool restartKeyHeld_ = false;
   void ClickSound();
   void SwitchOffPostProcessing();
   // "PauseClicked" with the set's suffix, or "" in a bonus level.

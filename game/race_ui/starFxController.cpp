@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
+#include "engine/tween/TweenManager.h"
 
 namespace game {
 
@@ -24,7 +24,6 @@ void starFxController::Reset() {
 }
 
 void starFxController::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::DownArrow)) Reset();
   if (isEnd) return;
   currentDelay -= engine::Time::unscaledDeltaTime();
   if (currentDelay > 0.0f) return;
@@ -36,10 +35,19 @@ void starFxController::Update() {
   }
   currentDelay = delay;
   if (currentEa < static_cast<int>(starFX.size()) && starFX[static_cast<std::size_t>(currentEa)])
-    starFX[static_cast<std::size_t>(currentEa)]->SetActive(true);
+    Land(starFX[static_cast<std::size_t>(currentEa)].get());
   StartCoroutine(PlayStarSound());
   ++currentEa;
   engine::Log("CurrentEa : " + std::to_string(currentEa));
+}
+
+// A star comes on large and settles to its size, in real time (the result runs at time scale 0).
+void starFxController::Land(engine::GameObject* star) {
+  star->SetActive(true);
+  // The stars are built at unit scale; a replayed landing starts over from the same size.
+  engine::Transform* t = star->transform();
+  t->SetLocalScale(engine::Vec3(kLandFrom));
+  engine::Tweens().Scale(t, engine::Vec3(1.0f), delay * 0.4f).SetIgnoreTimeScale();
 }
 
 engine::Routine starFxController::PlayStarSound() {

@@ -35,6 +35,8 @@ class starFxController final : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  static constexpr float kLandFrom = 2.2f;
+  void Land(engine::GameObject* star);
   engine::Routine PlayStarSound();
 };
 

@@ -22,6 +22,7 @@
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/FollowTargetFixedRotation.h"
 #include "game/rider/IK_Snap_new.h"
+#include "game/rider/InvertAxis.h"
 #include "game/rider/PlayerScript.h"
 #include "game/rider/RunnerController.h"
 
@@ -93,7 +94,7 @@ bool PlayerMove::GroundTest() const {
 void PlayerMove::FixedUpdate() {
   engine::Rigidbody* body = rgBody.get();
   if (!isControllable || crashed || !body) return;
-  const float v = engine::Input::GetAxis("Vertical");
+  const float v = VehicleVerticalAxis();
   accelerate = v > 0.0f;
   isMoving = v != 0.0f;
   reverse = v < 0.0f;

@@ -39,7 +39,7 @@ engine::PixelRect ShareScreenShot::SquareCrop(int width, int height) {
 }
 
 std::string ShareScreenShot::ShareText(const std::string& finalTime, const std::string& storePage) {
-  return "I Just Beat This Level in " + finalTime + ".Check out how quick you are:\n" + storePage;
+  return "I Just Beat This Level in " + finalTime + ". Check out how quick you are:\n" + storePage;
 }
 
 void ShareScreenShot::TakeScreenShot(float tme) { StartCoroutine("TakeSS", TakeSS(tme)); }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "engine/scene/Camera.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -255,6 +257,43 @@ TEST_F(UiRendererTest, RotatedImagesTurnAboutTheirPivot) {
   const engine::Picture p = Run(1);
   EXPECT_GT(BrightPixels(p, {632, 320, 16, 80}), 900);
   EXPECT_EQ(BrightPixels(p, {580, 352, 40, 16}), 0) << "no longer horizontal";
+}
+
+}  // namespace
+
+namespace {
+
+// What is marked to show over the UI is drawn after it; everything else stays under it.
+TEST_F(UiRendererTest, SceneObjectsMarkedOverUiShowInFrontOfTheScreens) {
+  if (!game_) GTEST_SKIP() << "no window";
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<engine::Camera>();
+  struct Case {
+    const char* name;
+    float x;
+    Vec4 color;
+    bool overUi;
+  };
+  const Case cases[] = {{"Over", -3.0f, {0, 1, 0, 1}, true}, {"Under", 3.0f, {1, 0, 0, 1}, false}};
+  for (const Case& c : cases) {
+    auto* r = engine::GameObject::Create(c.name)->AddComponent<engine::MeshRenderer>();
+    r->transform()->SetPosition({c.x, 0.0f, 12.0f});
+    r->size = engine::Vec3(2.0f);
+    r->material.color = c.color;
+    r->material.unlit = true;
+    r->overUi = c.overUi;
+  }
+  const engine::Picture p = Run(3);
+  ASSERT_FALSE(p.empty());
+  for (const Case& c : cases) {
+    const engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint({c.x, 0.0f, 12.0f});
+    const Rgb at = MeanOf(p, Rect{s.x - 3, s.y - 3, 6, 6});
+    if (c.overUi)
+      EXPECT_TRUE(Near(at, 0, 255, 0, 40)) << c.name << " " << at.r << "," << at.g << "," << at.b;
+    else
+      EXPECT_TRUE(Near(at, 0, 0, 0, 20)) << c.name << " " << at.r << "," << at.g << "," << at.b;
+  }
 }
 
 }  // namespace

@@ -324,12 +324,14 @@ TEST_F(AutopilotFlightTest, TapsTheChallengeBriefingStart) {
   ASSERT_TRUE(ui->challangeInfoPanel->ActiveSelf());
   ASSERT_FALSE(gm->timerEnabled);
   Autopilot pilot;
+  bool countdownShown = false;  // it calls 3, 2, 1, GO and goes
   for (int i = 0; i < 120 * 3; ++i) {
     pilot.Drive();
     Frames(1);
+    countdownShown = countdownShown || ui->startCountdownPanel->ActiveSelf();
   }
   EXPECT_FALSE(ui->challangeInfoPanel->ActiveSelf());
-  EXPECT_TRUE(ui->startCountdownPanel->ActiveSelf());
+  EXPECT_TRUE(countdownShown);
   // The two-second countdown of a challenge ran out and the race clock started.
   EXPECT_TRUE(game::PlayerMove::isControllable);
   EXPECT_GT(gm->gameplayTimer, 0.0f);

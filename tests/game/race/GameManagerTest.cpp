@@ -12,10 +12,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
+#include "game/race_ui/ClockText.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/rider/constantForce.h"
@@ -157,6 +159,77 @@ TEST_F(GameManagerTest, CountdownEnablesControlUnlessTheVehicleCrashedDuringIt) 
     EXPECT_EQ(gm->timerEnabled, !crashDuringCountdown);
   }
   PlayerMove::crashed = false;
+}
+
+TEST_F(GameManagerTest, EverySetCountsDownThenRunsTheClockAndTheHudCallsIt) {
+  struct Case {
+    int modeType, levelsPlayed;
+    LevelType type;
+    const char* levelText;
+  };
+  // (A bonus course needs the course builder: the headless race test runs one.)
+  const Case cases[] = {{0, 0, LevelType::Simple, "LEVEL 1"},
+                        {2, 0, LevelType::Multiplayer, "LEVEL 1"}};
+  for (auto& v : eco->vehicles) v.fuelTime = 100.0f;  // a tank that lasts the test
+  for (const Case& c : cases) {
+    game::MainMenuController::modeType = c.modeType;
+    GameManager::levelsPlayed = c.levelsPlayed;
+    GameManager* gm = Race();
+    ASSERT_EQ(gm->levelModes, c.type);
+    auto* ui = game::UIController::instance;
+    Frames(3);
+    EXPECT_FALSE(PlayerMove::isControllable) << c.levelText;
+    auto call = [ui] {
+      return ui->startCountdownPanel->ActiveSelf()
+                 ? ui->startCountdownPanel->GetComponent<engine::Text>()->text
+                 : std::string();
+    };
+    EXPECT_EQ(call(), "3");
+    Frames(240);  // 2 s in
+    EXPECT_EQ(call(), "2");
+    EXPECT_FLOAT_EQ(gm->gameplayTimer, 0.0f);
+    Frames(250);  // past 4 s: the race is on
+    EXPECT_TRUE(PlayerMove::isControllable) << c.levelText;
+    EXPECT_TRUE(gm->timerEnabled) << c.levelText;
+    EXPECT_EQ(call(), "GO");
+    Frames(240);
+    EXPECT_EQ(call(), "");
+    EXPECT_GT(gm->gameplayTimer, 1.5f) << c.levelText;
+    EXPECT_EQ(ui->levelNumberText->text, c.levelText);
+    // The HUD clock runs (it shows the time of the frame before).
+    EXPECT_EQ(ui->gameplayTimerText->text, game::ClockText::Hud(gm->gameplayTimer - 1.0f / 120.0f));
+  }
+}
+
+TEST_F(GameManagerTest, ThirdSetRecordsItsOwnBestTimeAndTheResultReadsIt) {
+  game::MainMenuController::modeType = 2;
+  Prefs::SetInt(game::PrefKeys::CurrentLevel, 2);
+  eco->level_details[1].best_time = 11.0f;  // the career's level 2: not this race's record
+  GameManager* gm = Race();
+  Frames(1);
+  gm->gameplayTimer = 42.0f;
+  gm->LevelComplete(4.0f);
+  EXPECT_FLOAT_EQ(eco->level_detailsMultiplayer[1].best_time, 42.0f);
+  EXPECT_FLOAT_EQ(gm->RecordBestTime(), 42.0f);
+  Frames(4 * 120 + 2);
+  EXPECT_EQ(game::UIController::instance->S_BestTime->text, "Best Time: 00:42");
+}
+
+TEST_F(GameManagerTest, ABystanderComboStillOpenAtTheFinishIsPaidWithTheRace) {
+  GameManager* gm = Race();
+  Frames(1);
+  auto* ui = game::UIController::instance;
+  eco->userstats.User_Coins(0);
+  gm->gameplayCoinsCollected = 10;
+  ui->Npc_hit_counter("Oops ");
+  ui->Npc_hit_counter("Oops ");  // a combo of two: 4 coins, not yet paid
+  gm->LevelComplete(4.0f);
+  // Collected and paid agree: the combo is in both, once, also after its banner closes.
+  EXPECT_EQ(gm->gameplayCoinsCollected, 14);
+  Frames(4 * 120 + 2);
+  EXPECT_EQ(gm->gameplayCoinsCollected, 14);
+  EXPECT_EQ(gm->rewardedCoins, 14 + 150);
+  EXPECT_EQ(eco->userstats.user_Coins, 14 + 150);
 }
 
 TEST_F(GameManagerTest, TimerRunsOnlyWhileEnabledAndStopsAtTimeScaleZero) {

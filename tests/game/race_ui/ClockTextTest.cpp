@@ -26,4 +26,23 @@ TEST(ClockTextTest, EveryRenderingRoundsToWhatItShows) {
   }
 }
 
+TEST(ClockTextTest, CountdownCallsThreeTwoOneThenGo) {
+  struct Case {
+    float length, left, raceTime;
+    bool running;
+    const char* call;
+  };
+  const Case cases[] = {
+      {4.0f, 4.0f, 0.0f, false, "3"},  {4.0f, 2.7f, 0.0f, false, "3"},
+      {4.0f, 2.6f, 0.0f, false, "2"},  {4.0f, 1.3f, 0.0f, false, "1"},
+      {4.0f, 0.01f, 0.0f, false, "1"}, {2.0f, 1.9f, 0.0f, false, "3"},
+      {2.0f, 0.5f, 0.0f, false, "1"},  {4.0f, 0.0f, 0.2f, true, "GO"},
+      {4.0f, 0.0f, 1.2f, true, ""},    {4.0f, 0.0f, 0.0f, false, ""},
+      {0.0f, 0.0f, 0.0f, true, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClockText::Countdown(c.length, c.left, c.raceTime, c.running), c.call)
+        << c.length << " " << c.left << " " << c.raceTime;
+}
+
 }  // namespace

@@ -5,7 +5,10 @@
 #include "content/scenes/RaceHud.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
@@ -74,7 +77,8 @@ TEST_F(UIControllerTest, ResultSequenceCountsUpAndShowsStarsInRealTime) {
   Frames(1);
   EXPECT_TRUE(ui->levelCompletePanel->ActiveSelf());
   EXPECT_FALSE(ui->inGameUIPanel->ActiveSelf());
-  EXPECT_EQ(ui->finalTimeText->text, "01:15:456");
+  // The result clock reads as the HUD does, to the hundredth.
+  EXPECT_EQ(ui->finalTimeText->text, "01:15:46");
   // The coin count-up goes 30, 60, 90, then 95, at least 0.01 s apart.
   std::vector<std::string> coins;
   std::vector<bool> starsShown;
@@ -166,6 +170,53 @@ TEST_F(UIControllerTest, NextLevelGoesToTheBonusSceneOnEveryThirdPress) {
   }
   // Each press moved on a level: 1 to 2, 2 to 3, 3 to 4.
   EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::CurrentLevel), 4);
+}
+
+TEST_F(UIControllerTest, TheRestartControlRestartsAfterAFullSecondsHoldOnly) {
+  enum class Hand { Button, KeyR, ControllerBack };
+  struct Case {
+    Hand hand;
+    int frames;  // held for, at 120 frames a second
+    bool restarts;
+  };
+  const Case cases[] = {{Hand::Button, 60, false},
+                        {Hand::Button, 125, true},
+                        {Hand::KeyR, 60, false},
+                        {Hand::KeyR, 125, true},
+                        {Hand::ControllerBack, 125, true}};
+  for (const Case& c : cases) {
+    engine_->LoadScene(1);
+    engine::Engine::Get().CreateObject("Vehicle")->AddComponent<PlayerMove>();
+    Frames(2);
+    UIController* hud = UIController::instance;
+    ASSERT_TRUE(gm = GameManager::instance);
+    ASSERT_TRUE(gm->mainPlayer);
+    auto* face = hud->inGameUIPanel->transform()->Find("RestartHold");
+    ASSERT_TRUE(face);
+    engine::Ref<engine::PointerEventTrigger> trigger =
+        face->gameObject()->GetComponent<engine::PointerEventTrigger>();
+    auto hold = [&](bool down) {
+      if (c.hand == Hand::Button) {
+        if (trigger) down ? trigger->onPointerDown.Invoke() : trigger->onPointerUp.Invoke();
+      } else if (c.hand == Hand::KeyR) {
+        engine::Input::SetKey(engine::KeyCode::R, down);
+      } else {
+        engine::Input::SetButton("ResetLevel", down);
+      }
+    };
+    hold(true);
+    Frames(c.frames / 2);
+    // Half way the fill stands at about a half.
+    EXPECT_NEAR(hud->restartHoldFill->fillAmount(), 0.5f * c.frames / 120.0f, 0.03f);
+    Frames(c.frames - c.frames / 2);
+    hold(false);
+    Frames(2);
+    const bool restarted = UIController::instance != hud;
+    EXPECT_EQ(restarted, c.restarts) << static_cast<int>(c.hand) << " " << c.frames;
+    if (!restarted) {
+      EXPECT_FLOAT_EQ(hud->restartHoldFill->fillAmount(), 0.0f);
+    }
+  }
 }
 
 TEST_F(UIControllerTest, NextLevelFromTheLastLevelWrapsToTheFirst) {

@@ -123,7 +123,7 @@ TEST_F(ShareScreenShotTest, ShareWritesThePictureAndSharesItWithTheMessage) {
   ASSERT_EQ(sheet->shares.size(), 1u);
   EXPECT_EQ(sheet->shares[0].subject, "Beat Me!");
   EXPECT_EQ(sheet->shares[0].text,
-            "I Just Beat This Level in 00:41:123.Check out how quick you are:\n"
+            "I Just Beat This Level in 00:41:123. Check out how quick you are:\n"
             "https://example.org/flume");
   EXPECT_EQ(sheet->shares[0].filePath, SharedFile());
   EXPECT_EQ(sharer->filePath, SharedFile());
