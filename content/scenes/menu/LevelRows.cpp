@@ -5,17 +5,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/race/IngameTrials.h"
 
 namespace content::menu {
 
 using engine::TextAnchor;
+using game::kLevelsPerSet;
 using game::MainMenuController;
 
 namespace {
 
-constexpr int kLevelsPerSet = 30;
 constexpr float kButtonSize = 130.0f;
 constexpr float kButtonStep = 156.0f;
 
