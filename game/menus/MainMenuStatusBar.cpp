@@ -1,10 +1,12 @@
 // The status bar (coins, gems, energy) and the menu's rewarded videos.
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/DailyRewared.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 #include "game/services/AdsManager.h"

@@ -50,7 +50,7 @@ void UIUICotroller::LoadLevel(int level) { engine::Engine::Get().LoadScene(level
 void UIUICotroller::BikeBunnyHop(float direction) {
   if (jumpdelay) return;
   jumpdelay = true;
-  GameManager* race = gm ? gm.get() : GameManager::instance;
+  GameManager* race = gm ? gm.get() : GameManager::instance.get();
   if (race) {
     race->Hop(direction);
   } else if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>()) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "game/LevelSets.h"

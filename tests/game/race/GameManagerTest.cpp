@@ -176,7 +176,7 @@ TEST_F(GameManagerTest, EverySetCountsDownThenRunsTheClockAndTheHudCallsIt) {
     GameManager::levelsPlayed = c.levelsPlayed;
     GameManager* gm = Race();
     ASSERT_EQ(gm->levelModes, c.type);
-    auto* ui = game::UIController::instance;
+    auto* ui = game::UIController::instance.get();
     Frames(3);
     EXPECT_FALSE(PlayerMove::isControllable) << c.levelText;
     auto call = [ui] {
@@ -218,7 +218,7 @@ TEST_F(GameManagerTest, ThirdSetRecordsItsOwnBestTimeAndTheResultReadsIt) {
 TEST_F(GameManagerTest, ABystanderComboStillOpenAtTheFinishIsPaidWithTheRace) {
   GameManager* gm = Race();
   Frames(1);
-  auto* ui = game::UIController::instance;
+  auto* ui = game::UIController::instance.get();
   eco->userstats.User_Coins(0);
   gm->gameplayCoinsCollected = 10;
   ui->Npc_hit_counter("Oops ");
@@ -341,7 +341,7 @@ TEST_F(GameManagerTest, TimeUpFinishesTheVehicleAndOffersTheRestartOnly) {
   EXPECT_FALSE(gm->timerEnabled);
   ASSERT_TRUE(gm->mainPlayer);
   EXPECT_TRUE(gm->mainPlayer->isFinshed);
-  auto* ui = game::UIController::instance;
+  auto* ui = game::UIController::instance.get();
   EXPECT_TRUE(ui->restartGameOver_Panel->ActiveSelf());
   EXPECT_FALSE(ui->goToCheckpoint_RewardedVideoPanel->ActiveSelf());
   EXPECT_TRUE(ui->FailedTimesUp->ActiveSelf());
