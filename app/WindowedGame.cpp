@@ -1,5 +1,7 @@
 #include "app/WindowedGame.h"
 
+#include "app/WindowPlacement.h"
+
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -91,9 +93,7 @@ void RunFor(engine::PlatformLoop& loop, double seconds) {
 std::unique_ptr<WindowedGame> WindowedGame::Open(const Options& options, std::string& error) {
   engine::WindowOptions wo;
   wo.title = game::GameTitle();
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.fullscreen = options.fullscreen;
+  RestoreWindowOptions(options, wo);
   std::unique_ptr<WindowedGame> g(new WindowedGame());
   g->window_ = engine::Window::Open(wo, error);
   if (!g->window_) return nullptr;
@@ -143,6 +143,8 @@ int RunWindowed(const Options& options, int scene) {
   else
     loop.Run();
 
+  // Tool runs (screenshots, benchmarks) leave the player's window as it was.
+  if (!options.screenshot && !options.benchFrames) RememberWindow(options, g->window());
   // Leaving the game is going to the background too (the daily reminder is set then).
   g->platform().SendQuit();
   return code;

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "game/Game.h"
+#include "game/menus/DesktopSettings.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
   }
   engine::Engine& e = engine::Engine::Get();
   content::RegisterScenes(e);
+  // The player's volumes and keys hold in every scene, also one opened directly.
+  game::DesktopSettings::ApplyStored();
   if (options.autoplay) return app::RunAutoplay(options);
   const int scene = app::ApplyRaceChoice(options);
   app::ApplyQuality(options);

@@ -81,7 +81,8 @@ void BuildController(menu::MenuBuild& b) {
 
   mm->GamaBgAudioSource =
       Source(e.CreateObject("Ambience", b.root->transform()), "spray", true, 0.15f);
-  mm->musicAudioSource = Source(e.CreateObject("Music", b.root->transform()), "slide", true, 0.12f);
+  // The controller switches the music with the Music setting.
+  mm->musicAudioSource = AddMusic("Music", "menu", 0.35f, false, b.root);
 
   GameObject* tweens = e.CreateObject("TweenPositionManager");
   auto* slides = tweens->AddComponent<game::TweenPositionManager>();

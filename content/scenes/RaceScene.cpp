@@ -227,6 +227,7 @@ void BuildRaceScene(int buildIndex) {
 
   game::UIController* hud = BuildRaceHud();
   BuildStars(cameraObject, hud);
+  AddMusic("RaceMusic", "race", 0.3f, true);
 
   GameObject* controller = e.CreateObject("GameManager");
   auto* gm = controller->AddComponent<game::GameManager>();

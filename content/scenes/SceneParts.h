@@ -1,5 +1,10 @@
 #pragma once
 
+namespace engine {
+class AudioSource;
+class GameObject;
+}  // namespace engine
+
 namespace game {
 class MenuNavigation;
 }
@@ -33,5 +38,9 @@ void AddAppExitScript();
 void AddDependencyCheck();
 // The sharer of the game link (the menu's SHARE), on an object of its own.
 void AddLinkSharer();
+// A music track ("menu", "race") on a looping source of the music volume, played once
+// it has been made on its own thread. In a race the Music setting switches it itself.
+engine::AudioSource* AddMusic(const char* object, const char* track, float volume,
+                              bool followMusicSetting, engine::GameObject* parent = nullptr);
 
 }  // namespace content

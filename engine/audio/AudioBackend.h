@@ -38,6 +38,8 @@ class AudioBackend {
   // Called once a frame, before any game code runs, with the unscaled frame time.
   virtual void Advance(float unscaledDt) = 0;
   virtual int ActiveVoiceCount() const = 0;
+  // False for a backend nobody hears: sounds made only to be heard can be skipped.
+  virtual bool Audible() const { return true; }
 };
 
 // Plays silently: voices move through their clips with the frame clock, so a
@@ -53,6 +55,7 @@ class NullAudioBackend final : public AudioBackend {
   float Position(VoiceId voice) const override;
   void Advance(float unscaledDt) override;
   int ActiveVoiceCount() const override { return static_cast<int>(voices_.size()); }
+  bool Audible() const override { return false; }
 
   // What a voice was last told, for tests; null once the voice is gone.
   const VoiceMix* MixOf(VoiceId voice) const;

@@ -130,10 +130,10 @@ VoiceMix AudioSource::MixFor(float volumeScale, bool looping) {
   float pan = 0.0f;
   const float attenuation = Attenuation(pan);
   const float base = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-  mix.volume =
-      mute ? 0.0f
-           : std::clamp(base * std::max(0.0f, volumeScale) * attenuation * sys.masterVolume(), 0.0f,
-                        1.0f);
+  mix.volume = mute ? 0.0f
+                    : std::clamp(base * std::max(0.0f, volumeScale) * attenuation *
+                                     sys.masterVolume() * sys.groupVolume(group),
+                                 0.0f, 1.0f);
   float rate = std::isnan(pitch) ? 1.0f : pitch;
   if (rate < 0.0f || rate > 3.0f) {
     if (!playback_.warnedPitch)

@@ -9,6 +9,8 @@
 namespace engine {
 
 enum class AudioRolloffMode { Logarithmic, Linear };
+// Which of the player's two volumes a source follows.
+enum class AudioGroup { Sound, Music };
 
 // Plays clips from an object. One main clip (Play/Stop/Pause, optionally
 // looping) plus any number of overlapping one-shots. isPlaying() is true while
@@ -28,6 +30,7 @@ class AudioSource final : public Behaviour {
   AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
+  AudioGroup group = AudioGroup::Sound;
   // Keeps playing while AudioListener::SetPause(true) holds everything else.
   bool ignoreListenerPause = false;
 

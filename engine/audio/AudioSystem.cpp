@@ -35,6 +35,16 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   backend_ = std::move(backend);
 }
 
+void AudioSystem::SetGroupVolume(AudioGroup g, float v) {
+  if (std::isnan(v)) {
+    LogWarning("Audio: NaN is not a volume; keeping " +
+               std::to_string(groupVolumes_[static_cast<int>(g)]));
+    return;
+  }
+  groupVolumes_[static_cast<int>(g)] = std::clamp(v, 0.0f, 1.0f);
+  RemixAll();
+}
+
 void AudioSystem::SetMasterVolume(float v) {
   if (std::isnan(v)) {
     LogError("AudioListener.volume: NaN is not a volume; keeping " + std::to_string(masterVolume_));

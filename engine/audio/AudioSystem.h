@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 
-class AudioSource;
 class AudioListener;
 
 // Owns the audio backend, the master volume and pause, and keeps every
@@ -27,6 +27,9 @@ class AudioSystem final : public System {
 
   float masterVolume() const { return masterVolume_; }
   void SetMasterVolume(float v);
+  // The player's music and sound volumes, 0..1, on top of the master volume.
+  float groupVolume(AudioGroup g) const { return groupVolumes_[static_cast<int>(g)]; }
+  void SetGroupVolume(AudioGroup g, float v);
   bool paused() const { return paused_; }
   void SetPaused(bool paused);
 
@@ -43,6 +46,7 @@ class AudioSystem final : public System {
 
   std::unique_ptr<AudioBackend> backend_;
   float masterVolume_ = 1.0f;
+  float groupVolumes_[2] = {1.0f, 1.0f};
   bool paused_ = false;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;

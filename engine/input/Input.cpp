@@ -34,6 +34,7 @@ bool Input::GetKeyDown(KeyCode key) { return Sys().Key(key).pressed; }
 bool Input::GetKeyUp(KeyCode key) { return Sys().Key(key).released; }
 bool Input::anyKey() { return Sys().AnyKey(); }
 bool Input::anyKeyDown() { return Sys().AnyKeyDown(); }
+KeyCode Input::firstKeyDown() { return Sys().FirstKeyboardKeyDown(); }
 
 float Input::GetAxis(const std::string& name) { return Sys().Axis(name, false); }
 float Input::GetAxisRaw(const std::string& name) { return Sys().Axis(name, true); }
@@ -96,6 +97,13 @@ void Input::SetControllerAxis(const std::string& name, float value) {
 }
 void Input::SetButton(const std::string& name, bool down) { Sys().InjectButton(name, down); }
 void Input::BindKey(KeyCode key, const std::string& button) { Sys().Bind(key, button); }
+void Input::SetButtonKeys(const std::string& button, const std::vector<KeyCode>& keys) {
+  Sys().SetButtonKeys(button, keys);
+}
+void Input::SetAxisKeys(const std::string& axis, const std::vector<KeyCode>& positive,
+                        const std::vector<KeyCode>& negative) {
+  Sys().SetAxisKeys(axis, positive, negative);
+}
 void Input::TouchDown(int fingerId, const Vec2& position) {
   Sys().InjectTouch(fingerId, position, InputSystem::kTouchDown);
 }

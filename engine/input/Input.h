@@ -64,6 +64,9 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   static bool anyKey();
   static bool anyKeyDown();
+  // The first keyboard key (not a mouse or controller button) that went down this
+  // frame, or KeyCode::None: what a key-binding screen waits for.
+  static KeyCode firstKeyDown();
 
   // "Vertical" (W/S, Up/Down), "Horizontal" (A/D, Left/Right), "Jump" (Space), and
   // any axis an on-screen joystick or game controller feeds. The strongest source
@@ -120,6 +123,11 @@ class Input {
   static void SetButton(const std::string& name, bool down);
   // Makes a key also hold a named button (R for "ResetLevel" on the desktop).
   static void BindKey(KeyCode key, const std::string& button);
+  // The player's key bindings: exactly these keys hold the button, or move the axis
+  // ("Vertical", "Horizontal", "Jump") towards +1 and -1.
+  static void SetButtonKeys(const std::string& button, const std::vector<KeyCode>& keys);
+  static void SetAxisKeys(const std::string& axis, const std::vector<KeyCode>& positive,
+                          const std::vector<KeyCode>& negative);
   static void TouchDown(int fingerId, const Vec2& position);
   static void TouchMove(int fingerId, const Vec2& position);
   static void TouchUp(int fingerId, const Vec2& position);

@@ -165,6 +165,26 @@ void InputSystem::Bind(KeyCode key, const std::string& button) {
   buttons_[button];  // the button exists from now on, even if no on-screen control feeds it
 }
 
+void InputSystem::SetButtonKeys(const std::string& button, const std::vector<KeyCode>& keys) {
+  for (auto it = keyBindings_.begin(); it != keyBindings_.end();)
+    it = it->second == button ? keyBindings_.erase(it) : std::next(it);
+  buttons_[button];
+  for (KeyCode k : keys) Bind(k, button);
+}
+
+void InputSystem::SetAxisKeys(const std::string& axis, const std::vector<KeyCode>& positive,
+                              const std::vector<KeyCode>& negative) {
+  KeyboardAxis& a = keyboardAxes_[axis];
+  a.positive = positive;
+  a.negative = negative;
+}
+
+KeyCode InputSystem::FirstKeyboardKeyDown() const {
+  for (int k = 1; k < static_cast<int>(KeyCode::Mouse0); ++k)
+    if (keys_[static_cast<std::size_t>(k)].frame.pressed) return static_cast<KeyCode>(k);
+  return KeyCode::None;
+}
+
 void InputSystem::InjectTouch(int fingerId, const Vec2& position, int event) {
   auto it = std::find_if(touchRecords_.begin(), touchRecords_.end(), [fingerId](const auto& r) {
     return r.fingerId == fingerId && !r.ended && !r.cancelled;

@@ -35,6 +35,7 @@ class InputSystem final : public System {
   const Edge& Key(KeyCode key) const { return keys_[Index(key)].frame; }
   bool AnyKey() const;
   bool AnyKeyDown() const;
+  KeyCode FirstKeyboardKeyDown() const;
   float Axis(const std::string& name, bool raw);
   Edge Button(const std::string& name) const;
   const std::vector<Touch>& Touches() const { return frameTouches_; }
@@ -49,6 +50,9 @@ class InputSystem final : public System {
   void InjectControllerAxis(const std::string& name, float value);
   void InjectButton(const std::string& name, bool down);
   void Bind(KeyCode key, const std::string& button);
+  void SetButtonKeys(const std::string& button, const std::vector<KeyCode>& keys);
+  void SetAxisKeys(const std::string& axis, const std::vector<KeyCode>& positive,
+                   const std::vector<KeyCode>& negative);
   void InjectTouch(int fingerId, const Vec2& position, int event);
   void InjectMousePosition(const Vec2& p) { mousePosition_ = p; }
   void InjectAcceleration(const Vec3& g) { acceleration_ = g; }

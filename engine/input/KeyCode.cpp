@@ -38,4 +38,12 @@ std::string KeyCodeName(KeyCode key) {
   return "KeyCode(" + std::to_string(k) + ")";
 }
 
+KeyCode KeyCodeFromName(const std::string& name) {
+  for (int k = 1; k < kKeyCodeCount; ++k)
+    if (KeyCodeName(static_cast<KeyCode>(k)) == name) return static_cast<KeyCode>(k);
+  return KeyCode::None;
+}
+
+bool IsKeyboardKey(KeyCode key) { return key > KeyCode::None && key < KeyCode::Mouse0; }
+
 }  // namespace engine

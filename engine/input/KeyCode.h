@@ -114,5 +114,9 @@ constexpr int kJoystickButtonCount = 20;
 
 // "W", "UpArrow", "JoystickButton2"... for log lines.
 std::string KeyCodeName(KeyCode key);
+// The key a KeyCodeName names; KeyCode::None for a text that names none.
+KeyCode KeyCodeFromName(const std::string& name);
+// A key of the keyboard, not None, a mouse or a controller button.
+bool IsKeyboardKey(KeyCode key);
 
 }  // namespace engine

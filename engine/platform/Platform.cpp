@@ -78,12 +78,18 @@ void Screen::SetResolution(int w, int h, bool full) {
   S().fullScreen = full;
   if (S().resolutionListener) S().resolutionListener(w, h, full);
 }
+void Screen::SetFullScreen(bool on) {
+  S().fullScreen = on;
+  // No size: the window keeps (or goes back to) its own windowed size.
+  if (S().resolutionListener) S().resolutionListener(0, 0, on);
+}
 int Screen::renderHeight() { return S().renderHeight; }
 void Screen::SetRenderHeight(int h) { S().renderHeight = h > 0 ? h : 0; }
 void Screen::ReportSize(int w, int h) {
   S().width = w;
   S().height = h;
 }
+void Screen::ReportFullScreen(bool on) { S().fullScreen = on; }
 void Screen::SetResolutionListener(ResolutionListener l) { S().resolutionListener = std::move(l); }
 
 int QualitySettings::GetQualityLevel() { return S().quality; }

@@ -14,12 +14,15 @@ class Screen {
   static int height();
   static bool fullScreen();
   static void SetResolution(int width, int height, bool fullScreen);
+  // Full screen on or off, the window keeping its windowed size for when it comes back.
+  static void SetFullScreen(bool on);
   // The height the 3D frame is drawn at before it is scaled to the window; 0 (the
   // default) leaves it to the quality level. The desktop's resolution setting.
   static int renderHeight();
   static void SetRenderHeight(int height);
   // Called by the window backend when the window changes size.
   static void ReportSize(int width, int height);
+  static void ReportFullScreen(bool on);
   using ResolutionListener = std::function<void(int, int, bool)>;
   static void SetResolutionListener(ResolutionListener listener);
 };

@@ -18,6 +18,9 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   int windowedWidth = 1280;
   int windowedHeight = 720;
+  int windowedX = 0;
+  int windowedY = 0;
+  bool windowedPlaceKnown = false;  // not when the window opened in full screen, centred
   bool vsync = false;
   std::string glVersion;
   std::string glRenderer;
@@ -48,6 +51,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   auto impl = std::make_unique<Impl>();
   impl->windowedWidth = options.width;
   impl->windowedHeight = options.height;
+  impl->windowedX = options.x;
+  impl->windowedY = options.y;
+  impl->windowedPlaceKnown = options.placed;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -58,8 +64,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  const int x = options.placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = options.placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  impl->window =
+      SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (!impl->window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
@@ -108,7 +116,11 @@ bool Window::fullscreen() const {
 
 void Window::SetFullscreen(bool on) {
   if (on == fullscreen()) return;
-  if (on) SDL_GetWindowSize(impl_->window, &impl_->windowedWidth, &impl_->windowedHeight);
+  if (on) {
+    SDL_GetWindowSize(impl_->window, &impl_->windowedWidth, &impl_->windowedHeight);
+    SDL_GetWindowPosition(impl_->window, &impl_->windowedX, &impl_->windowedY);
+    impl_->windowedPlaceKnown = true;
+  }
   if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     LogError(std::string("Window: cannot change full screen: ") + SDL_GetError());
   if (!on) SDL_SetWindowSize(impl_->window, impl_->windowedWidth, impl_->windowedHeight);
@@ -131,13 +143,26 @@ void Window::SetSize(int width, int height) {
   ReportSize();
 }
 
+Window::Placement Window::windowedPlacement() const {
+  Placement p{impl_->windowedX, impl_->windowedY, impl_->windowedWidth, impl_->windowedHeight,
+              impl_->windowedPlaceKnown};
+  if (fullscreen()) return p;
+  p.placed = true;
+  SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+  SDL_GetWindowSize(impl_->window, &p.width, &p.height);
+  return p;
+}
+
 void Window::SetVsync(bool on) {
   if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) impl_->vsync = on;
 }
 
 bool Window::vsync() const { return impl_->vsync; }
 
-void Window::ReportSize() { Screen::ReportSize(drawableWidth(), drawableHeight()); }
+void Window::ReportSize() {
+  Screen::ReportSize(drawableWidth(), drawableHeight());
+  Screen::ReportFullScreen(fullscreen());
+}
 
 bool Window::HandleEvent(const void* sdlEvent) {
   const auto& e = *static_cast<const SDL_Event*>(sdlEvent);

@@ -14,6 +14,10 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool resizable = true;
+  // Top-left corner on the desktop; centred when not given.
+  bool placed = false;
+  int x = 0;
+  int y = 0;
 };
 
 // The game's window with its OpenGL 3.3 core context (SDL2 behind this header).
@@ -33,6 +37,13 @@ class Window {
   void SetFullscreen(bool on);
   void ToggleFullscreen();
   void SetSize(int width, int height);
+  // Where the window sits and how big it is when not in full screen (the size and
+  // place it goes back to from full screen).
+  struct Placement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool placed = false;  // x and y are known
+  };
+  Placement windowedPlacement() const;
   void SetVsync(bool on);
   bool vsync() const;
 

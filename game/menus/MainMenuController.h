@@ -16,6 +16,7 @@ class Animator;
 class Button;
 class Image;
 class ScrollRect;
+class Slider;
 class Text;
 class Tweener;
 }  // namespace engine
@@ -168,6 +169,17 @@ class MainMenuController final : public engine::Behaviour {
   bool music = true;
   engine::Ref<engine::GameObject> invertYAxisToggle;
   bool invertYAxis = false;
+  // The desktop's settings (MainMenuDesktopSettings.cpp): volumes 0..100 heard at
+  // once while the slider moves, full screen, and the CONTROLS screen.
+  int musicVolume = 100;
+  int soundVolume = 100;
+  bool fullScreen = false;
+  engine::Ref<engine::Slider> musicVolumeSlider;
+  engine::Ref<engine::Slider> soundVolumeSlider;
+  engine::Ref<engine::Text> musicVolumeText;
+  engine::Ref<engine::Text> soundVolumeText;
+  engine::Ref<engine::GameObject> fullScreenToggle;
+  engine::Ref<engine::GameObject> controlsPanel;
 
   // ButtonSToAnimate
   engine::Ref<engine::GameObject> CharacterSelection;
@@ -273,6 +285,15 @@ class MainMenuController final : public engine::Behaviour {
   void SaveMusicSetting();
   void SaveInvertYAxisSetting();
   void LoadSettings();
+  void SetMusicVolume(float volume);
+  void SetSoundVolume(float volume);
+  void ToggleFullScreenSetting();
+  void ToggleFullScreenSetting(bool isOn);
+  void ShowControls();
+  // The desktop's settings when the panel opens, saves and discards.
+  void ShowDesktopSettings();
+  void SaveDesktopSettings();
+  void DiscardDesktopSettings();
 
   // Garage (MainMenuGarage*.cpp).
   void NextItem();

@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenPosition.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/KeyBindings.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
 
@@ -61,6 +62,8 @@ void MainMenuController::LoadSettings() {
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  DiscardDesktopSettings();
+  KeyBindings::ApplyStored();
 }
 
 void MainMenuController::Settings() { Show(settingsPanel, true); }
@@ -70,6 +73,7 @@ void MainMenuController::ShowSettings() {
   SelectGraphicsSetting(graphicsQuality);
   ToggleMusicSetting(music);
   ToggleInvertYAxisSetting(invertYAxis);
+  ShowDesktopSettings();
   Show(settingsPanel, true);
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -104,6 +108,7 @@ void MainMenuController::SaveSettings() {
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  SaveDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()
@@ -124,6 +129,7 @@ void MainMenuController::DiscardSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  DiscardDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
     if (auto* slide = settingsPanel->transform()

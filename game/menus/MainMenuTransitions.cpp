@@ -7,6 +7,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/menus/ControlsScreen.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race_ui/SoundManager.h"
@@ -184,7 +185,9 @@ void MainMenuController::Back() {
     (*it)->SetActive(false);
     return;
   }
-  if (shown(settingsPanel)) {
+  if (shown(controlsPanel)) {
+    if (auto* controls = controlsPanel->GetComponent<ControlsScreen>()) controls->Discard();
+  } else if (shown(settingsPanel)) {
     DiscardSettings();
   } else if (shown(MarketPanel)) {
     MarketPanelClose();

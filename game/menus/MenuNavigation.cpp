@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/menus/ControlsScreen.h"
 #include "game/menus/MenuFocusStart.h"
 
 namespace game {
@@ -69,6 +70,8 @@ std::vector<engine::Button*> MenuNavigation::Candidates() {
 }
 
 void MenuNavigation::Update() {
+  // The CONTROLS screen is waiting for the key to bind.
+  if (ControlsScreen::MenuKeysHeld()) return;
   if (onlyWhileGameTimeStops && engine::Time::timeScale() != 0.0f) {
     held_ = -1;
     frameShown_ = false;

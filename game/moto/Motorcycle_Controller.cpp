@@ -293,7 +293,8 @@ void Motorcycle_Controller::EngineSound() {
 }
 
 void Motorcycle_Controller::ResetKeys() {
-  if (Input::GetKeyDown(engine::KeyCode::R) || Input::GetButtonDown("ResetLevel")) {
+  // R unless the player bound RESTART elsewhere.
+  if (Input::GetButtonDown("ResetLevel")) {
     ResetLevel();
     return;
   }

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/moto/IK_Snap1.h"
 #include "game/moto/Motorcycle_Controller.h"
+#include "game/progress/KeyBindings.h"
 #include "game/race/GameManager.h"
 
 namespace game {
@@ -20,13 +21,10 @@ UIUICotroller::UIUICotroller() {
 }
 
 void UIUICotroller::BindKeys() {
-  const std::pair<KeyCode, const char*> keys[] = {
-      {KeyCode::W, "Accelerate"},    {KeyCode::UpArrow, "Accelerate"},
-      {KeyCode::S, "Brake"},         {KeyCode::DownArrow, "Brake"},
-      {KeyCode::X, "Reverse"},       {KeyCode::A, "Left"},
-      {KeyCode::LeftArrow, "Left"},  {KeyCode::D, "Right"},
-      {KeyCode::RightArrow, "Right"}};
-  for (const auto& [key, button] : keys) Input::BindKey(key, button);
+  // Throttle, brake (the reverse keys), leaning (the flip keys), hop (jump) and
+  // restart answer to the player's bindings; reversing after a stop stays on X.
+  KeyBindings::ApplyStored();
+  Input::BindKey(KeyCode::X, "Reverse");
 }
 
 void UIUICotroller::Awake() {
@@ -38,7 +36,8 @@ void UIUICotroller::Update() {
   auto pressed = [](KeyCode key, engine::PadButton pad) {
     return Input::GetKeyDown(key) || Input::GetJoystickButtonDown(pad);
   };
-  if (pressed(KeyCode::Space, engine::PadButton::LeftShoulder)) BikeBunnyHop(0.0f);
+  if (Input::GetButtonDown("Jump") || Input::GetJoystickButtonDown(engine::PadButton::LeftShoulder))
+    BikeBunnyHop(0.0f);
   if (pressed(KeyCode::Alpha1, engine::PadButton::RightShoulder)) StuntStart();
   if (pressed(KeyCode::Alpha2, engine::PadButton::DpadDown)) StuntStart_2();
   if (pressed(KeyCode::Alpha3, engine::PadButton::RightStick)) StuntStart_3();

@@ -38,6 +38,17 @@ inline constexpr char kachifir[] = "kachifir";
 // the offered day is worked out from these, so reopening the panel never moves it twice.
 inline constexpr char M_DayAtClaim[] = "M_DayAtClaim";
 inline constexpr char M_DayAtClaimFor[] = "M_DayAtClaimFor";
+// Desktop settings: music and sound volumes 0..100, full screen 0/1, the keys of each
+// action under "Keys" + the action's name ("KeysTHROTTLE" = "W,UpArrow").
+inline constexpr char MusicVolume[] = "MusicVolume";
+inline constexpr char SoundVolume[] = "SoundVolume";
+inline constexpr char FullScreen[] = "FullScreen";
+inline constexpr char KeysPrefix[] = "Keys";
+// The window as the player last left it: position, size, full screen.
+inline constexpr char WindowX[] = "WindowX";
+inline constexpr char WindowY[] = "WindowY";
+inline constexpr char WindowWidth[] = "WindowWidth";
+inline constexpr char WindowHeight[] = "WindowHeight";
 
 }  // namespace PrefKeys
 
@@ -54,6 +65,9 @@ inline constexpr int TrialVehicle = 0;
 inline constexpr int GraphicsOnDiscard = 1;
 inline constexpr char Music[] = "True";
 inline constexpr int YAxisInvertMultiplier = 1;
+inline constexpr int MusicVolume = 100;
+inline constexpr int SoundVolume = 100;
+inline constexpr int FullScreen = 0;
 inline constexpr int showConsent = 0;
 inline constexpr int setConsent = 0;
 inline constexpr int Coming_From_OtherScene = 0;

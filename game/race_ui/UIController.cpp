@@ -23,6 +23,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
+#include "game/progress/KeyBindings.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
@@ -93,6 +94,8 @@ void UIController::SwitchOffPostProcessing() {
 
 void UIController::Awake() {
   instance = this;
+  // The race answers to the player's keys however it was opened.
+  KeyBindings::ApplyStored();
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
   engine::AudioListener::SetVolume(1.0f);
   if (!canvasScaler) canvasScaler = GetComponent<engine::CanvasScaler>();
@@ -127,7 +130,8 @@ void UIController::Update() {
   AlignResultStars();
   // The back key pauses a running race and resumes a paused one. The out-of-fuel
   // offer covers the pause: resuming from it would run the race on an empty tank.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+  // The PAUSE keys (Escape and the player's key) do the same.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown("Pause")) {
     if (pausePanel && pausePanel->ActiveSelf())
       ResumeButton();
     else if (inGameUIPanel && inGameUIPanel->ActiveSelf() && !OutOfFuel())
@@ -296,12 +300,12 @@ void UIController::CheckpointButtonUp() {
 }
 
 void UIController::TrackRestartHold() {
-  // R on the keyboard and Back on a controller are the control's other hands. The
-  // stunt park's own controls restart the park at a press.
+  // The RESTART keys (R unless the player chose another) and Back on a controller
+  // are the control's other hands. The stunt park's own controls restart the park
+  // at a press.
   const GameManager* gm = GameManager::instance;
   const bool racing = inGameUIPanel && inGameUIPanel->ActiveInHierarchy() && gm && !gm->stuntPark;
-  const bool held = racing && (engine::Input::GetKey(engine::KeyCode::R) ||
-                               engine::Input::GetButton("ResetLevel"));
+  const bool held = racing && engine::Input::GetButton("ResetLevel");
   if (held && !restartKeyHeld_) CheckpointButtonDown();
   if (!held && restartKeyHeld_) CheckpointButtonUp();
   restartKeyHeld_ = held;

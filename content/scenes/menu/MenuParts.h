@@ -71,6 +71,9 @@ void BuildLevelRows(MenuBuild& b);
 void BuildMissionScreen(MenuBuild& b);
 void BuildMarketPanel(MenuBuild& b);
 void BuildSettingsPanel(MenuBuild& b);
+// The CONTROLS screen, over the settings panel in place of its window.
+void BuildControlsPanel(MenuBuild& b, engine::GameObject* settingsPanel,
+                        engine::GameObject* settingsWindow);
 void BuildLoadingPanel(MenuBuild& b);
 void BuildNotices(MenuBuild& b);
 void BuildFadeCover(MenuBuild& b);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -261,6 +262,38 @@ TEST_F(AudioSourceTest, ClipFromSamples) {
   auto bad = AudioClip::FromSamples("bad", std::vector<std::int16_t>(4, 0), 0, 10);
   EXPECT_EQ(bad->length(), 0.0f);
   EXPECT_TRUE(LoggedError("is not playable"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioSourceTest, MusicAndSoundFollowTheirOwnVolumes) {
+  AudioSource* music = MakeSource("music");
+  AudioSource* splash = MakeSource("splash");
+  music->group = engine::AudioGroup::Music;
+  music->clip = splash->clip = cheer;
+  music->Play();
+  splash->Play();
+  auto& audio = engine_->GetSystem<engine::AudioSystem>();
+  struct Case {
+    float music, sound, masterVolume;
+    float heardMusic, heardSound;
+  };
+  const Case cases[] = {
+      {0.5f, 1.0f, 1.0f, 0.5f, 1.0f},
+      {1.0f, 0.25f, 0.5f, 0.5f, 0.125f},
+      {7.0f, -1.0f, 1.0f, 1.0f, 0.0f},  // clamped to 0..1
+  };
+  for (const Case& c : cases) {
+    audio.SetGroupVolume(engine::AudioGroup::Music, c.music);
+    audio.SetGroupVolume(engine::AudioGroup::Sound, c.sound);
+    AudioListener::SetVolume(c.masterVolume);
+    EXPECT_FLOAT_EQ(music->mixedVolume(), c.heardMusic) << c.music;
+    EXPECT_FLOAT_EQ(splash->mixedVolume(), c.heardSound) << c.sound;
+  }
+  audio.SetGroupVolume(engine::AudioGroup::Music, std::nanf(""));
+  EXPECT_FLOAT_EQ(audio.groupVolume(engine::AudioGroup::Music), 1.0f) << "NaN keeps the volume";
 }
 
 }  // namespace
