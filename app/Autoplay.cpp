@@ -221,6 +221,7 @@ int RunParkRide(const Options& options) {
   const SetChoice choice{kParkMode, 0, game::kStuntParkScene, false};
   if (options.seed) engine::Random::InitState(*options.seed);
   engine::Engine& e = engine::Engine::Get();
+  e.SetWatched(false);
   engine::Time::SetTargetFrameRate(120);
   e.LoadScene(choice.scene);
   if (!game::GameManager::instance) {
@@ -281,6 +282,7 @@ std::string SoakRace(engine::Engine& e, const SetChoice& choice, int level, doub
 // the end.
 int RunSoak(const Options& options, const SetChoice& choice, int firstLevel) {
   engine::Engine& e = engine::Engine::Get();
+  e.SetWatched(false);
   const int races = *options.repeat;
   const int levels = static_cast<int>(LevelsIn(choice));
   const double maxSeconds = options.maxSeconds.value_or(300.0);
@@ -414,6 +416,7 @@ int RunAutoplay(const Options& options) {
     engine::LogError("Autoplay: no window (" + error + "); racing headless");
   }
   engine::Engine& e = engine::Engine::Get();
+  e.SetWatched(false);
   return RaceAndReport(options, choice, [&e] {
     e.RunFrame(kFrameTime);
     return true;

@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "game/LevelSets.h"
+#include "game/menus/FrameHeights.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
@@ -36,6 +37,10 @@ void ApplyQuality(const Options& options) {
   const int level = options.quality.value_or(
       engine::Prefs::GetInt(game::PrefKeys::Graphics, game::PrefDefaults::GraphicsAtMenuStart()));
   engine::QualitySettings::SetQualityLevel(level);
+  // The frame is drawn at the height the settings give this level, so a race opened
+  // from the command line is drawn as one reached through the menu.
+  if (const int height = game::FrameHeightFor(level); height > 0 && !options.sizeGiven)
+    engine::Screen::SetRenderHeight(height);
   // What the command line sets holds for this run; the menu's settings do not override it.
   game::MainMenuController::qualityFixedForRun = options.quality.has_value();
   game::MainMenuController::frameHeightFixedForRun = options.sizeGiven;

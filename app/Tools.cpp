@@ -1,9 +1,15 @@
 #include "app/Tools.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
+
+#include "content/audio/MusicTracks.h"
+#include "engine/audio/AudioClip.h"
 
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -17,8 +23,10 @@ namespace app {
 namespace {
 
 const char* kToolHelp = R"(Usage: flume tool COMMAND [--level N] [--seed S]
+       flume tool music menu|race FILE.wav
 
-Builds a course headless, as the level-editing commands do, and prints its segments.
+Builds a course headless, as the level-editing commands do, and prints its segments;
+music writes one of the game's music tracks to a WAV file to listen to.
   generate-track                        random middle segments (numberOfSegments of them)
   generate-track-predefined --level N   the middle segments of level N's track order
   generate-bonus-track-predefined --level N
@@ -47,6 +55,46 @@ bool ReadInt(const char* text, int& out) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
+// 16-bit mono PCM in a RIFF WAVE file.
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate) {
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate) * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+  return static_cast<bool>(out);
+}
+
+int WriteMusic(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "flume tool: music needs a track name and a file name\n" << kToolHelp;
+    return 2;
+  }
+  const auto clip = content::MusicTracks::Make(argv[1]);
+  if (!clip) {
+    std::cerr << "flume tool: no music track '" << argv[1] << "' (menu or race)\n";
+    return 2;
+  }
+  if (!WriteWav(argv[2], clip->samples(), clip->frequency())) {
+    std::cerr << "flume tool: cannot write " << argv[2] << '\n';
+    return 1;
+  }
+  std::cout << clip->length() << " s of " << argv[1] << " music written to " << argv[2] << '\n';
+  return 0;
+}
+
 }  // namespace
 
 int RunTool(int argc, char** argv) {
@@ -54,6 +102,7 @@ int RunTool(int argc, char** argv) {
     std::cout << kToolHelp;
     return argc < 1 ? 2 : 0;
   }
+  if (std::string(argv[0]) == "music") return WriteMusic(argc, argv);
   const std::string command = argv[0];
   int level = 1;
   int seed = 1;

@@ -6,13 +6,17 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <utility>
 
+#include "app/QualityProbe.h"
+#include "content/Scenes.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiRenderer.h"
@@ -22,6 +26,8 @@
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "game/Game.h"
+#include "game/menus/FrameHeights.h"
+#include "game/progress/PrefKeys.h"
 #include "game/services/AdsManager.h"
 #include "game/services/LocalTestAds.h"
 
@@ -75,16 +81,23 @@ int RunBench(engine::PlatformLoop& loop, int frames) {
   const auto* ui = e.FindSystem<engine::UiRenderer>();
   const int uiItems = ui ? ui->stats().items : 0;
   std::printf(
-      "bench: %d frames at %dx%d, quality %s, %d draws, %d UI items: median %.2f ms, 99th "
-      "percentile %.2f ms (mean %.2f, worst %.2f)\n",
-      s.frames, engine::Screen::width(), engine::Screen::height(),
+      "bench: %d frames at %dx%d (3D frame %dx%d), quality %s, %d draws, %d UI items: median "
+      "%.2f ms, 99th percentile %.2f ms (mean %.2f, worst %.2f)\n",
+      s.frames, engine::Screen::width(), engine::Screen::height(), r.targetWidth, r.targetHeight,
       engine::QualitySettings::names()[static_cast<std::size_t>(r.qualityLevel)].c_str(),
       r.drawCalls, uiItems, s.median, s.p99, s.mean, s.worst);
   return s.frames == frames ? 0 : 1;
 }
 
+// One frame, then the measurement SETTINGS' AUTO asked for, if it did.
+bool StepAndMeasureOnRequest(engine::PlatformLoop& loop) {
+  if (!loop.Step()) return false;
+  if (std::exchange(game::QualityMeasureRequested(), false)) MeasureQualityBehindSplash(loop);
+  return true;
+}
+
 void RunFor(engine::PlatformLoop& loop, double seconds) {
-  while (engine::Time::unscaledTime() < seconds && loop.Step()) {
+  while (engine::Time::unscaledTime() < seconds && StepAndMeasureOnRequest(loop)) {
   }
 }
 
@@ -125,12 +138,18 @@ int RunWindowed(const Options& options, int scene) {
     return 1;
   }
   engine::PlatformLoop& loop = g->loop();
+  // The very first start (no choice stored, none given) measures which quality this
+  // machine holds 60 fps at, behind the splash; benchmarks and screenshots never do.
+  const bool measureQuality = scene == content::kMenuScene && !options.quality &&
+                              !options.benchFrames && !options.screenshot &&
+                              !engine::Prefs::HasKey(game::PrefKeys::Graphics);
   // Without a sound device the game runs silent on the null backend.
   if (engine::MixerAudioBackend::Install()) content::SoundBank::PrepareInBackground();
   // The desktop's ad networks are local, clearly labelled test ads.
   game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                 std::make_shared<game::LocalTestAds>("EngineAds", true));
   engine::Engine::Get().LoadScene(scene);
+  if (measureQuality) MeasureQualityBehindSplash(loop);
 
   int code = 0;
   if (options.benchFrames)
@@ -141,7 +160,8 @@ int RunWindowed(const Options& options, int scene) {
   else if (options.exitAfter)
     RunFor(loop, *options.exitAfter);
   else
-    loop.Run();
+    while (StepAndMeasureOnRequest(loop)) {
+    }
 
   // Tool runs (screenshots, benchmarks) leave the player's window as it was.
   if (!options.screenshot && !options.benchFrames) RememberWindow(options, g->window());

@@ -21,6 +21,7 @@ constexpr float kHeadlessFrameTime = 1.0f / 120.0f;
 
 int RunHeadless(const app::Options& options, int scene) {
   engine::Engine& e = engine::Engine::Get();
+  e.SetWatched(false);
   engine::Time::SetTargetFrameRate(120);
   e.LoadScene(scene);
   const int frames = options.frames.value_or(10);

@@ -137,10 +137,14 @@ void Lead(Samples& mix, const Song& song, const Clock& c, int bar, Synth& pick) 
   const int perBar = fast ? 16 : 8;
   const float step = 4.0f / static_cast<float>(perBar);
   const Voice bell{0.005f, fast ? 0.18f : 0.45f, 0.1f, fast ? 0.45f : 0.2f, fast ? 0.22f : 0.3f};
-  int index = 0;
+  int index = 2;
   for (int i = 0; i < perBar; ++i) {
     if (pick.Unit() < (fast ? 0.2f : 0.3f)) continue;  // a rest keeps it breathing
-    index += pick.Unit() < 0.5f ? 1 : (pick.Unit() < 0.5f ? -1 : 2);
+    // Steps and small leaps either way, turning back at the ends of the range.
+    const float r = pick.Unit();
+    const int move = r < 0.4f ? 1 : (r < 0.8f ? -1 : (r < 0.9f ? 2 : -2));
+    index += move;
+    if (index < 0 || index > 5) index -= 2 * move;
     index = std::clamp(index, 0, 5);
     const int note = song.key + 36 + chord[static_cast<std::size_t>(index % 3)] + 12 * (index / 3);
     AddTone(mix, c.Frame(bar * 4.0f + i * step), step * c.beat, MidiHz(note), bell);

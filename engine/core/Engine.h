@@ -71,6 +71,11 @@ class Engine {
   // One frame of the loop, with the given unscaled frame time in seconds.
   void RunFrame(float unscaledDt);
   bool InFrame() const { return inFrame_; }
+  // False when nothing is drawn or heard (headless runs): what only makes the picture
+  // (the camera rig's shots, particles' motion) skips its work. Nothing the game reads
+  // changes with it.
+  void SetWatched(bool watched) { watched_ = watched; }
+  bool Watched() const { return watched_; }
 
   // Objects.
   GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -262,6 +267,7 @@ class Engine {
   Clock clock_;
   bool inFrame_ = false;
   int callbackDepth_ = 0;
+  bool watched_ = true;
 };
 
 // Shorthands for the current engine, as game code uses them.

@@ -44,6 +44,8 @@ Camera* CameraRigSystem::OutputFor(CameraShot* shot) const {
 }
 
 void CameraRigSystem::OnLateUpdate(float dt, float unscaledDt) {
+  // Shots only place the camera, and no one looks through it.
+  if (!Engine::Get().Watched()) return;
   const std::vector<Ref<CameraShot>> shots = shots_;
   for (const Ref<CameraShot>& r : shots) {
     CameraShot* s = r.get();

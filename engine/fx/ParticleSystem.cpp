@@ -111,8 +111,11 @@ void ParticleSystem::Simulate(float dt) {
   if (!playing_ || paused_) return;
   dt = std::max(0.0f, dt);
   const Vec3 gravity(0.0f, -kGravity * main.gravityModifier, 0.0f);
+  // Unseen particles only grow old: their ages alone decide when the system stops.
+  const bool moving = Engine::Get().Watched();
   for (Particle& p : particles_) {
     p.age += dt;
+    if (!moving) continue;
     p.velocity += gravity * dt;
     p.position += p.velocity * dt;
     if (fadeOut) p.color.a = main.startColor.a * std::max(0.0f, 1.0f - p.age / p.lifetime);

@@ -29,6 +29,8 @@ class ScreenCapture {
   virtual ~ScreenCapture() = default;
   // The rectangle, already inside the frame, as a picture with rows from the top.
   virtual Picture Read(const PixelRect& rect) = 0;
+  // False when there is never a frame to read (no window).
+  virtual bool HasFrames() const { return true; }
 
   static ScreenCapture& Current();
   // Replaces the current reader (the window backend, or a fake in tests). The engine
@@ -48,6 +50,7 @@ class ScreenCapture {
 class NoScreenCapture final : public ScreenCapture {
  public:
   Picture Read(const PixelRect& rect) override;
+  bool HasFrames() const override { return false; }
 };
 
 // Draws a known pattern instead of reading a frame, and keeps every rectangle asked

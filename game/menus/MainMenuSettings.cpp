@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenPosition.h"
+#include "game/menus/FrameHeights.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/KeyBindings.h"
 #include "game/progress/PrefKeys.h"
@@ -17,20 +18,6 @@
 namespace game {
 
 namespace {
-
-// The frame height of each quality level; 0 for a level that sets none.
-int HeightFor(int level) {
-  switch (level) {
-    case 2:
-      return 900;
-    case 1:
-      return 720;
-    case 0:
-      return 576;
-    default:
-      return 0;
-  }
-}
 
 bool ReadMusic() {
   std::string text = engine::Prefs::GetString(PrefKeys::Music, PrefDefaults::Music);
@@ -148,12 +135,19 @@ engine::Routine MainMenuController::DisablePanel(float seconds) {
 }
 
 void MainMenuController::SaveGraphicsSetting() {
+  // AUTO measures again; until the measurement picks, the stored level stays.
+  if (graphicsQuality == kAutoQuality) {
+    QualityMeasureRequested() = true;
+    graphicsQuality = ReadGraphics();
+    return;
+  }
   // Only a level the game has indexes the marks or sets a height.
   graphicsQuality = std::clamp(graphicsQuality, 0, 2);
   if (!qualityFixedForRun) engine::QualitySettings::SetQualityLevel(graphicsQuality);
-  // A screen that reports no height yet has no aspect to keep.
-  const int height = HeightFor(graphicsQuality);
-  if (height > 0 && engine::Screen::height() > 0 && !frameHeightFixedForRun)
+  // A screen that reports no height yet has no aspect to keep; a run whose quality the
+  // command line fixed keeps the height that quality was started with.
+  const int height = FrameHeightFor(graphicsQuality);
+  if (height > 0 && engine::Screen::height() > 0 && !frameHeightFixedForRun && !qualityFixedForRun)
     GameManager::SetScreenResolution(height);
   if (!qualityFixedForRun) engine::QualitySettings::SetQualityLevel(graphicsQuality);
   engine::Prefs::SetInt(PrefKeys::Graphics, graphicsQuality);

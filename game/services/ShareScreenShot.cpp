@@ -50,14 +50,18 @@ engine::Routine ShareScreenShot::TakeSS(float tm) {
   const int w = engine::Screen::width();
   const int h = engine::Screen::height();
   const engine::PixelRect square = SquareCrop(w, h);
-  TempTexture = std::make_shared<engine::Texture>(square.width, square.height);
-  engine::ScreenCapture::ReadInto(*TempTexture, square);
-  if (ssImage) ssImage->texture = TempTexture;
+  // Without a window there is nothing to read: no picture-sized textures for nothing.
+  const bool frames = engine::ScreenCapture::Current().HasFrames();
+  if (frames) {
+    TempTexture = std::make_shared<engine::Texture>(square.width, square.height);
+    engine::ScreenCapture::ReadInto(*TempTexture, square);
+    if (ssImage) ssImage->texture = TempTexture;
+  }
   if (SSPanel) SSPanel->SetActive(true);
   // The next frame draws the preview panel; the full capture shows it.
   co_await engine::WaitForEndOfFrame{};
-  auto full = std::make_shared<engine::Texture>(w, h);
-  if (engine::ScreenCapture::ReadInto(*full, {0, 0, w, h})) {
+  auto full = frames ? std::make_shared<engine::Texture>(w, h) : nullptr;
+  if (full && engine::ScreenCapture::ReadInto(*full, {0, 0, w, h})) {
     TempTexture2 = full;
     if (TempRawImage) TempRawImage->texture = TempTexture2;
   } else {

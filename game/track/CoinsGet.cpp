@@ -38,9 +38,14 @@ void CoinsGet::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject() || other.gameObject()->layer() != engine::LayerMask::Motorcycle) return;
   if (Motorcycle_Controller::crash) return;
   GameManager* gm = GameManager::instance;
-  if (gm && gm->mainPlayer && gm->mainPlayer->isFinshed) return;
-  if (const auto* bike = engine::FindObjectOfType<Motorcycle_Controller>(); bike && bike->isFinshed)
+  if (gm && gm->mainPlayer) {
+    if (gm->mainPlayer->isFinshed) return;
+  } else if (const auto* bike = engine::FindObjectOfType<Motorcycle_Controller>();
+             bike && bike->isFinshed) {
+    // Only the stunt park's motorcycle races without the water vehicle: the scene-wide
+    // search is left to it, not paid on every coin of a water race.
     return;
+  }
 
   if (auto* scale = GetComponent<engine::TweenScale>()) {
     scale->from = transform()->localScale();

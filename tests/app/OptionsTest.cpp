@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,28 @@ TEST_F(RaceChoiceTest, QualityComesFromTheSettingsUnlessGiven) {
   o.quality = 0;
   app::ApplyQuality(o);
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 0);
+}
+
+// A race opened from the command line is drawn at the height the settings' SAVE gives
+// its quality, as one reached through the menu; a window size given keeps its own.
+TEST_F(RaceChoiceTest, TheFrameHeightFollowsTheQualityAsTheSettingsSetIt) {
+  struct Case {
+    int stored;
+    std::optional<int> given;
+    bool sizeGiven;
+    int height;
+  };
+  const Case cases[] = {{0, {}, false, 576}, {1, {}, false, 720}, {2, {}, false, 900},
+                        {2, 0, false, 576},  {1, 2, false, 900},  {1, {}, true, 0}};
+  for (const Case& c : cases) {
+    engine::Screen::SetRenderHeight(0);
+    engine::Prefs::SetInt(game::PrefKeys::Graphics, c.stored);
+    app::Options o;
+    o.quality = c.given;
+    o.sizeGiven = c.sizeGiven;
+    app::ApplyQuality(o);
+    EXPECT_EQ(engine::Screen::renderHeight(), c.height) << c.stored << " " << c.sizeGiven;
+  }
 }
 
 }  // namespace

@@ -51,3 +51,31 @@ TEST_F(ToolTest, HeadlessFramesAndBadOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolTest, MusicIsWrittenAsAWaveFileToListenTo) {
+  const std::string path = UserFile("menu.wav");
+  auto [out, code] = RunFlume("tool music menu '" + path + "'");
+  EXPECT_EQ(code, 0) << out;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_TRUE(f);
+  char header[44] = {};
+  EXPECT_EQ(std::fread(header, 1, sizeof header, f), sizeof header);
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(header, 4), "RIFF");
+  EXPECT_EQ(std::string(header + 8, 8), "WAVEfmt ");
+  EXPECT_EQ(size, 44 + 80L * 22050 * 2) << "80 s of 16-bit mono at 22050 Hz";
+  struct Bad {
+    const char* args;
+    int code;
+  };
+  for (const Bad& b : {Bad{"tool music polka x.wav", 2}, Bad{"tool music menu", 2}}) {
+    auto [text, got] = RunFlume(b.args);
+    EXPECT_EQ(got, b.code) << b.args << "\n" << text;
+  }
+}
+
+}  // namespace

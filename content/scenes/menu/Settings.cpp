@@ -4,6 +4,7 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/menus/FrameHeights.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/TweenPositionManager.h"
 
@@ -90,8 +91,9 @@ engine::GameObject* SlidingWindow(MenuBuild& b, engine::GameObject* panel) {
 
 void QualityRow(MenuBuild& b, engine::GameObject* window) {
   Caption(window, "QualityCaption", "Graphics", kQualityRow);
-  const char* names[] = {"LOW", "MEDIUM", "HIGH"};
-  for (int level = 0; level < 3; ++level) {
+  // AUTO (the fourth) measures which of the three this machine holds 60 fps at.
+  const char* names[] = {"LOW", "MEDIUM", "HIGH", "AUTO"};
+  for (int level = 0; level <= game::kAutoQuality; ++level) {
     engine::Button* choice =
         BindInt(window, std::string("Quality") + names[level], names[level],
                 Place::At({0, 1}, {140, 56}, {kControlX + 150.0f * level, kQualityRow}), kPlain,

@@ -152,6 +152,35 @@ TEST_F(ParticleSystemTest, SameSeedSameSpray) {
   EXPECT_NE(a->particles()[0].velocity, a->particles()[1].velocity) << "the cone spreads them";
 }
 
+// Nobody watching (headless): the particles keep their place, but they are born and
+// die exactly as when drawn, so the system plays and stops on the same frames.
+TEST_F(ParticleSystemTest, UnwatchedParticlesStayPutButLiveAndDieOnTheSameFrames) {
+  std::vector<std::vector<int>> counts(2);
+  std::vector<std::vector<bool>> playing(2);
+  for (int watched = 0; watched < 2; ++watched) {
+    engine_->SetWatched(watched == 1);
+    ParticleSystem* ps = MakeSpray(true, watched ? "seen" : "unseen");
+    ps->randomSeed = 7;
+    ps->main.duration = 0.3f;
+    ps->main.loop = false;
+    ps->main.startLifetime = 0.25f;
+    ps->shape.radius = 0.0f;
+    ps->Play();
+    for (int f = 0; f < 90; ++f) {
+      Frames(1);
+      counts[watched].push_back(ps->particleCount());
+      playing[watched].push_back(ps->IsPlaying());
+      if (!watched && ps->particleCount() > 0) {
+        EXPECT_EQ(ps->particles()[0].position, ps->transform()->position()) << "frame " << f;
+      }
+    }
+    EXPECT_FALSE(ps->IsPlaying());
+    engine::DestroyImmediate(ps->gameObject());
+  }
+  EXPECT_EQ(counts[0], counts[1]);
+  EXPECT_EQ(playing[0], playing[1]);
+}
+
 TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
   ParticleSystem* ps = MakeSpray(false);
   ps->main.startSpeed = 0.0f;

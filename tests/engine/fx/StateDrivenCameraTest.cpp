@@ -86,6 +86,18 @@ TEST_F(StateDrivenCameraTest, FollowsAndLooksAtTheTargetItIsGiven) {
   ExpectNear(CameraPos(), {0, 3, 74});
 }
 
+TEST_F(StateDrivenCameraTest, NobodyWatchingLeavesTheCameraWhereItIs) {
+  AttachTarget();
+  Frames(1);
+  engine_->SetWatched(false);
+  target->SetPosition({0, 1, 80});
+  Frames(3);
+  ExpectNear(CameraPos(), {0, 3, 44});
+  engine_->SetWatched(true);
+  Frames(1);
+  ExpectNear(CameraPos(), {0, 3, 74});
+}
+
 TEST_F(StateDrivenCameraTest, AnimatorBoolsChooseTheShotFirstEntryWins) {
   struct Case {
     bool inAir, crashed;

@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
+#include "game/menus/FrameHeights.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 #include "game/services/AdsManager.h"
@@ -299,6 +300,39 @@ TEST_F(MainMenuControllerTest, RewardedVideosKnowWhatTheyPayBeforeTheyAreShown) 
   mm->GiveReward_AllCoins2x();
   EXPECT_EQ(game::EconomyManager::instance->Game_Eco->userstats.User_Coins(), coins + 2000);
   EXPECT_EQ(mm->softCurrencyText.front()->text, std::to_string(coins + 2000));
+}
+
+// AUTO is no level of its own: saving it asks the window's loop for a measurement and
+// keeps the stored level until the measurement picks one.
+TEST_F(MainMenuControllerTest, SavingAutoAsksForAMeasurementAndKeepsTheStoredLevel) {
+  engine::Prefs::SetInt("Graphics", 2);
+  MainMenuController* mm = LoadMenu();
+  game::QualityMeasureRequested() = false;
+  mm->ShowSettings();
+  mm->SelectGraphicsSetting(game::kAutoQuality);
+  ASSERT_EQ(mm->graphicsLevelButtons.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(On(mm->graphicsLevelButtons[i]), i == 3);
+  mm->SaveSettings();
+  EXPECT_TRUE(game::QualityMeasureRequested());
+  EXPECT_EQ(engine::Prefs::GetInt("Graphics", -1), 2);
+  EXPECT_EQ(mm->graphicsQuality, 2);
+  EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2);
+  EXPECT_EQ(engine::Screen::renderHeight(), 900);
+  game::QualityMeasureRequested() = false;
+}
+
+TEST_F(MainMenuControllerTest, AQualityFixedForTheRunKeepsItsFrameHeightThroughTheMenu) {
+  engine::Prefs::SetInt("Graphics", 2);
+  engine::Screen::SetRenderHeight(576);  // what --quality 0 started the run with
+  MainMenuController::qualityFixedForRun = true;
+  MainMenuController* mm = LoadMenu();
+  EXPECT_EQ(engine::Screen::renderHeight(), 576);
+  mm->ShowSettings();
+  mm->SelectGraphicsSetting(1);
+  mm->SaveSettings();
+  EXPECT_EQ(engine::Screen::renderHeight(), 576);
+  EXPECT_EQ(engine::Prefs::GetInt("Graphics", -1), 1) << "the choice is still stored";
+  MainMenuController::qualityFixedForRun = false;
 }
 
 TEST_F(MainMenuControllerTest, SettingsApplyOnSaveAndComeBackOnDiscard) {

@@ -177,6 +177,16 @@ TEST_F(ShareScreenShotTest, WithoutAPictureTheTextGoesAloneAndIsNotReportedAsTak
   }
 }
 
+TEST_F(ShareScreenShotTest, WithoutAWindowNoPictureSizedTextureIsMade) {
+  engine::ScreenCapture::Use(std::make_unique<engine::NoScreenCapture>());
+  Capture(1280, 720);
+  Frames(70);
+  EXPECT_EQ(sharer->TempTexture, nullptr);
+  EXPECT_EQ(sharer->TempTexture2, nullptr);
+  EXPECT_TRUE(Logged("there is no frame to capture"));
+  EXPECT_FALSE(panel->ActiveSelf()) << "the preview panel is put away as with a window";
+}
+
 TEST_F(ShareScreenShotTest, ARefusedShareIsNotReportedAsTaken) {
   sheet->accept = false;
   Capture(320, 180);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+namespace engine {
+class PlatformLoop;
+}
+
+namespace app {
+
+// The work time a frame may take for the game to hold 60 frames a second, with room
+// for the race being busier than the splash it is measured behind.
+constexpr double kQualityBudgetMs = 14.0;
+
+// The highest quality level whose measured median frame fits the budget; the lowest
+// when none does. A level without a measurement does not count.
+int PickQuality(const std::array<std::optional<double>, 3>& medianMs,
+                double budgetMs = kQualityBudgetMs);
+
+// At the first start, behind the splash: draws a few frames at each quality level from
+// the highest down, keeps the first that holds 60 fps, applies it (with its frame
+// height) and stores it as the settings' choice. Returns the level picked.
+int MeasureQualityBehindSplash(engine::PlatformLoop& loop);
+
+}  // namespace app
