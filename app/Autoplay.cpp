@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "game/LevelSets.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/MotoAutopilot.h"
+#include "game/ghost/GhostKeeper.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/PrefKeys.h"
@@ -102,6 +104,9 @@ struct Report {
   int character = 0;
   std::string body;
   float speed = 0.0f;
+  // The ghost raced (its race time), if any, and whether this run became the ghost.
+  std::optional<float> ghostTime;
+  bool ghostSaved = false;
 };
 
 Report ReadReport(const std::string& outcome, const SetChoice& c, const game::Autopilot& pilot,
@@ -143,14 +148,21 @@ Report ReadReport(const std::string& outcome, const SetChoice& c, const game::Au
     r.fuelLeft = fuel->FuelLeft();
     r.refills = fuel->tanksPickedUp;
   }
+  if (const game::GhostKeeper* ghost = game::GhostKeeper::instance) {
+    r.ghostTime = ghost->racedGhostTime;
+    r.ghostSaved = ghost->ghostSaved;
+  }
   return r;
 }
+
+// Seconds as the report gives them: to the thousandth.
+double Millis(float seconds) { return std::round(static_cast<double>(seconds) * 1000.0) / 1000.0; }
 
 nlohmann::json ReportJson(const Report& r) {
   return {{"outcome", r.outcome},
           {"level", r.level},
           {"mode", r.mode},
-          {"race_time", std::round(static_cast<double>(r.raceTime) * 1000.0) / 1000.0},
+          {"race_time", Millis(r.raceTime)},
           {"coins_collected", r.coinsCollected},
           {"front_flips", r.frontFlips},
           {"back_flips", r.backFlips},
@@ -165,7 +177,9 @@ nlohmann::json ReportJson(const Report& r) {
           {"vehicle_speed", r.speed},
           {"character", r.character},
           {"fuel_left", std::round(static_cast<double>(r.fuelLeft) * 100.0) / 100.0},
-          {"refills", r.refills}};
+          {"refills", r.refills},
+          {"ghost_time", r.ghostTime ? nlohmann::json(Millis(*r.ghostTime)) : nlohmann::json()},
+          {"ghost_saved", r.ghostSaved}};
 }
 
 void Print(const Report& r, bool json, std::ostream& out) {
@@ -181,6 +195,12 @@ void Print(const Report& r, bool json, std::ostream& out) {
       << "  vehicle " << r.vehicle << " (" << r.body << ", speed " << r.speed << "), rider "
       << r.character << '\n'
       << "  fuel left " << fuel << ", tanks picked up " << r.refills << '\n';
+  if (r.ghostTime) {
+    char ghost[32];
+    std::snprintf(ghost, sizeof ghost, "%.2f", static_cast<double>(*r.ghostTime));
+    out << "  raced the ghost of " << ghost << " s\n";
+  }
+  if (r.ghostSaved) out << "  this run is the level's new ghost\n";
   if (!json) return;
   out << ReportJson(r).dump() << '\n';
 }
@@ -300,6 +320,10 @@ int RunSoak(const Options& options, const SetChoice& choice, int firstLevel) {
       for (int i = 0; i < kMenuFrames; ++i) e.RunFrame(kFrameTime);
     }
     if (options.seed) engine::Random::InitState(*options.seed + static_cast<std::uint32_t>(race));
+    game::GhostKeeper::requestedSeed =
+        options.seed
+            ? std::optional<std::uint32_t>(*options.seed + static_cast<std::uint32_t>(race))
+            : std::nullopt;
     Report report;
     SoakRace(e, choice, level, maxSeconds, report);
     ++outcomes[report.outcome];
@@ -383,6 +407,10 @@ int RaceToScreenshot(const Options& options, const SetChoice& choice, WindowedGa
 }  // namespace
 
 int RunAutoplay(const Options& options) {
+  // The seed asked for holds for this run's races only.
+  struct ForgetSeed {
+    ~ForgetSeed() { game::GhostKeeper::requestedSeed.reset(); }
+  } forgetSeed;
   if (options.scene == game::kStuntParkScene) return RunParkRide(options);
   const SetChoice choice = ChoiceOf(options.mode.value_or("career"));
   const int level = options.level.value_or(1);
@@ -396,6 +424,8 @@ int RunAutoplay(const Options& options) {
     return RunSoak(options, choice, level);
   }
   if (options.seed) engine::Random::InitState(*options.seed);
+  // The course is built from this seed (a stored ghost of another seed is not raced).
+  game::GhostKeeper::requestedSeed = options.seed;
   ChooseRace(choice, level);
   engine::Time::SetTargetFrameRate(120);
   if (!options.headless && HaveDisplay()) {

@@ -144,6 +144,10 @@ const std::vector<OptionRow>& OptionTable() {
        "save the last frame as a PNG at PATH and exit 0; the game runs in\n"
        "steps of 1/60 s for --exit-after seconds (default 1)",
        S::Window, Text(&Options::screenshot)},
+      {"--replay", "", "PATH", "the path of a ghost file",
+       "play the ghost file at PATH (a best run kept in the user folder's\n"
+       "ghosts/) on its course in the window; Escape or CLOSE ends it",
+       S::Window, Text(&Options::replay)},
       {"--bench-frames", "", "N", "a number of frames (at least 1)",
        "render N frames of the scene as fast as possible and print the median\n"
        "and 99th-percentile frame times in milliseconds",
@@ -211,6 +215,16 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
   }
   if (out.screenshot && out.benchFrames) {
     error = "--screenshot and --bench-frames cannot be used together";
+    return false;
+  }
+  // A replay opens the course its file names.
+  if (out.replay && (out.autoplay || out.scene || out.level || out.mode || out.benchFrames)) {
+    error = "--replay plays the course its file names; it cannot be used with " +
+            std::string(out.autoplay ? "--autoplay"
+                        : out.scene  ? "--scene"
+                        : out.level  ? "--level"
+                        : out.mode   ? "--mode"
+                                     : "--bench-frames");
     return false;
   }
   return true;

@@ -30,6 +30,7 @@ struct Options {
   std::optional<double> maxSeconds;   // game-time limit of the race (default 300)
   bool json = false;                  // end the summary with one line of JSON
   std::optional<int> repeat;          // soak: this many races in one process
+  std::optional<std::string> replay;  // a ghost file to play in the window
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

@@ -4,6 +4,7 @@
 #include "app/Autoplay.h"
 #include "app/Options.h"
 #include "app/RaceChoice.h"
+#include "app/Replay.h"
 #include "app/Tools.h"
 #include "app/WindowedGame.h"
 #include "content/EconomyData.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   // The player's volumes and keys hold in every scene, also one opened directly.
   game::DesktopSettings::ApplyStored();
   if (options.autoplay) return app::RunAutoplay(options);
+  if (options.replay) return app::RunReplay(options);
   const int scene = app::ApplyRaceChoice(options);
   app::ApplyQuality(options);
   if (!e.HasScene(scene)) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "content/scenes/GhostParts.h"
+
 #include "content/TrackOrders.h"
 #include "content/scenes/RaceHud.h"
 #include "content/scenes/SceneParts.h"
@@ -227,6 +229,7 @@ void BuildRaceScene(int buildIndex) {
 
   game::UIController* hud = BuildRaceHud();
   BuildStars(cameraObject, hud);
+  BuildGhostAndReplay(hud);
   AddMusic("RaceMusic", "race", 0.3f, true);
 
   GameObject* controller = e.CreateObject("GameManager");

@@ -169,6 +169,9 @@ class MainMenuController final : public engine::Behaviour {
   bool music = true;
   engine::Ref<engine::GameObject> invertYAxisToggle;
   bool invertYAxis = false;
+  // The best run's ghost rides along in races ("Ghost" in the store).
+  engine::Ref<engine::GameObject> ghostToggle;
+  bool ghost = true;
   // The desktop's settings (MainMenuDesktopSettings.cpp): volumes 0..100 heard at
   // once while the slider moves, full screen, and the CONTROLS screen.
   int musicVolume = 100;
@@ -279,6 +282,9 @@ class MainMenuController final : public engine::Behaviour {
   void ToggleMusicSetting(bool isOn);
   void ToggleInvertYAxisSetting();
   void ToggleInvertYAxisSetting(bool isOn);
+  void ToggleGhostSetting();
+  void ToggleGhostSetting(bool isOn);
+  void SaveGhostSetting();
   void SaveSettings();
   void DiscardSettings();
   void SaveGraphicsSetting();

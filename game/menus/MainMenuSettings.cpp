@@ -28,6 +28,8 @@ bool ReadMusic() {
   return true;
 }
 
+bool ReadGhost() { return engine::Prefs::GetInt(PrefKeys::Ghost, PrefDefaults::Ghost) != 0; }
+
 int ReadGraphics() {
   const int stored = engine::Prefs::GetInt(PrefKeys::Graphics, PrefDefaults::GraphicsAtMenuStart());
   const int level = std::clamp(stored, 0, 2);
@@ -46,6 +48,7 @@ void MainMenuController::LoadSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  ghost = ReadGhost();
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
@@ -60,6 +63,7 @@ void MainMenuController::ShowSettings() {
   SelectGraphicsSetting(graphicsQuality);
   ToggleMusicSetting(music);
   ToggleInvertYAxisSetting(invertYAxis);
+  ToggleGhostSetting(ghost);
   ShowDesktopSettings();
   Show(settingsPanel, true);
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
@@ -90,11 +94,23 @@ void MainMenuController::ToggleInvertYAxisSetting(bool isOn) {
   Show(invertYAxisToggle, invertYAxis);
 }
 
+void MainMenuController::ToggleGhostSetting() { ToggleGhostSetting(!ghost); }
+
+void MainMenuController::ToggleGhostSetting(bool isOn) {
+  ghost = isOn;
+  Show(ghostToggle, ghost);
+}
+
+void MainMenuController::SaveGhostSetting() {
+  engine::Prefs::SetInt(PrefKeys::Ghost, ghost ? 1 : 0);
+}
+
 void MainMenuController::SaveSettings() {
   ClickSound();
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
+  SaveGhostSetting();
   SaveDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)
@@ -116,6 +132,7 @@ void MainMenuController::DiscardSettings() {
       engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
+  ghost = ReadGhost();
   DiscardDesktopSettings();
   float seconds = 0.0f;
   if (settingsPanel && settingsPanel->transform()->childCount() > 0)

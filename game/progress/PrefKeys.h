@@ -25,6 +25,8 @@ inline constexpr char loadfirsttime[] = "loadfirsttime";
 inline constexpr char Graphics[] = "Graphics";
 inline constexpr char Music[] = "Music";
 inline constexpr char YAxisInvertMultiplier[] = "YAxisInvertMultiplier";
+// The best run's ghost rides along in races: 1 on, 0 off.
+inline constexpr char Ghost[] = "Ghost";
 // Consent: the dialog was answered; the answer; skip start-up work once.
 inline constexpr char showConsent[] = "showConsent";
 inline constexpr char setConsent[] = "setConsent";
@@ -65,6 +67,7 @@ inline constexpr int TrialVehicle = 0;
 inline constexpr int GraphicsOnDiscard = 1;
 inline constexpr char Music[] = "True";
 inline constexpr int YAxisInvertMultiplier = 1;
+inline constexpr int Ghost = 1;
 inline constexpr int MusicVolume = 100;
 inline constexpr int SoundVolume = 100;
 inline constexpr int FullScreen = 0;

@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
+#include "game/ghost/GhostKeeper.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
@@ -167,6 +168,15 @@ bool GameManager::BuildCourse() {
     return gen && gen->GenerateBonusTrackPredefinedAtRuntime(engine::Random::Range(1, 6));
   }
   if (!generateTrackAtStart) return true;
+  // The course is built from a seed the ghost keeper picks (the stored ghost's, so the
+  // ghost rides the same gaps and heights), when the scene has one.
+  if (gen && GhostKeeper::instance) {
+    const std::size_t index = static_cast<std::size_t>(std::max(0, currentLevel - 1));
+    const std::string order =
+        index < gen->predefinedTrackOrders.size() ? gen->predefinedTrackOrders[index] : "";
+    engine::Random::InitState(
+        GhostKeeper::instance->PrepareCourse(levelModes, currentLevel, order));
+  }
   return gen && gen->GenerateTrackPredefinedAtRuntime(currentLevel);
 }
 

@@ -36,6 +36,7 @@ struct Row {
   engine::GameObject* panel;
   engine::ScrollRect* scroll;
   std::vector<engine::Ref<engine::Button>> buttons;
+  game::LevelRecords::SetRecords records;
 };
 
 Row BuildRow(MenuBuild& b, const std::string& panelName, const std::string& title,
@@ -45,6 +46,9 @@ Row BuildRow(MenuBuild& b, const std::string& panelName, const std::string& titl
   UiKit::Panel(row.panel, "Backdrop", Place::Fill(), {0.02f, 0.16f, 0.30f, 0.55f})->raycastTarget =
       false;
   UiKit::Label(row.panel, "Title", title, 44, Place::At({0.5f, 1}, {800, 70}, {0, -40}));
+  // The set's stars won so far, right of the title.
+  row.records.rowTotal =
+      StarTotal(row.panel, "StarTotal", Place::At({0.5f, 1}, {200, 50}, {330, -50}), 32);
   UiKit::Label(row.panel, "Hint", "Pick a level", 24, Place::At({0.5f, 1}, {800, 40}, {0, -106}),
                TextAnchor::MiddleCenter, kGold);
   Bind(row.panel, "Back", "BACK", Place::At({0, 0}, {180, 64}, {30, 30}), kPlain, b.mm,
@@ -68,6 +72,7 @@ Row BuildRow(MenuBuild& b, const std::string& panelName, const std::string& titl
                 color, b.mm, &MainMenuController::StartMission_FromLevelSelection, level, 48);
     button->interactable = false;
     row.buttons.push_back(button);
+    row.records.buttons.push_back(AddButtonRecord(button));
   }
   return row;
 }
@@ -101,6 +106,11 @@ void BuildLevelRows(MenuBuild& b) {
   b.mm->levels = career.buttons;
   b.mm->levelsChallangeMode = challenge.buttons;
   b.mm->levelsMultiplayerMode = third.buttons;
+  Row* rows[] = {&career, &challenge, &third};
+  for (std::size_t s = 0; s < 3; ++s) {
+    rows[s]->records.tileTotal = b.records->sets[s].tileTotal;
+    b.records->sets[s] = rows[s]->records;
+  }
   // One map page: the row itself.
   b.mm->maps = {career.scroll->gameObject()};
 }

@@ -7,9 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/LevelRecords.h"
 #include "game/race/IngameTrials.h"
 
 namespace game {
+class LevelRecords;
 class MainMenuController;
 class TweenPositionManager;
 class loading;
@@ -35,6 +37,7 @@ struct MenuBuild {
   game::MainMenuController* mm = nullptr;
   game::TweenPositionManager* slides = nullptr;
   game::loading* splash = nullptr;
+  game::LevelRecords* records = nullptr;  // stars and times on the level selection
 };
 
 using Handler = void (game::MainMenuController::*)();
@@ -60,6 +63,15 @@ void FocusFirst(engine::Button* button);
 // A widget that slides with a position tween the slide-in layout prepares.
 engine::GameObject* Sliding(engine::GameObject* g, float delay = 0.0f);
 engine::GameObject* Hidden(engine::GameObject* g);
+// A gold five-pointed star on transparent ground (the records' star icon).
+engine::Sprite StarSprite();
+// A star icon with the set's star total ("6/90") beside it.
+engine::Text* StarTotal(engine::GameObject* parent, const std::string& name, const Place& place,
+                        int fontSize);
+
+// A level button's record: three stars across its top and the best time along its
+// foot, all hidden until the records show them.
+game::LevelRecords::ButtonRecord AddButtonRecord(engine::Button* button);
 
 // One builder per screen, each in its own file.
 void BuildStatusBar(MenuBuild& b);

@@ -28,6 +28,9 @@ engine::GameObject* Tile(engine::GameObject* row, int mode, const std::string& t
   engine::GameObject* g = tile->gameObject();
   UiKit::Label(g, "Title", title, 36, Place::At({0.5f, 1}, {250, 60}, {0, -30}));
   UiKit::Label(g, "Blurb", blurb, 20, Place::At({0.5f, 0.5f}, {240, 120}, {0, -10}));
+  // The set's stars won so far, along the tile's foot (under its lock when locked).
+  b.records->sets[static_cast<std::size_t>(mode)].tileTotal =
+      StarTotal(g, "StarTotal", Place::At({0.5f, 0}, {150, 36}, {0, 8}), 24);
   Sliding(g);
   return g;
 }
@@ -60,6 +63,7 @@ engine::GameObject* StuntParkTile(engine::GameObject* row, MenuBuild& b) {
 }  // namespace
 
 void BuildModeScreen(MenuBuild& b) {
+  b.records = b.mm->gameObject()->AddComponent<game::LevelRecords>();
   engine::GameObject* modes = Hidden(UiKit::Node(b.root, "ModesPanel", Place::Fill()));
   b.mm->ModesPanel = modes;
   UiKit::Label(modes, "Title", "CHOOSE A MODE", 40, Place::At({0.5f, 1}, {700, 60}, {0, -96}));

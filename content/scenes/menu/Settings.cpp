@@ -1,5 +1,5 @@
 // The settings window: quality (LOW, MEDIUM, HIGH), music and its volume, the sound
-// volume, the vertical axis, full screen, the CONTROLS screen, SAVE and DISCARD.
+// volume, the vertical axis, full screen, the ghost, the CONTROLS screen, SAVE and DISCARD.
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"
@@ -15,9 +15,9 @@ using game::MainMenuController;
 
 namespace {
 
-// Rows of the window, from its top edge. One row is left free below FULL SCREEN.
+// Rows of the window, from its top edge.
 constexpr float kQualityRow = -85, kMusicRow = -155, kSoundRow = -225, kAxisRow = -295,
-                kControlsRow = -435;
+                kGhostRow = -365, kControlsRow = -435;
 constexpr float kControlX = 250;
 const engine::Vec4 kDark{0.05f, 0.10f, 0.16f, 1.0f};
 
@@ -130,6 +130,11 @@ void BuildSettingsPanel(MenuBuild& b) {
   b.mm->fullScreenToggle =
       Toggle(window, "FullScreen", 660, kAxisRow, b.mm,
              static_cast<Handler>(&MainMenuController::ToggleFullScreenSetting));
+
+  // The best run's ghost riding along in races.
+  Caption(window, "GhostCaption", "Ghost", kGhostRow);
+  b.mm->ghostToggle = Toggle(window, "Ghost", kControlX, kGhostRow, b.mm,
+                             static_cast<Handler>(&MainMenuController::ToggleGhostSetting));
 
   Bind(window, "Controls", "CONTROLS", Place::At({0, 1}, {290, 56}, {kControlX, kControlsRow}),
        kAqua, b.mm, &MainMenuController::ShowControls, 24);
