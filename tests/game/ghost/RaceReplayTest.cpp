@@ -1,4 +1,3 @@
-#include "game/LevelSets.h"
 #include "game/ghost/RaceReplay.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/ghost/GhostKeeper.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
