@@ -117,4 +117,32 @@ TEST_F(RecordsScreenshotTest, TheCareerRowShowsStarsAndBestTimesOfCompletedLevel
   EXPECT_FALSE(career.buttons[3].root->ActiveSelf()) << "level 4 is open but not completed";
 }
 
+TEST_F(RecordsScreenshotTest, TheSettingsWindowHasTheGhostToggleInARowOfItsOwn) {
+  if (!game_) GTEST_SKIP() << "no offscreen window";
+  Run(30);
+  MainMenuController* mm = MainMenuController::instance;
+  ASSERT_NE(mm, nullptr);
+  mm->ShowSettings();
+  const engine::Picture shot = Run(60);
+  ASSERT_TRUE(engine::SavePng(shot, (OutputFolder() / "menu-settings.png").string()));
+  ASSERT_TRUE(mm->ghostToggle && mm->ghostToggle->ActiveInHierarchy()) << "GHOST starts on";
+  engine::Transform* window = mm->settingsPanel->transform()->GetChild(0);
+  const engine::Rect w = window->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Rect g = mm->ghostToggle->transform()
+                             ->parent()
+                             ->gameObject()
+                             ->GetComponent<engine::RectTransform>()
+                             ->ScreenRect();
+  EXPECT_TRUE(w.Contains(g.min()) && w.Contains(g.max())) << "inside the window";
+  auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  for (auto* b : window->gameObject()->GetComponentsInChildren<engine::Button>()) {
+    if (b->transform() == mm->ghostToggle->transform()->parent()) continue;
+    EXPECT_FALSE(overlaps(g, b->GetComponent<engine::RectTransform>()->ScreenRect()))
+        << b->gameObject()->name();
+  }
+}
+
 }  // namespace
