@@ -414,11 +414,6 @@ int RunAutoplay(const Options& options) {
   if (options.scene == game::kStuntParkScene) return RunParkRide(options);
   const SetChoice choice = ChoiceOf(options.mode.value_or("career"));
   const int level = options.level.value_or(1);
-  if (!choice.bonus && static_cast<std::size_t>(level) > LevelsIn(choice)) {
-    std::cerr << "flume: the " << choice.mode << " set has " << LevelsIn(choice)
-              << " levels; there is no level " << level << '\n';
-    return 2;
-  }
   if (options.repeat) {
     engine::Time::SetTargetFrameRate(120);
     return RunSoak(options, choice, level);

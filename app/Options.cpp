@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 
 #include "game/Game.h"
 #include "game/LevelSets.h"
@@ -50,11 +51,11 @@ OptionRow::Setter Size(int Options::*field) {
   };
 }
 
-// Seconds of game time; `above` refuses 0 itself.
+// Seconds of game time; `above` refuses 0 itself. "nan" and "inf" are no time.
 OptionRow::Setter Seconds(std::optional<double> Options::*field, bool above) {
   return [=](Options& o, const std::string& v) {
     double s = 0.0;
-    if (!ParseDouble(v, s) || s < 0.0 || (above && s <= 0.0)) return false;
+    if (!ParseDouble(v, s) || !std::isfinite(s) || s < 0.0 || (above && s <= 0.0)) return false;
     o.*field = s;
     return true;
   };
@@ -122,7 +123,7 @@ const std::vector<OptionRow>& OptionTable() {
          o.seed = seed;
          return true;
        }},
-      {"--max-seconds", "", "T", "a number of seconds above 0",
+      {"--max-seconds", "", "T", "a finite number of seconds above 0",
        "with --autoplay: give up after T seconds of game time (default 300)", S::Autoplay,
        Seconds(&Options::maxSeconds, true)},
       {"--json", "", "", "", "with --autoplay: end with one line of JSON holding the same values",
@@ -138,7 +139,9 @@ const std::vector<OptionRow>& OptionTable() {
       {"--height", "", "H", "a height in pixels (at least 64)",
        "window height in pixels (default 720)", S::Any, Size(&Options::height)},
       {"--fullscreen", "", "", "", "start in full screen", S::Window, Flag(&Options::fullscreen)},
-      {"--exit-after", "", "S", "a number of seconds", "run S seconds of game time, then exit 0",
+      {"--exit-after", "", "S", "a finite number of seconds",
+       "run S seconds of game time, then exit 0 (with --headless: S seconds of\n"
+       "1/120 s frames)",
        S::Any, Seconds(&Options::exitAfter, false)},
       {"--screenshot", "", "PATH", "a file name for the PNG",
        "save the last frame as a PNG at PATH and exit 0; the game runs in\n"
@@ -165,12 +168,9 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     for (const OptionRow& r : table)
       if (arg == r.name || (!r.alias.empty() && arg == r.alias)) row = &r;
     if (!row) {
-      if (!arg.empty() && arg[0] == '-') {
-        error = "unknown option '" + arg + "' (see --help)";
-        return false;
-      }
-      out.positional.push_back(arg);
-      continue;
+      error = !arg.empty() && arg[0] == '-' ? "unknown option '" + arg + "' (see --help)"
+                                            : "unexpected word '" + arg + "' (see --help)";
+      return false;
     }
     std::string value;
     if (!row->argument.empty()) {
@@ -211,6 +211,16 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
   if (parkRide && out.autoplay && (out.level || out.mode || out.repeat)) {
     error = std::string(out.level ? "--level" : (out.mode ? "--mode" : "--repeat")) +
             " does not apply to the stunt park, which is no level of a set";
+    return false;
+  }
+  if (out.frames && out.exitAfter) {
+    error = "--frames and --exit-after both say when to stop; give one of them";
+    return false;
+  }
+  if (out.headless && out.autoplay && out.exitAfter) {
+    error =
+        "--exit-after does not apply to a headless race, which ends with its outcome"
+        " (use --max-seconds)";
     return false;
   }
   if (out.screenshot && out.benchFrames) {

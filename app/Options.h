@@ -35,7 +35,6 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool sizeGiven = false;  // --width or --height was given
-  std::vector<std::string> positional;
 };
 
 // One command-line option: a new option is one more row in OptionTable().

@@ -1,5 +1,6 @@
 #include "app/RaceChoice.h"
 
+#include "content/TrackOrders.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "game/LevelSets.h"
@@ -18,6 +19,22 @@ int SceneForMode(const std::string& mode) {
 int ModeTypeFor(const std::string& mode) {
   const game::LevelSet* set = game::LevelSetNamed(mode);
   return (set ? *set : game::CareerSet()).modeType;
+}
+
+bool CheckLevel(const Options& options, std::string& error) {
+  if (!options.level) return true;
+  const std::string mode = options.mode.value_or("career");
+  const content::TrackOrders& orders = content::GameTrackOrders();
+  const std::size_t levels = mode == "challenge" ? orders.challenge.size()
+                             : mode == "third"   ? orders.third.size()
+                                                 : orders.career.size();
+  // No orders at all (tracks.json unreadable, said in the log): the race falls back to
+  // the menu with its notice, as it would from the level selection.
+  if (levels == 0 || static_cast<std::size_t>(*options.level) <= levels) return true;
+  const std::string set = mode == "bonus" ? "career" : mode;
+  error = "the " + set + " set has " + std::to_string(levels) + " levels; there is no level " +
+          std::to_string(*options.level);
+  return false;
 }
 
 int ApplyRaceChoice(const Options& options) {

@@ -10,6 +10,10 @@ namespace app {
 // the career race for a bare --level, else the menu.
 int ApplyRaceChoice(const Options& options);
 
+// --level must name a level of its set (a bonus race counts in the career's levels,
+// among which it is slipped in); false with a message when it does not.
+bool CheckLevel(const Options& options, std::string& error);
+
 // The race scene a mode races on (career 1, challenge and third 2, bonus 3).
 int SceneForMode(const std::string& mode);
 // The menu's mode index (0 career, 1 challenge, 2 third; bonus keeps career's sets).

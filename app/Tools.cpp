@@ -55,6 +55,19 @@ bool ReadInt(const char* text, int& out) {
   return ec == std::errc() && ptr == s.data() + s.size();
 }
 
+// A --level beyond the orders is refused before anything is built (and before
+// level - 1 is taken, which the smallest int would not survive).
+bool LevelFits(const std::string& command, int level, const game::TrackGenerator& gen) {
+  const bool bonus = command == "generate-bonus-track-predefined";
+  if (!bonus && command != "generate-track-predefined") return true;
+  const std::size_t count =
+      bonus ? gen.predefinedBonusTrackOrders.size() : gen.predefinedTrackOrders.size();
+  if (level >= 1 && static_cast<std::size_t>(level) <= count) return true;
+  std::cerr << "flume tool: there is no " << (bonus ? "bonus layout " : "level ") << level
+            << "; the track orders hold " << count << " (1 to " << count << ")\n";
+  return false;
+}
+
 // 16-bit mono PCM in a RIFF WAVE file.
 bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate) {
   std::ofstream out(path, std::ios::binary);
@@ -126,6 +139,7 @@ int RunTool(int argc, char** argv) {
     return 1;
   }
   engine::Random::InitState(static_cast<std::uint32_t>(seed));
+  if (!LevelFits(command, level, *gen)) return 2;
   std::vector<engine::Ref<engine::GameObject>>* list = nullptr;
   if (command == "generate-track") {
     gen->GenerateTrack();
@@ -151,6 +165,7 @@ int RunTool(int argc, char** argv) {
         PrintSegment(++number, *child->gameObject());
   }
   std::cout << number << " segments\n";
+  if (number == 0) std::cerr << "flume tool: no course was built (see the lines above)\n";
   return number > 0 ? 0 : 1;
 }
 

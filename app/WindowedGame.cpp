@@ -1,5 +1,6 @@
 #include "app/WindowedGame.h"
 
+#include "app/StartChecks.h"
 #include "app/WindowPlacement.h"
 
 #include <cmath>
@@ -135,7 +136,8 @@ int RunWindowed(const Options& options, int scene) {
   std::string error;
   std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
   if (!g) {
-    std::cerr << "flume: " << error << '\n';
+    // Started from the desktop there is no terminal: say it where it can be seen.
+    ReportStartFault(true, "The game's window could not open: " + error);
     return 1;
   }
   engine::PlatformLoop& loop = g->loop();

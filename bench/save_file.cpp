@@ -99,8 +99,7 @@ void BM_PropertyUpdateInMemory(benchmark::State& state) {
     world.eco().level_detailsMultiplayer[16].best_time = float(++i);
     game::SaveFileContents shape;
     std::string why;
-    if (!game::ReadSaveFileText(original, world.eco(), shape, why))
-      state.SkipWithError(why.c_str());
+    if (!game::ReadSaveFileText(original, shape, why)) state.SkipWithError(why.c_str());
     benchmark::DoNotOptimize(game::BuildSaveFileText(world.eco(), 1, shape));
   }
 }

@@ -304,6 +304,8 @@ bool LoadGameEconomy(const std::string& path, game::GameEconomy& out, std::strin
     return true;
   } catch (const json::parse_error& e) {
     error = path + ": not valid JSON (" + e.what() + ")";
+  } catch (const json::out_of_range& e) {  // a number too large, as 1e999
+    error = path + ": not valid JSON (" + e.what() + ")";
   } catch (const DataFault& fault) {
     error = path + ": " + fault.message;
   }

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool libgl1-mesa-dri
+  zenity
   desktop-file-utils appstream
   tesseract-ocr
 )

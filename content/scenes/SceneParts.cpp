@@ -30,9 +30,12 @@ void AddSaveProblemNotice() {
       UiKit::Panel(canvas, "Panel", Place::At({0.5f, 1.0f}, {520.0f, 56.0f}, {0.0f, -128.0f}),
                    {0.45f, 0.08f, 0.08f, 0.88f});
   back->raycastTarget = false;
-  UiKit::Label(back->gameObject(), "Text", game::SaveProblemNotice::kText, 28, Place::Fill())
-      ->raycastTarget = false;
-  canvas->AddComponent<game::SaveProblemNotice>()->panel = back->gameObject();
+  engine::Text* label =
+      UiKit::Label(back->gameObject(), "Text", game::SaveProblemNotice::kText, 24, Place::Fill());
+  label->raycastTarget = false;
+  auto* notice = canvas->AddComponent<game::SaveProblemNotice>();
+  notice->panel = back->gameObject();
+  notice->label = label;
 }
 
 void AddEconomyManager() {

@@ -3,14 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -59,9 +66,20 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 namespace {
 
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr std::size_t kCorruptCopiesKept = 5;
+
+// Unique per process and per write, so two writers never share (or remove) one
+// temporary file.
+fs::path TemporaryNameFor(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  return target.string() + kTemporaryMark + std::to_string(::getpid()) + "-" +
+         std::to_string(++counter);
+}
+
 bool WriteAtomicOnce(const std::string& path, const std::string& contents) {
   const fs::path target(path);
-  const fs::path temp = target.string() + ".tmp";
+  const fs::path temp = TemporaryNameFor(target);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     LogError("Cannot write " + temp.string() + ": " + std::strerror(errno));
@@ -99,16 +117,111 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents) {
   return ok;
 }
 
+std::optional<DateTime> LastWriteTime(const std::string& path) {
+  std::error_code ec;
+  const auto written = fs::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  const std::time_t t = std::chrono::system_clock::to_time_t(
+      std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+          std::chrono::file_clock::to_sys(written)));
+  std::tm local{};
+  if (!::localtime_r(&t, &local)) return std::nullopt;
+  return DateTime::FromParts(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min, local.tm_sec);
+}
+
 bool CopyFileOver(const std::string& from, const std::string& to) {
   auto data = ReadFile(from);
   return data && WriteFileAtomic(to, *data);
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+  if (Hook() && !Hook()(to)) return false;
   std::error_code ec;
   fs::rename(from, to, ec);
   if (ec) LogError("Cannot rename " + from + " to " + to + ": " + ec.message());
   return !ec;
+}
+
+namespace {
+
+std::string CorruptPrefix(const std::string& path) {
+  return fs::path(path).filename().string() + ".corrupt-";
+}
+
+// The number after a copy's time stamp: none is 1, "-2" is 2.
+int CopyNumber(const std::string& afterStamp) {
+  return afterStamp.size() > 1 ? std::atoi(afterStamp.c_str() + 1) : 1;
+}
+
+// "<path>.corrupt-20261225-093000", or with "-2", "-3"... after the copies already
+// made that second, so a name is never given twice, even after the oldest was removed.
+fs::path FreeCorruptName(const std::string& path) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  DateTime::Now().Parts(year, month, day, hour, minute, second);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute,
+                second);
+  const std::string base = path + ".corrupt-" + stamp;
+  const std::string leaf = fs::path(base).filename().string();
+  int highest = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(fs::path(path).parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(leaf, 0) == 0) highest = std::max(highest, CopyNumber(name.substr(leaf.size())));
+  }
+  return highest == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(highest + 1));
+}
+
+// The time stamp, then the number after it: the order the copies were made in.
+bool OlderCopy(const std::string& a, const std::string& b) {
+  constexpr std::size_t kStamp = 15;  // YYYYMMDD-HHMMSS
+  const std::string sa = a.substr(0, kStamp), sb = b.substr(0, kStamp);
+  if (sa != sb) return sa < sb;
+  return CopyNumber(a.substr(kStamp)) < CopyNumber(b.substr(kStamp));
+}
+
+// Only files are counted and removed: a folder moved aside stays for the player.
+void PruneCorruptCopies(const std::string& path) {
+  const fs::path folder = fs::path(path).parent_path();
+  const std::string prefix = CorruptPrefix(path);
+  std::vector<std::string> stamps;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+    stamps.push_back(name.substr(prefix.size()));
+  }
+  if (stamps.size() <= kCorruptCopiesKept) return;
+  std::sort(stamps.begin(), stamps.end(), OlderCopy);
+  for (std::size_t i = 0; i + kCorruptCopiesKept < stamps.size(); ++i)
+    fs::remove(folder / (prefix + stamps[i]), ec);
+}
+
+}  // namespace
+
+std::string KeepCorruptCopy(const std::string& path, const std::string& contents) {
+  const fs::path name = FreeCorruptName(path);
+  if (!WriteFileAtomic(name.string(), contents)) return "";
+  PruneCorruptCopies(path);
+  return name.filename().string();
+}
+
+std::string MoveAsideAsCorrupt(const std::string& path) {
+  const fs::path name = FreeCorruptName(path);
+  return RenameFile(path, name.string()) ? name.filename().string() : "";
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(kTemporaryMark) == std::string::npos || !entry.is_regular_file(ec)) continue;
+    std::error_code removeError;
+    if (fs::remove(entry.path(), removeError))
+      LogInfo("Removed " + entry.path().string() + ", left by a write that did not finish");
+  }
 }
 
 void SetAtomicWriteHookForTests(AtomicWriteHook hook) { Hook() = std::move(hook); }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/Platform.h"
+
 namespace engine {
 
 // Whole-file helpers. Every file that holds progress is written through
@@ -18,11 +20,27 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents);
 // How many WriteFileAtomic calls have failed since the program started: whoever
 // tells the player that progress was not saved watches it go up.
 std::uint64_t FailedAtomicWrites();
+// When the file was last written, in local time; nullopt when it cannot be told.
+std::optional<DateTime> LastWriteTime(const std::string& path);
 bool CopyFileOver(const std::string& from, const std::string& to);
 bool RenameFile(const std::string& from, const std::string& to);
 
-// Test hook: called after the temporary file is written and flushed, before the
-// rename; returning false stops the write there, as a crash at that moment would.
+// Keeps `contents` (a file that could not be read) beside `path` as
+// "<path>.corrupt-YYYYMMDD-HHMMSS" (local time, "-2", "-3"... when that name is
+// taken), written atomically, and removes all but the newest five such copies.
+// Returns the copy's file name without its folder, or empty when it could not be written.
+std::string KeepCorruptCopy(const std::string& path, const std::string& contents);
+// Moves what stands at `path` and is no file (a folder, a symlink loop) aside under
+// the name KeepCorruptCopy would give, so a file can be written there. Returns
+// that name without its folder, or empty when the move failed.
+std::string MoveAsideAsCorrupt(const std::string& path);
+// Removes the temporary files a killed write left in `folder` (their names carry
+// ".tmp-"); only safe while no other process writes there.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
+// Test hook: called before every rename (of WriteFileAtomic, after the temporary
+// file is written and flushed, and of RenameFile); returning false stops there, as
+// a crash at that moment would.
 using AtomicWriteHook = std::function<bool(const std::string& target)>;
 void SetAtomicWriteHookForTests(AtomicWriteHook hook);
 

@@ -88,14 +88,16 @@ Prefs::Store& Prefs::Loaded() {
     KeepGoodCopy(backup, *data);
     return store;
   }
-  LogError("Preference store " + path + " is broken (" + why + "); kept as prefs.json.corrupt");
-  RenameFile(path, path + ".corrupt");
+  // The copy comes first: until it is written, the broken file stays where it is.
+  const std::string keptAs = data ? KeepCorruptCopy(path, *data) : MoveAsideAsCorrupt(path);
+  LogError("Preference store " + path + " is broken (" + why + "); kept as " +
+           (keptAs.empty() ? std::string("nothing (the copy could not be written)") : keptAs));
   store.values.clear();
   auto saved = ReadFile(backup);
   std::string whyBackup;
   if (saved && ParseStore(*saved, store.values, whyBackup)) {
     LogError("Preference store restored from prefs.json.bak");
-    if (WriteFileAtomic(path, *saved)) store.onDisk = *saved;
+    if (!keptAs.empty() && WriteFileAtomic(path, *saved)) store.onDisk = *saved;
   } else {
     store.values.clear();
     LogError("Preference store starts empty: no good copy in prefs.json.bak");

@@ -10,8 +10,8 @@ namespace engine {
 // Every change is written at once, atomically (a set that changes nothing writes
 // nothing, and changes inside a Batch are written once at its end). After each good
 // load the store keeps a copy as prefs.json.bak (not rewritten when it already holds
-// the same); a file that cannot be read is kept aside as prefs.json.corrupt and the
-// store comes back from the copy (or starts empty).
+// the same); a file that cannot be read is kept aside as prefs.json.corrupt-<time>
+// (the newest five) and the store comes back from the copy (or starts empty).
 class Prefs {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);

@@ -135,7 +135,7 @@ GarageRules::Exchange GarageRules::BuyCoinsWithGems(GameEconomy& eco, int coinpa
   GameEconomy::UserStats& user = eco.userstats;
   if (user.User_Gems() < pack.Price_Diamonds) return Exchange::NotEnough;
   user.User_Gems(user.User_Gems() - pack.Price_Diamonds);
-  user.User_Coins(user.User_Coins() + pack.Coins);
+  user.User_Coins(BalanceAfter(user.User_Coins(), pack.Coins));
   return Exchange::Done;
 }
 

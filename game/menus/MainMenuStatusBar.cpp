@@ -79,7 +79,8 @@ void MainMenuController::GetFreeCoins() {
 }
 
 void MainMenuController::GiveReward_AllCoins2x() {
-  if (GameEconomy* eco = Economy()) eco->userstats.User_Coins(eco->userstats.User_Coins() + 2000);
+  if (GameEconomy* eco = Economy())
+    eco->userstats.User_Coins(BalanceAfter(eco->userstats.User_Coins(), 2000));
   LoadStatusBarData();
 }
 

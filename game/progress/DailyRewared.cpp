@@ -258,8 +258,8 @@ void DailyRewared::ClaimDailyReward(int reward) {
   const int id = std::clamp(currentRewardID, 0, count - 1);
   const GameEconomy::DailyReward& entry = eco->daily_Rewards[static_cast<std::size_t>(id)];
   GameEconomy::UserStats& user = eco->userstats;
-  user.User_Coins(user.User_Coins() + (reward == 1 ? entry.Coins * 2 : entry.Coins));
-  user.User_Gems(user.User_Gems() + entry.Gems);
+  user.User_Coins(BalanceAfter(user.User_Coins(), (reward == 1 ? 2LL : 1LL) * entry.Coins));
+  user.User_Gems(BalanceAfter(user.User_Gems(), entry.Gems));
   RefreshMenu();
   Show(crossButton, true);
   Prefs::SetString(_str_PreviousAvailedTime, engine::DateTime::Now().ToString());

@@ -1,5 +1,6 @@
 #include "game/progress/EconomyManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -34,9 +35,44 @@ void KeepGoodCopy(const std::string& backup, const std::string& text) {
   engine::WriteFileAtomic(backup, text);
 }
 
+namespace fs = std::filesystem;
+
+constexpr const char* kUnreadableNotice = "Your progress could not be read";
+
+bool SomethingAt(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+// The restored-from-backup notice, with the backup's moment: progress made after it
+// is what may be lost (the backup is refreshed at every start whose save differs).
+std::string RestoredNotice(const std::string& backup, bool damaged) {
+  std::string text = damaged ? "Your progress file was damaged; restored from the backup"
+                             : "Your progress file was missing; restored from the backup";
+  if (const auto when = engine::LastWriteTime(backup))
+    text += " of " + when->ToString().substr(0, 16);
+  return text;
+}
+
+template <class Level>
+void RaiseCounter(const char* key, const std::vector<Level>& levels) {
+  int highest = 0;
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    if (levels[i].completed) highest = static_cast<int>(i) + 1;
+  if (highest == 0) return;
+  const int wanted = std::min(highest + 1, static_cast<int>(levels.size()));
+  const int now = engine::Prefs::GetInt(key, 1);
+  if (now >= wanted) return;
+  engine::LogWarning(std::string("Preference \"") + key + "\" was " + std::to_string(now) +
+                     " though level " + std::to_string(highest) + " is completed; raised to " +
+                     std::to_string(wanted));
+  engine::Prefs::SetInt(key, wanted);
+}
+
 template <class Level>
 void ApplyLevels(const std::vector<SaveFileContents::Level>& entries, std::vector<Level>& levels) {
   for (const SaveFileContents::Level& e : entries) {
+    if (static_cast<std::size_t>(e.id) > levels.size()) continue;  // kept in the file only
     Level& level = levels[static_cast<std::size_t>(e.id - 1)];
     level.id = e.id;
     level.Completed(e.completed);
@@ -50,6 +86,7 @@ void ApplyLevels(const std::vector<SaveFileContents::Level>& entries, std::vecto
 template <class Record>
 void ApplyOwned(const std::vector<SaveFileContents::Owned>& entries, std::vector<Record>& records) {
   for (const SaveFileContents::Owned& e : entries) {
+    if (static_cast<std::size_t>(e.id) > records.size()) continue;  // kept in the file only
     Record& record = records[static_cast<std::size_t>(e.id - 1)];
     record.id = e.id;
     record.Unlocked(e.unlocked);
@@ -57,11 +94,19 @@ void ApplyOwned(const std::vector<SaveFileContents::Owned>& entries, std::vector
   }
 }
 
+// A balance below zero cannot be spent from; it reads as none.
+int Balance(const SaveFileContents::Stat& stat) {
+  if (stat.value >= 0) return stat.value;
+  engine::LogWarning("Save file: \"" + stat.name + "\" is " + std::to_string(stat.value) +
+                     "; read as 0");
+  return 0;
+}
+
 void ApplyStat(GameEconomy::UserStats& u, const SaveFileContents::Stat& stat) {
   if (stat.name == N::Exp) u.User_Expericence(stat.value);
   if (stat.name == N::Level) u.User_Level(stat.value);
-  if (stat.name == N::SoftCurrency) u.User_Coins(stat.value);
-  if (stat.name == N::HardCurrency) u.User_Gems(stat.value);
+  if (stat.name == N::SoftCurrency) u.User_Coins(Balance(stat));
+  if (stat.name == N::HardCurrency) u.User_Gems(Balance(stat));
   if (stat.name == N::Stars) u.User_Stars(stat.value);
   if (stat.name == N::CurrentCharacter) u.User_Current_Character(stat.value);
   if (stat.name == N::CurrentVehicle) u.User_Current_Vehicle(stat.value);
@@ -122,78 +167,110 @@ void EconomyManager::Load() {
     engine::LogError("EconomyManager has no economy data; the save file is left untouched");
     return;
   }
+  recoveryNotice.clear();
   const std::string path = PathForDocumentsFile(saveFileName);
-  // A file made just now needs no copy: the copy would only ever restore a first start.
-  bool keepCopy = true;
-  if (engine::FileExists(path)) {
+  Found found = Inspect(path);
+  std::string why;
+  if (found.text && LoadText(path, *found.text, why)) {
     firstRun = false;
-  } else {
-    StartFresh(path);
-    keepCopy = false;
+    RaiseUnlockCounters();
+    return;
   }
-  LoadResult result = LoadFrom(path, keepCopy);
-  if (result == LoadResult::Broken) {
-    if (RestoreFromBackup(path) && LoadFrom(path) == LoadResult::Loaded) {
-      engine::Log("Save file " + path + " restored from " + saveFileName + ".bak");
-      return;
-    }
-    engine::LogError("No good copy in " + saveFileName + ".bak; the save file starts anew");
-    StartFresh(path);
-    result = LoadFrom(path, false);
+  if (found.text) {
+    // The copy comes first: until it is written, the broken file stays where it is.
+    found.keptAs = engine::KeepCorruptCopy(path, *found.text);
+    engine::LogWarning(
+        "Save file " + path + " cannot be read: " + why + "; kept as " +
+        (found.keptAs.empty() ? "nothing (the copy could not be written)" : found.keptAs));
   }
-  if (result != LoadResult::Loaded)
+  const bool mayReplace = !found.text || !found.keptAs.empty();
+  if (RestoreFromBackup(path, mayReplace)) {
+    firstRun = false;
+    recoveryNotice = RestoredNotice(path + ".bak", found.text.has_value() || !found.keptAs.empty());
+    RaiseUnlockCounters();
+    return;
+  }
+  StartOver(path, found, mayReplace);
+}
+
+// Nothing that could be loaded: a new profile. After damage the store's unlocks stay,
+// and what could not be read is kept aside and named on the screen.
+void EconomyManager::StartOver(const std::string& path, const Found& found, bool mayReplace) {
+  const std::string backup = path + ".bak";
+  const bool backupThere = SomethingAt(backup);
+  std::string keptAs = found.keptAs;
+  if (const auto broken = backupThere ? engine::ReadFile(backup) : std::nullopt) {
+    const std::string copy = engine::KeepCorruptCopy(backup, *broken);
+    if (!copy.empty()) engine::LogWarning("Save file copy " + backup + " kept as " + copy);
+    if (keptAs.empty()) keptAs = copy;
+  }
+  const bool damaged = found.something || backupThere;
+  if (damaged)
+    engine::LogWarning("No good copy in " + saveFileName + ".bak; the save file starts anew");
+  StartFresh(path, damaged, mayReplace);
+  if (damaged)
+    recoveryNotice = keptAs.empty()
+                         ? std::string(kUnreadableNotice)
+                         : std::string(kUnreadableNotice) + "; a copy is kept as " + keptAs;
+  std::string why;
+  const auto text = engine::ReadFile(path);
+  // A file made just now needs no copy: the copy would only ever restore a new profile.
+  if (!mayReplace || !text || !LoadText(path, *text, why, false))
     engine::LogError("Save file " + path + " could not be written; progress stays in memory");
 }
 
-// The reset's saving properties set memory only; the file is then written once, whole,
-// with the same bytes a write per property would have left.
-void EconomyManager::StartFresh(const std::string& path) {
-  engine::Log("Creating save file " + path);
-  firstRun = true;
-  resetting_ = true;
-  LoadDataFirstTime();
-  resetting_ = false;
-  Save();
-}
-
-// Reads and checks the whole file before any value reaches the economy data.
-// A file that exists but fails the check is set aside as .corrupt.
-EconomyManager::LoadResult EconomyManager::LoadFrom(const std::string& path, bool keepCopy) {
-  const auto text = engine::ReadFile(path);
-  if (!text && !engine::FileExists(path)) return LoadResult::Missing;
-  SaveFileContents contents;
-  std::string why = "it cannot be opened";
-  if (!text || !ReadSaveFileText(*text, *Game_Eco, contents, why)) {
-    SetAsideBroken(path, why);
-    return LoadResult::Broken;
+// A file to read, or nothing; what is there but is no readable file (a folder, an
+// unreadable file) is moved aside so the save can be written again. A dangling or
+// looping symlink counts as nothing: writing the file replaces the link.
+EconomyManager::Found EconomyManager::Inspect(const std::string& path) {
+  Found found;
+  found.something = SomethingAt(path);
+  if (!found.something) return found;
+  if (engine::FileExists(path)) found.text = engine::ReadFile(path);
+  if (found.text) return found;
+  std::error_code ec;
+  const fs::file_status target = fs::status(path, ec);
+  if (fs::is_symlink(fs::symlink_status(path, ec)) && !fs::exists(target)) {
+    engine::LogWarning("Save file " + path + " is a link to nothing; it is written anew");
+    return found;
   }
-  inLoading = true;
-  Apply(contents);
-  inLoading = false;
-  if (keepCopy) KeepGoodCopy(path + ".bak", *text);
-  return LoadResult::Loaded;
+  found.keptAs = engine::MoveAsideAsCorrupt(path);
+  engine::LogWarning(
+      "Save file " + path + " is no readable file; moved aside as " +
+      (found.keptAs.empty() ? std::string("nothing (the move failed)") : found.keptAs));
+  return found;
 }
 
-bool EconomyManager::RestoreFromBackup(const std::string& path) {
+// Reads and checks the whole text before any value reaches the economy data.
+bool EconomyManager::LoadText(const std::string& path, const std::string& text, std::string& why,
+                              bool keepCopy) {
+  SaveFileContents contents;
+  if (!ReadSaveFileText(text, contents, why)) return false;
+  Apply(contents);
+  if (keepCopy) KeepGoodCopy(path + ".bak", text);
+  return true;
+}
+
+bool EconomyManager::RestoreFromBackup(const std::string& path, bool mayReplace) {
   const std::string backup = path + ".bak";
-  const auto text = engine::ReadFile(backup);
+  const auto text = engine::FileExists(backup) ? engine::ReadFile(backup) : std::nullopt;
   if (!text) return false;
   SaveFileContents contents;
   std::string why;
-  if (!ReadSaveFileText(*text, *Game_Eco, contents, why)) {
-    engine::LogError("Save file copy " + backup + " cannot be read either: " + why);
+  if (!ReadSaveFileText(*text, contents, why)) {
+    engine::LogWarning("Save file copy " + backup + " cannot be read either: " + why);
     return false;
   }
-  return engine::WriteFileAtomic(path, *text);
-}
-
-void EconomyManager::SetAsideBroken(const std::string& path, const std::string& why) {
-  engine::LogError("Save file " + path + " cannot be read: " + why + "; kept as " + saveFileName +
-                   ".corrupt");
-  engine::RenameFile(path, path + ".corrupt");
+  Apply(contents);
+  if (!mayReplace || !engine::WriteFileAtomic(path, *text))
+    engine::LogError("Save file " + path + " could not be written again; progress stays in memory");
+  else
+    engine::LogInfo("Save file " + path + " restored from " + saveFileName + ".bak");
+  return true;
 }
 
 void EconomyManager::Apply(const SaveFileContents& contents) {
+  inLoading = true;
   if (contents.version) saveFileVersion = *contents.version;
   for (const SaveFileContents::Stat& stat : contents.userStats)
     ApplyStat(Game_Eco->userstats, stat);
@@ -202,12 +279,39 @@ void EconomyManager::Apply(const SaveFileContents& contents) {
   ApplyLevels(contents.levels, Game_Eco->level_details);
   ApplyLevels(contents.levelsChallange, Game_Eco->level_detailsChallange);
   ApplyLevels(contents.levelsMultiplayer, Game_Eco->level_detailsMultiplayer);
+  beyondCatalogue_ = EntriesBeyond(*Game_Eco, contents);
+  inLoading = false;
+}
+
+// A kill between the end-of-race writes can leave the save ahead of the store: a
+// completed level whose next one is still locked.
+void EconomyManager::RaiseUnlockCounters() {
+  RaiseCounter(PrefKeys::LevelsUnlocked, Game_Eco->level_details);
+  RaiseCounter(PrefKeys::ChallangeUnlocked, Game_Eco->level_detailsChallange);
+  RaiseCounter(PrefKeys::MultiplayerUnlocked, Game_Eco->level_detailsMultiplayer);
+}
+
+// The reset's saving properties set memory only; the file is then written once, whole,
+// with the same bytes a write per property would have left.
+void EconomyManager::StartFresh(const std::string& path, bool keepStoreCounters, bool mayReplace) {
+  engine::Log("Creating save file " + path);
+  firstRun = true;
+  resetting_ = true;
+  keepStoreCounters_ = keepStoreCounters;
+  beyondCatalogue_ = {};
+  LoadDataFirstTime();
+  keepStoreCounters_ = false;
+  resetting_ = false;
+  if (mayReplace) Save();
+}
+
+std::string EconomyManager::FileText() const {
+  return BuildSaveFileText(*Game_Eco, saveFileVersion, beyondCatalogue_);
 }
 
 void EconomyManager::Save() {
   if (inLoading || !Game_Eco) return;
-  engine::WriteFileAtomic(PathForDocumentsFile(saveFileName),
-                          BuildSaveFileText(*Game_Eco, saveFileVersion));
+  engine::WriteFileAtomic(PathForDocumentsFile(saveFileName), FileText());
 }
 
 void EconomyManager::LoadDataFirstTime() {
@@ -228,6 +332,8 @@ void EconomyManager::LoadDataFirstTime() {
   ResetLevels(Game_Eco->level_detailsMultiplayer);
   previousEnergyRefillTime = 0.0;
   const engine::Prefs::Batch oneWrite;
+  // After damage the player keeps what the store says they unlocked.
+  if (keepStoreCounters_) return;
   engine::Prefs::SetInt(PrefKeys::LevelsUnlocked, 1);
   engine::Prefs::SetInt(PrefKeys::ChallangeUnlocked, 1);
   engine::Prefs::SetInt(PrefKeys::MultiplayerUnlocked, 1);
@@ -256,23 +362,22 @@ void EconomyManager::Update(const std::string& /*parentNodeTag*/, const std::str
                             const std::string& /*attributeValue*/) {
   if (inLoading || resetting_ || !Game_Eco) return;
   const std::string path = PathForDocumentsFile(saveFileName);
-  auto text = engine::ReadFile(path);
+  const auto text = engine::ReadFile(path);
   if (!text) {
-    engine::LogError("Save file " + path + " is missing; writing it again from memory");
+    engine::LogWarning("Save file " + path + " is missing; writing it again from memory");
     Save();
     return;
   }
-  SaveFileContents shape;
+  SaveFileContents read;
   std::string why;
-  if (!ReadSaveFileText(*text, *Game_Eco, shape, why)) {
-    SetAsideBroken(path, why);
+  if (!ReadSaveFileText(*text, read, why)) {
+    engine::LogWarning("Save file " + path + " cannot be read: " + why + "; kept as " +
+                       engine::KeepCorruptCopy(path, *text) + " and written again from memory");
     Save();
     return;
   }
-  // The file keeps the entries it has; values for entries it lacks stay in memory.
-  if (shape.sections.empty()) return;
-  const std::string out = BuildSaveFileText(*Game_Eco, saveFileVersion, shape);
-  if (out != *text) engine::WriteFileAtomic(path, out);
+  // Every catalogue entry is written, so an entry added by an update keeps its progress.
+  if (const std::string out = FileText(); out != *text) engine::WriteFileAtomic(path, out);
 }
 
 std::string EconomyManager::PathForDocumentsFile(const std::string& filename) {

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/GameEconomy.h"
+#include "game/progress/SaveFileDocument.h"
 
 namespace game {
-
-struct SaveFileContents;
 
 // Keeps the player's progress in the XML save file. Loads it into the economy
 // data when the game starts (creating it on the very first start), and writes
@@ -25,6 +25,10 @@ class EconomyManager : public engine::Behaviour {
   int saveFileVersion = 1;
   bool firstRun = false;
   bool inLoading = false;
+  // What the player should be told about this start's load (a save restored from
+  // its backup, or started anew because neither could be read); empty when all was
+  // well. The save-problem notice shows it and clears it.
+  std::string recoveryNotice;
 
   static engine::Ref<EconomyManager> instance;
   static int energyBar;                    // 0..8
@@ -57,17 +61,28 @@ class EconomyManager : public engine::Behaviour {
   static void ResetEnergy();
 
  private:
-  enum class LoadResult { Loaded, Missing, Broken };
-  void StartFresh(const std::string& path);
-  // `keepCopy`: refresh the .bak from a file that loads cleanly.
-  LoadResult LoadFrom(const std::string& path, bool keepCopy = true);
-  bool RestoreFromBackup(const std::string& path);
+  // What stood at the save file's path when the game started.
+  struct Found {
+    std::optional<std::string> text;  // the bytes of a file that could be read
+    bool something = false;           // anything at all was there
+    std::string keptAs;               // where an unreadable one was put aside
+  };
+  Found Inspect(const std::string& path);
+  // `keepCopy`: refresh the .bak from a text that loads cleanly.
+  bool LoadText(const std::string& path, const std::string& text, std::string& why,
+                bool keepCopy = true);
+  bool RestoreFromBackup(const std::string& path, bool mayReplace);
+  void StartOver(const std::string& path, const Found& found, bool mayReplace);
+  void StartFresh(const std::string& path, bool keepStoreCounters, bool mayReplace);
   void Apply(const SaveFileContents& contents);
+  void RaiseUnlockCounters();
+  std::string FileText() const;
   void Update(const std::string& parentNodeTag, const std::string& nodeTag, const int* id,
               const std::string& attributeName, const std::string& attributeValue);
-  void SetAsideBroken(const std::string& path, const std::string& why);
 
-  bool resetting_ = false;  // inside StartFresh: the file is written once at its end
+  bool resetting_ = false;            // inside StartFresh: the file is written once at its end
+  bool keepStoreCounters_ = false;    // a fresh start after damage leaves the unlocks as they are
+  SaveFileContents beyondCatalogue_;  // entries of the file the catalogue has no record for
 };
 
 // The economy data of the running game; null before the manager has loaded it.

@@ -1,5 +1,8 @@
 #include "game/progress/GameEconomy.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/progress/EconomyManager.h"
 #include "game/progress/SaveFileNames.h"
 #include "game/progress/SaveValueText.h"
@@ -117,6 +120,11 @@ const std::string& GameEconomy::LevelDetailsChallange::SaveSection() const {
 
 const std::string& GameEconomy::LevelDetailsMultiplayer::SaveSection() const {
   return N::LevelsRootMultiplayer;
+}
+
+int BalanceAfter(int balance, long long change) {
+  const long long after = static_cast<long long>(balance) + change;
+  return static_cast<int>(std::clamp<long long>(after, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace game

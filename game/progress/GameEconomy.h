@@ -148,4 +148,8 @@ class GameEconomy {
   std::vector<LevelDetailsMultiplayer> level_detailsMultiplayer;
 };
 
+// A balance (coins, gems) after a change, held between 0 and the largest int: a sum
+// past the top stays at the top instead of wrapping round to a negative balance.
+int BalanceAfter(int balance, long long change);
+
 }  // namespace game

@@ -113,7 +113,7 @@ void RewardTimer::GiveRewardOnComplete() {
   EconomyManager* m = EconomyManager::instance.get();
   if (m && m->Game_Eco) {
     GameEconomy::UserStats& user = m->Game_Eco->userstats;
-    user.User_Coins(user.User_Coins() + static_cast<int>(std::floor(coinsGive)));
+    user.User_Coins(BalanceAfter(user.User_Coins(), static_cast<long long>(std::floor(coinsGive))));
   }
   Show(rewardPopup, false);
 }

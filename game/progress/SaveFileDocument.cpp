@@ -47,25 +47,21 @@ int StatValue(const GameEconomy::UserStats& u, const std::string& name) {
   return u.User_Current_Vehicle();
 }
 
-// The record a file entry belongs to: the one that carries its id (records sit at
-// id - 1 unless code renumbered them), or none.
-// A new file lists every record by its place instead.
+// The record a file entry belongs to: the one at its place (id - 1), or none for an
+// entry beyond the catalogue, which is written as it was read.
 template <class Record>
-const Record* RecordWithId(const std::vector<Record>& records, int id, bool byPlace) {
+const Record* RecordWithId(const std::vector<Record>& records, int id) {
   const auto at = static_cast<std::size_t>(id - 1);
-  if (id >= 1 && at < records.size() && (byPlace || records[at].id == id)) return &records[at];
-  for (const Record& r : records)
-    if (r.id == id) return &r;
-  return nullptr;
+  return id >= 1 && at < records.size() ? &records[at] : nullptr;
 }
 
 template <class Record>
 void AddOwned(pugi::xml_node root, const std::string& section, const std::string& element,
               const std::vector<SaveFileContents::Owned>& entries,
-              const std::vector<Record>& records, bool byPlace) {
+              const std::vector<Record>& records) {
   pugi::xml_node list = root.append_child(section.c_str());
   for (const SaveFileContents::Owned& e : entries) {
-    const Record* record = RecordWithId(records, e.id, byPlace);
+    const Record* record = RecordWithId(records, e.id);
     pugi::xml_node node = list.append_child(element.c_str());
     SetAttribute(node, N::id, IntText(e.id));
     SetAttribute(node, N::unlocked, BoolText(record ? record->unlocked : e.unlocked));
@@ -76,10 +72,10 @@ void AddOwned(pugi::xml_node root, const std::string& section, const std::string
 template <class Record>
 void AddLevels(pugi::xml_node root, const std::string& section,
                const std::vector<SaveFileContents::Level>& entries,
-               const std::vector<Record>& levels, bool byPlace) {
+               const std::vector<Record>& levels) {
   pugi::xml_node list = root.append_child(section.c_str());
   for (const SaveFileContents::Level& e : entries) {
-    const GameEconomy::LevelDetails* level = RecordWithId(levels, e.id, byPlace);
+    const GameEconomy::LevelDetails* level = RecordWithId(levels, e.id);
     pugi::xml_node node = list.append_child(N::Level.c_str());
     SetAttribute(node, N::id, IntText(e.id));
     SetAttribute(node, N::completed, BoolText(level ? level->completed : e.completed));
@@ -125,11 +121,10 @@ class SectionReader {
  public:
   SectionReader(pugi::xml_node section, std::string& why) : section_(section), why_(why) {}
 
-  bool ReadOwned(const std::string& element, std::size_t listSize,
-                 std::vector<SaveFileContents::Owned>& out) {
+  bool ReadOwned(const std::string& element, std::vector<SaveFileContents::Owned>& out) {
     for (pugi::xml_node node : section_.children(element.c_str())) {
       SaveFileContents::Owned entry;
-      if (!Id(node, listSize, entry.id) || !Bool(node, N::unlocked, entry.unlocked) ||
+      if (!Id(node, entry.id) || !Bool(node, N::unlocked, entry.unlocked) ||
           !Bool(node, N::equipped, entry.equipped))
         return false;
       out.push_back(entry);
@@ -137,10 +132,10 @@ class SectionReader {
     return true;
   }
 
-  bool ReadLevels(std::size_t listSize, std::vector<SaveFileContents::Level>& out) {
+  bool ReadLevels(std::vector<SaveFileContents::Level>& out) {
     for (pugi::xml_node node : section_.children(N::Level.c_str())) {
       SaveFileContents::Level entry;
-      if (!Id(node, listSize, entry.id) || !Bool(node, N::completed, entry.completed) ||
+      if (!Id(node, entry.id) || !Bool(node, N::completed, entry.completed) ||
           !Int(node, N::highScore, entry.highScore) || !Int(node, N::mostStars, entry.mostStars) ||
           !Float(node, N::bestTime, entry.bestTime) ||
           !Float(node, N::bailOutDistance, entry.bailOutDistance))
@@ -170,11 +165,11 @@ class SectionReader {
   }
 
  private:
-  bool Id(pugi::xml_node node, std::size_t listSize, int& out) {
+  bool Id(pugi::xml_node node, int& out) {
     if (!Int(node, N::id, out)) return false;
-    if (out >= 1 && static_cast<std::size_t>(out) <= listSize) return true;
+    if (out >= 1) return true;
     why_ = Quoted(node.name()) + " id " + IntText(out) + " in " + Quoted(section_.name()) +
-           " is outside its list of " + std::to_string(listSize);
+           " is below 1";
     return false;
   }
 
@@ -323,8 +318,7 @@ bool ParseDocument(pugi::xml_document& doc, const std::string& text, std::string
   return false;
 }
 
-bool ReadChild(pugi::xml_node child, const GameEconomy& catalogue, SaveFileContents& out,
-               std::string& why) {
+bool ReadChild(pugi::xml_node child, SaveFileContents& out, std::string& why) {
   const std::string name = child.name();
   if (std::find(out.sections.begin(), out.sections.end(), name) == out.sections.end())
     out.sections.push_back(name);
@@ -336,15 +330,11 @@ bool ReadChild(pugi::xml_node child, const GameEconomy& catalogue, SaveFileConte
     return true;
   }
   if (name == N::UserStatsRoot) return reader.ReadStats(out.userStats);
-  if (name == N::CharactersRoot)
-    return reader.ReadOwned(N::Character, catalogue.characters.size(), out.characters);
-  if (name == N::VehiclesRoot)
-    return reader.ReadOwned(N::Vehicle, catalogue.vehicles.size(), out.vehicles);
-  if (name == N::LevelsRoot) return reader.ReadLevels(catalogue.level_details.size(), out.levels);
-  if (name == N::LevelsRootChallange)
-    return reader.ReadLevels(catalogue.level_detailsChallange.size(), out.levelsChallange);
-  if (name == N::LevelsRootMultiplayer)
-    return reader.ReadLevels(catalogue.level_detailsMultiplayer.size(), out.levelsMultiplayer);
+  if (name == N::CharactersRoot) return reader.ReadOwned(N::Character, out.characters);
+  if (name == N::VehiclesRoot) return reader.ReadOwned(N::Vehicle, out.vehicles);
+  if (name == N::LevelsRoot) return reader.ReadLevels(out.levels);
+  if (name == N::LevelsRootChallange) return reader.ReadLevels(out.levelsChallange);
+  if (name == N::LevelsRootMultiplayer) return reader.ReadLevels(out.levelsMultiplayer);
   return true;
 }
 
@@ -352,8 +342,7 @@ bool ReadChild(pugi::xml_node child, const GameEconomy& catalogue, SaveFileConte
 
 namespace {
 
-std::string BuildText(const GameEconomy& economy, int version, const SaveFileContents& shape,
-                      bool byPlace) {
+std::string BuildText(const GameEconomy& economy, int version, const SaveFileContents& shape) {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("root");
   for (const std::string& section : shape.sections) {
@@ -365,15 +354,15 @@ std::string BuildText(const GameEconomy& economy, int version, const SaveFileCon
         SetAttribute(stats.append_child(stat.name.c_str()), N::value,
                      IntText(StatValue(economy.userstats, stat.name)));
     } else if (section == N::CharactersRoot) {
-      AddOwned(root, section, N::Character, shape.characters, economy.characters, byPlace);
+      AddOwned(root, section, N::Character, shape.characters, economy.characters);
     } else if (section == N::VehiclesRoot) {
-      AddOwned(root, section, N::Vehicle, shape.vehicles, economy.vehicles, byPlace);
+      AddOwned(root, section, N::Vehicle, shape.vehicles, economy.vehicles);
     } else if (section == N::LevelsRoot) {
-      AddLevels(root, section, shape.levels, economy.level_details, byPlace);
+      AddLevels(root, section, shape.levels, economy.level_details);
     } else if (section == N::LevelsRootChallange) {
-      AddLevels(root, section, shape.levelsChallange, economy.level_detailsChallange, byPlace);
+      AddLevels(root, section, shape.levelsChallange, economy.level_detailsChallange);
     } else if (section == N::LevelsRootMultiplayer) {
-      AddLevels(root, section, shape.levelsMultiplayer, economy.level_detailsMultiplayer, byPlace);
+      AddLevels(root, section, shape.levelsMultiplayer, economy.level_detailsMultiplayer);
     }
   }
   return DocumentText(doc, 4096);
@@ -382,22 +371,44 @@ std::string BuildText(const GameEconomy& economy, int version, const SaveFileCon
 }  // namespace
 
 std::string BuildSaveFileText(const GameEconomy& economy, int version) {
-  return BuildText(economy, version, FullShape(economy), true);
+  return BuildText(economy, version, FullShape(economy));
 }
 
 std::string BuildSaveFileText(const GameEconomy& economy, int version,
-                              const SaveFileContents& shape) {
-  return BuildText(economy, version, shape, false);
+                              const SaveFileContents& kept) {
+  SaveFileContents shape = FullShape(economy);
+  const SaveFileContents beyond = EntriesBeyond(economy, kept);
+  auto add = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+  add(shape.characters, beyond.characters);
+  add(shape.vehicles, beyond.vehicles);
+  add(shape.levels, beyond.levels);
+  add(shape.levelsChallange, beyond.levelsChallange);
+  add(shape.levelsMultiplayer, beyond.levelsMultiplayer);
+  return BuildText(economy, version, shape);
 }
 
-bool ReadSaveFileText(const std::string& text, const GameEconomy& catalogue, SaveFileContents& out,
-                      std::string& why) {
+SaveFileContents EntriesBeyond(const GameEconomy& catalogue, const SaveFileContents& contents) {
+  SaveFileContents out;
+  auto beyond = [](const auto& entries, std::size_t size, auto& to) {
+    for (const auto& e : entries)
+      if (static_cast<std::size_t>(e.id) > size) to.push_back(e);
+  };
+  beyond(contents.characters, catalogue.characters.size(), out.characters);
+  beyond(contents.vehicles, catalogue.vehicles.size(), out.vehicles);
+  beyond(contents.levels, catalogue.level_details.size(), out.levels);
+  beyond(contents.levelsChallange, catalogue.level_detailsChallange.size(), out.levelsChallange);
+  beyond(contents.levelsMultiplayer, catalogue.level_detailsMultiplayer.size(),
+         out.levelsMultiplayer);
+  return out;
+}
+
+bool ReadSaveFileText(const std::string& text, SaveFileContents& out, std::string& why) {
   pugi::xml_document doc;
   if (!ParseDocument(doc, text, why) || !OnlyKnownNames(doc, why)) return false;
   out = SaveFileContents{};
   for (pugi::xml_node child : doc.document_element().children()) {
     if (child.type() != pugi::node_element) continue;
-    if (!ReadChild(child, catalogue, out, why)) return false;
+    if (!ReadChild(child, out, why)) return false;
   }
   return true;
 }

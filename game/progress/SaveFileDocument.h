@@ -30,7 +30,7 @@ struct SaveFileContents {
   };
 
   std::optional<int> version;
-  // The sections the file holds, in file order (each name once): what a write gives back.
+  // The sections the file holds, in file order (each name once).
   std::vector<std::string> sections;
   std::vector<Stat> userStats;  // in file order
   std::vector<Owned> characters;
@@ -44,17 +44,19 @@ struct SaveFileContents {
 // XML declaration.
 std::string BuildSaveFileText(const GameEconomy& economy, int version);
 
-// The file again from the economy data, holding the sections and entries `shape` (a
-// file as read) holds, in its order: what the player's file holds stays, and nothing
-// but the economy's own values is written.
+// The same, followed in each section by the entries of `kept` (a file as read) whose
+// ids lie beyond the catalogue, exactly as they were read: a catalogue with fewer
+// entries (another version's designer data) never takes the player's progress away.
 std::string BuildSaveFileText(const GameEconomy& economy, int version,
-                              const SaveFileContents& shape);
+                              const SaveFileContents& kept);
 
-// Reads a save file against the catalogue's list sizes. On failure returns false
-// with the first problem found: not valid UTF-8, not well-formed, an element name
-// the format does not have, a duplicated attribute, a missing or unparsable
-// attribute, an id outside its list.
-bool ReadSaveFileText(const std::string& text, const GameEconomy& catalogue, SaveFileContents& out,
-                      std::string& why);
+// Only the entries of `contents` whose ids lie beyond the catalogue's lists.
+SaveFileContents EntriesBeyond(const GameEconomy& catalogue, const SaveFileContents& contents);
+
+// Reads a save file. On failure returns false with the first problem found: not
+// valid UTF-8, not well-formed, an element name the format does not have, a
+// duplicated attribute, a missing or unparsable attribute, an id below 1. An id
+// beyond the catalogue's list is no fault: it is read like any other.
+bool ReadSaveFileText(const std::string& text, SaveFileContents& out, std::string& why);
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/race/GameManager.h"
 
+#include "game/services/ScreenNotice.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -144,6 +146,12 @@ void GameManager::Start() {
     courseMissing = true;
     engine::LogError("GameManager: level " + std::to_string(currentLevel) +
                      " has no course to race on; back to the menu");
+    // The notice outlives this scene and shows on the menu the player lands on.
+    ScreenNotice::Show(levelModes == LevelType::BonusLevel
+                           ? std::string("The bonus course could not be built; back to the menu")
+                           : "Level " + std::to_string(currentLevel) +
+                                 " could not be built (its course data has a fault)",
+                       6.0f);
     StartCoroutine(BackToMenu());
     return;
   }
@@ -428,7 +436,7 @@ void GameManager::SettleLevel() {
   showBestTimeNewRecord = s.showBestTimeNewRecord;
   timeCompleteCoins = s.timeCompleteCoins;
   rewardedCoins = s.rewardedCoins;
-  eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
+  eco->userstats.User_Coins(BalanceAfter(eco->userstats.user_Coins, rewardedCoins));
   UnlockNext(set.unlockKey, set.levelCount);
   const SetEvents names = EventsOf(levelModes);
   AnalyticsManager::LevelEvent(names.appEvent, currentLevel, "Complete");
@@ -443,7 +451,7 @@ void GameManager::UnlockNext(const char* key, int levelCount) {
 void GameManager::SettleBonus() {
   rewardedCoins = bonudRewardGive + gameplayCoinsCollected + PlayerMove::score;
   if (GameEconomy* eco = Economy())
-    eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
+    eco->userstats.User_Coins(BalanceAfter(eco->userstats.user_Coins, rewardedCoins));
   const SetEvents names = EventsOf(LevelType::BonusLevel);
   AnalyticsManager::LevelEvent(names.appEvent, currentLevel, "Complete");
   Analytics::Logger().LogEvent(names.loggerEvent, "Completed", LevelText());
@@ -454,7 +462,7 @@ void GameManager::SettleStuntPark() {
   timeCompleteCoins = Motorcycle_Controller::score;
   rewardedCoins = gameplayCoinsCollected + Motorcycle_Controller::score;
   if (GameEconomy* eco = Economy())
-    eco->userstats.User_Coins(eco->userstats.user_Coins + rewardedCoins);
+    eco->userstats.User_Coins(BalanceAfter(eco->userstats.user_Coins, rewardedCoins));
   Analytics::Logger().LogEvent("LevelDesignEvents", "StuntPark", "Completed");
 }
 

@@ -543,7 +543,8 @@ void UIController::RewardCoinsOnBonusFailed() {
       child->gameObject()->SetActive(true);
     }
   }
-  if (GameEconomy* eco = Economy()) eco->userstats.User_Coins(eco->userstats.user_Coins + total);
+  if (GameEconomy* eco = Economy())
+    eco->userstats.User_Coins(BalanceAfter(eco->userstats.user_Coins, total));
   engine::Log("Restart On bonus fail");
 }
 

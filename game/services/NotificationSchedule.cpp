@@ -52,15 +52,32 @@ json ToJson(const Notification& n) {
           {"largeIcon", n.largeIcon}};
 }
 
+// A value of the wrong type (a number for a text, null) reads as a missing one:
+// the file may have been edited by hand or by another tool.
+std::string TextOf(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+long long WholeOf(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_number_integer() ? it->get<long long>() : 0;
+}
+
+json ListOf(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_array() ? *it : json::array();
+}
+
 bool FromJson(const json& j, Notification& n) {
   if (!j.is_object()) return false;
-  n.channel = j.value("channel", "");
-  n.title = j.value("title", "");
-  n.text = j.value("text", "");
-  n.repeatIntervalSeconds = j.value("repeatSeconds", 0LL);
-  n.smallIcon = j.value("smallIcon", "");
-  n.largeIcon = j.value("largeIcon", "");
-  return engine::DateTime::TryParse(j.value("fireTime", ""), n.fireTime);
+  n.channel = TextOf(j, "channel");
+  n.title = TextOf(j, "title");
+  n.text = TextOf(j, "text");
+  n.repeatIntervalSeconds = WholeOf(j, "repeatSeconds");
+  n.smallIcon = TextOf(j, "smallIcon");
+  n.largeIcon = TextOf(j, "largeIcon");
+  return engine::DateTime::TryParse(TextOf(j, "fireTime"), n.fireTime);
 }
 
 }  // namespace
@@ -93,11 +110,11 @@ void NotificationSchedule::Load() {
     engine::LogError("Notifications: " + path + " cannot be read; starting with no schedule");
     return;
   }
-  for (const json& c : doc.value("channels", json::array()))
+  for (const json& c : ListOf(doc, "channels"))
     if (c.is_object())
-      channels_.push_back({c.value("id", ""), c.value("name", ""),
-                           ImportanceFrom(c.value("importance", "")), c.value("description", "")});
-  for (const json& j : doc.value("notifications", json::array())) {
+      channels_.push_back({TextOf(c, "id"), TextOf(c, "name"),
+                           ImportanceFrom(TextOf(c, "importance")), TextOf(c, "description")});
+  for (const json& j : ListOf(doc, "notifications")) {
     Notification n;
     if (FromJson(j, n))
       scheduled_.push_back(n);

@@ -27,6 +27,9 @@ ScreenNotice* ScreenNotice::Show(const std::string& text, float seconds) {
   if (current) engine::Destroy(current->gameObject());
   auto& e = engine::Engine::Get();
   engine::GameObject* canvas = e.CreateObject("ScreenNotice");
+  // A notice given as the scene changes (a race that falls back to the menu) shows
+  // on the next one.
+  engine::DontDestroyOnLoad(canvas);
   canvas->AddComponent<engine::Canvas>()->sortingOrder = 1200;
   auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = {1280, 720};

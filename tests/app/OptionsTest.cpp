@@ -97,7 +97,16 @@ TEST(OptionsTest, EveryRowOfTheTableIsListedParsedAndScoped) {
       {{"--seed", "4"}, "--seed needs --autoplay"},
       {{"--json"}, "--json needs --autoplay"},
       {{"--max-seconds", "0", "--autoplay"}, "above 0"},
-      {{"--bogus"}, "unknown option '--bogus'"}};
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"foo"}, "unexpected word 'foo'"},
+      {{"--level", "3", "career"}, "unexpected word 'career'"},
+      {{"--exit-after", "nan"}, "--exit-after needs a finite number of seconds, not 'nan'"},
+      {{"--exit-after", "inf"}, "not 'inf'"},
+      {{"--exit-after", "-inf"}, "not '-inf'"},
+      {{"--autoplay", "--max-seconds", "nan"}, "not 'nan'"},
+      {{"--autoplay", "--max-seconds", "infinity"}, "not 'infinity'"},
+      {{"--headless", "--frames", "3", "--exit-after", "1"}, "give one of them"},
+      {{"--headless", "--autoplay", "--exit-after", "2"}, "use --max-seconds"}};
   for (const Case& c : cases) {
     app::Options o;
     std::string error;
@@ -144,6 +153,31 @@ TEST_F(RaceChoiceTest, AModeOpensItsRaceAsTheLevelSelectionWould) {
     EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::CurrentLevel), c.level) << c.args[1];
     // The race content asks for a bonus race after 3 races.
     EXPECT_EQ(game::GameManager::levelsPlayed >= 3, c.bonusNext) << c.args[1];
+  }
+}
+
+TEST_F(RaceChoiceTest, ALevelBeyondItsSetIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // nullptr: the level is fine
+  };
+  const Case cases[] = {
+      {{"--level", "30"}, nullptr},
+      {{"--level", "31"}, "the career set has 30 levels; there is no level 31"},
+      {{"--mode", "challenge", "--level", "99999"}, "the challenge set has 30 levels"},
+      {{"--mode", "third", "--level", "2147483647"}, "there is no level 2147483647"},
+      {{"--mode", "bonus", "--level", "99999"}, "the career set has 30 levels"},
+      {{"--mode", "bonus", "--level", "30"}, nullptr},
+      {{"--headless", "--scene", "2", "--level", "40"}, "no level 40"},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, o, error)) << error;
+    EXPECT_EQ(app::CheckLevel(o, error), c.reason == nullptr) << c.args[1];
+    if (c.reason) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
   }
 }
 

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "engine/platform/Files.h"
 
 #include "tests/support/EngineFixture.h"
 
 namespace {
 
 // Runs the built executable and returns what it printed and its exit code.
-std::pair<std::string, int> RunFlume(const std::string& args) {
-  const std::string cmd = std::string(FLUME_BINARY_DIR) + "/flume " + args + " 2>&1";
+std::pair<std::string, int> RunFlume(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + std::string(FLUME_BINARY_DIR) + "/flume " + args + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];
@@ -40,6 +43,44 @@ TEST_F(ToolTest, DesignCommandsPrintTheCourse) {
   auto [out, code] = RunFlume("tool generate-track-predefined --level x");
   EXPECT_EQ(code, 2);
   EXPECT_NE(out.find("bad option"), std::string::npos);
+}
+
+TEST_F(ToolTest, ALevelBeyondTheOrdersIsRefusedWithItsRange) {
+  struct Case {
+    const char* args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"tool generate-track-predefined --level -2147483648",
+       "there is no level -2147483648; the track orders hold 30"},
+      {"tool generate-track-predefined --level 0", "there is no level 0"},
+      {"tool generate-track-predefined --level 31", "there is no level 31"},
+      {"tool generate-bonus-track-predefined --level 2147483647", "there is no bonus layout"},
+  };
+  for (const Case& c : cases) {
+    auto [out, code] = RunFlume(c.args);
+    EXPECT_EQ(code, 2) << c.args << "\n" << out;
+    EXPECT_NE(out.find(c.reason), std::string::npos) << c.args << "\n" << out;
+    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;  // no overflow
+  }
+}
+
+// A track order with a fault: the tool says what it is instead of a bare "0 segments".
+TEST_F(ToolTest, AFaultInTheDataIsNamed) {
+  const std::filesystem::path data = userFolder_ / "content";
+  std::filesystem::create_directories(data);
+  std::filesystem::copy_file(std::string(FLUME_CONTENT_DIR) + "/economy.json",
+                             data / "economy.json");
+  std::string tracks = engine::ReadFile(std::string(FLUME_CONTENT_DIR) + "/tracks.json").value();
+  const std::size_t at = tracks.find("\"1,4,5,4,2\"");
+  ASSERT_NE(at, std::string::npos);
+  tracks.replace(at, 11, "\"1,x,5,4,2\"");
+  ASSERT_TRUE(engine::WriteFileAtomic((data / "tracks.json").string(), tracks));
+  auto [out, code] = RunFlume("tool generate-track-predefined --level 3",
+                              "FLUME_CONTENT_DIR='" + data.string() + "' ");
+  EXPECT_EQ(code, 1) << out;
+  EXPECT_NE(out.find("flume tool: Track order 2"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"x\" is not a whole number"), std::string::npos) << out;
 }
 
 TEST_F(ToolTest, HeadlessFramesAndBadOptions) {

@@ -134,11 +134,16 @@ TEST_F(EconomyDataTest, AFaultyEntryIsRejectedWithTheFileAndTheEntryNamed) {
 
 TEST_F(EconomyDataTest, TextThatIsNotJsonIsRejected) {
   const std::string path = UserFile("eco.json");
-  std::ofstream(path) << "{\"gameTitle\": \"x\", ";
   game::GameEconomy eco;
   std::string error;
-  EXPECT_FALSE(content::LoadGameEconomy(path, eco, error));
-  EXPECT_NE(error.find("eco.json: not valid JSON"), std::string::npos) << error;
+  // A number too large for any type is reported like every other fault.
+  for (const char* text :
+       {"{\"gameTitle\": \"x\", ", "{\"vehicles\": [{\"Speed\": 1e999}]}", "[-1e400]"}) {
+    std::ofstream(path) << text;
+    error.clear();
+    EXPECT_FALSE(content::LoadGameEconomy(path, eco, error)) << text;
+    EXPECT_NE(error.find("eco.json: not valid JSON"), std::string::npos) << error;
+  }
   EXPECT_FALSE(content::LoadGameEconomy(UserFile("absent.json"), eco, error));
   EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -39,6 +40,17 @@ void EngineTest::TearDown() {
   engine::Prefs::Reload();
   std::error_code ec;
   fs::remove_all(userFolder_, ec);
+}
+
+std::vector<std::string> EngineTest::CorruptCopies(const std::string& file) const {
+  std::vector<std::string> names;
+  const std::string prefix = file + ".corrupt-";
+  for (const fs::directory_entry& entry : fs::directory_iterator(userFolder_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void EngineTest::Frames(int n, float dt) {

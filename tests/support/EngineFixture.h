@@ -22,6 +22,8 @@ class EngineTest : public ::testing::Test {
   bool Logged(const std::string& fragment) const;
   bool LoggedError(const std::string& fragment) const;
   std::string UserFile(const std::string& name) const;
+  // The names of the "<file>.corrupt-<time>" copies in the user folder, oldest first.
+  std::vector<std::string> CorruptCopies(const std::string& file) const;
 
   engine::Engine* engine_ = nullptr;
   std::filesystem::path userFolder_;

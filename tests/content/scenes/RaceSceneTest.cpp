@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/services/ScreenNotice.h"
+
 #include "content/Scenes.h"
 #include "content/TrackOrders.h"
 #include "engine/core/Engine.h"
@@ -103,6 +105,11 @@ TEST_F(RaceSceneTest, ABrokenOrderSendsThePlayerBackToTheMenu) {
   EXPECT_TRUE(LoggedError("level 31 has no track order"));
   EXPECT_TRUE(LoggedError("has no course to race on"));
   EXPECT_EQ(engine_->ActiveSceneIndex(), 0);
+  // The menu says why the race did not start.
+  ASSERT_NE(game::ScreenNotice::current, nullptr);
+  EXPECT_EQ(game::ScreenNotice::current->text,
+            "Level 31 could not be built (its course data has a fault)");
+  EXPECT_TRUE(game::ScreenNotice::current->gameObject()->ActiveInHierarchy());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "content/Scenes.h"
 #include "engine/platform/Files.h"
@@ -18,10 +19,20 @@ namespace fs = std::filesystem;
 
 class SaveProblemNoticeTest : public testsupport::EngineTest {
  protected:
-  // A folder where the temporary file of a write would go: the write fails as it
-  // would on a full disk or in a read-only folder (also for root).
-  void BlockWrites(const std::string& file) { fs::create_directory(UserFile(file) + ".tmp"); }
-  void UnblockWrites(const std::string& file) { fs::remove(UserFile(file) + ".tmp"); }
+  // Writes of these files fail before their rename, as they would on a full disk or
+  // in a read-only folder (also for root).
+  void BlockWrites(const std::string& file) {
+    blocked_.insert(UserFile(file));
+    engine::SetAtomicWriteHookForTests(
+        [this](const std::string& target) { return blocked_.count(target) == 0; });
+  }
+  void UnblockWrites(const std::string& file) { blocked_.erase(UserFile(file)); }
+  void TearDown() override {
+    engine::SetAtomicWriteHookForTests(nullptr);
+    EngineTest::TearDown();
+  }
+
+  std::set<std::string> blocked_;
 };
 
 TEST_F(SaveProblemNoticeTest, AFailedWriteShowsTheNoticeInEverySceneAndTheNextChangeSavesAll) {
@@ -69,6 +80,49 @@ TEST_F(SaveProblemNoticeTest, AFailedWriteShowsTheNoticeInEverySceneAndTheNextCh
   const std::string text = engine::ReadFile(save).value_or("");
   EXPECT_NE(text.find("<Coins value=\"1234\" />"), std::string::npos) << text;
   EXPECT_NE(text.find("<Gems value=\"5\" />"), std::string::npos) << text;
+}
+
+// A start that had to mend the save says so on the menu, for longer than a failed
+// write, and the line names the copy kept of what could not be read.
+TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutADamagedSave) {
+  struct Case {
+    const char* what;
+    bool goodBackup;
+    const char* starts;
+  };
+  const Case cases[] = {
+      {"good backup", true, "Your progress file was damaged; restored from the backup"},
+      {"no backup", false,
+       "Your progress could not be read; a copy is kept as GameSave01.dat.corrupt-"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(userFolder_);
+    fs::create_directories(userFolder_);
+    for (int start = 0; start < 2; ++start) {  // the second start keeps the good copy
+      engine_ = &engine::Engine::Reset();
+      engine::Prefs::Reload();
+      content::RegisterScenes(*engine_);
+      engine_->LoadScene(game::kMenuScene);
+      Frames(1);
+      EXPECT_FALSE(game::SaveProblemNotice::instance->Showing()) << c.what;
+    }
+
+    engine_ = &engine::Engine::Reset();
+    engine::Prefs::Reload();
+    ASSERT_TRUE(engine::WriteFileAtomic(UserFile("GameSave01.dat"), "<root><UserSta"));
+    if (!c.goodBackup) fs::remove(UserFile("GameSave01.dat.bak"));
+    content::RegisterScenes(*engine_);
+    engine_->LoadScene(game::kMenuScene);
+    Frames(1);
+    game::SaveProblemNotice* notice = game::SaveProblemNotice::instance;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->Showing()) << c.what;
+    EXPECT_EQ(notice->Text().rfind(c.starts, 0), 0u) << c.what << ": " << notice->Text();
+    Frames(16, 0.5f);
+    EXPECT_TRUE(notice->Showing()) << c.what;  // still up after eight seconds
+    Frames(8, 0.5f);
+    EXPECT_FALSE(notice->Showing()) << c.what;
+  }
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(PrefsTest, BrokenFileIsKeptAsideAndTheBackupRestoresTheCounters) {
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);
   EXPECT_EQ(Prefs::GetInt("ChallangeLevelsUnlocked"), 3);
-  EXPECT_TRUE(engine::FileExists(UserFile("prefs.json.corrupt")));
+  ASSERT_EQ(CorruptCopies("prefs.json").size(), 1u);
+  EXPECT_EQ(engine::ReadFile(UserFile(CorruptCopies("prefs.json")[0])), "{\"LevelsUnlocked\": 1");
   EXPECT_TRUE(LoggedError("prefs.json"));
   // The restored store is on disk again.
   Prefs::Reload();
@@ -80,16 +81,39 @@ TEST_F(PrefsTest, BrokenFileIsKeptAsideAndTheBackupRestoresTheCounters) {
 
 TEST_F(PrefsTest, BrokenFileWithoutBackupStartsEmptyAndKeepsWorking) {
   const char* broken[] = {"not json", "[1,2]", R"({"a": [1]})", R"({"a": 99999999999})"};
+  std::size_t copies = 0;
   for (const char* text : broken) {
     std::filesystem::remove(UserFile("prefs.json.bak"));
     Write("prefs.json", text);
     Prefs::Reload();
     EXPECT_FALSE(Prefs::HasKey("a")) << text;
-    EXPECT_TRUE(engine::FileExists(UserFile("prefs.json.corrupt"))) << text;
+    EXPECT_EQ(CorruptCopies("prefs.json").size(), ++copies) << text;
     Prefs::SetInt("a", 1);
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("a"), 1) << text;
     Prefs::DeleteAll();
+  }
+}
+
+// The power goes out at the n-th rename of the store's recovery (nothing after it
+// happens); the next start still has the counters.
+TEST_F(PrefsTest, AKillAtAnyRenameOfTheRecoveryKeepsTheCounters) {
+  for (int kill = 1;; ++kill) {
+    std::filesystem::remove_all(userFolder_);
+    std::filesystem::create_directories(userFolder_);
+    Write("prefs.json", R"({"LevelsUnlocked": 12})");
+    Prefs::Reload();
+    ASSERT_EQ(Prefs::GetInt("LevelsUnlocked"), 12);  // leaves the good copy
+    Write("prefs.json", "{\"LevelsUnlocked\": 1");
+    int renames = 0;
+    engine::SetAtomicWriteHookForTests([&](const std::string&) { return ++renames < kill; });
+    Prefs::Reload();
+    Prefs::GetInt("LevelsUnlocked");
+    engine::SetAtomicWriteHookForTests(nullptr);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 12) << "kill at rename " << kill;
+    if (renames < kill) break;
+    ASSERT_LT(kill, 10);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -21,6 +22,11 @@ namespace fs = std::filesystem;
 
 class EconomyManagerTest : public progresstest::ProgressTest {
  protected:
+  bool TemporaryFileLeft() const {
+    for (const fs::directory_entry& e : fs::directory_iterator(userFolder_))
+      if (e.path().filename().string().rfind("GameSave01.dat.tmp-", 0) == 0) return true;
+    return false;
+  }
   // Replaces the first occurrence of from in the save file.
   void EditSave(const std::string& from, const std::string& to) {
     std::string text = SaveText();
@@ -156,20 +162,60 @@ TEST_F(EconomyManagerTest, AVersionOtherThanOneLoadsNormally) {
   EXPECT_FALSE(LoggedError("GameSave01.dat"));
 }
 
-TEST_F(EconomyManagerTest, EntriesAddedAfterTheFileWasMadeKeepContentValuesInMemoryOnly) {
+TEST_F(EconomyManagerTest, EntriesAddedByAnUpdateAreWrittenAndKeepTheirProgress) {
   Start(MakeCatalogue({3, 4, 30}));
-  EconomyManager* m = Restart(MakeCatalogue({3, 6, 30}));
+  EconomyManager* m = Restart(MakeCatalogue({3, 6, 31}));
   EXPECT_FALSE(m->firstRun);
   auto& vehicles = m->Game_Eco->vehicles;
   EXPECT_FALSE(vehicles[3].Unlocked());  // from the file
-  EXPECT_TRUE(vehicles[4].Unlocked());   // content value, no element
-  const std::string before = SaveText();
-  vehicles[5].Unlocked(false);
-  vehicles[5].Equipped(true);
-  EXPECT_FALSE(vehicles[5].unlocked);
-  EXPECT_TRUE(vehicles[5].equipped);
-  EXPECT_EQ(SaveText(), before);
-  EXPECT_EQ(SaveDocument().child("root").child("Vehicles").select_nodes("Vehicle").size(), 4u);
+  EXPECT_TRUE(vehicles[4].Unlocked());   // content value, no element yet
+  vehicles[5].Unlocked(true);
+  m->Game_Eco->level_details[30].Completed(true);
+  m->Game_Eco->level_details[30].Best_time(41.5f);
+  m->Game_Eco->userstats.User_Coins(90);
+  const pugi::xml_document doc = SaveDocument();
+  EXPECT_EQ(doc.child("root").child("Vehicles").select_nodes("Vehicle").size(), 6u);
+  EXPECT_EQ(Attr(doc, "Vehicles", 6, "unlocked"), "True");
+  EXPECT_EQ(Attr(doc, "Levels", 31, "completed"), "True");
+
+  m = Restart(MakeCatalogue({3, 6, 31}));
+  EXPECT_TRUE(m->Game_Eco->vehicles[5].Unlocked());
+  EXPECT_TRUE(m->Game_Eco->level_details[30].Completed());
+  EXPECT_FLOAT_EQ(m->Game_Eco->level_details[30].Best_time(), 41.5f);
+  EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 90);
+}
+
+// Designer data of another version with fewer entries: the entries beyond it are no
+// damage; they stay in the file as they are and come back with the full catalogue.
+TEST_F(EconomyManagerTest, EntriesBeyondAShorterCatalogueAreKeptAndPlayIgnoresThem) {
+  EconomyManager* m = Start(MakeCatalogue({3, 6, 30}));
+  m->Game_Eco->vehicles[5].Unlocked(true);
+  m->Game_Eco->characters[2].Unlocked(true);
+  m->Game_Eco->level_details[29].Completed(true);
+  m->Game_Eco->level_detailsMultiplayer[29].Best_time(12.5f);
+  const pugi::xml_document full = SaveDocument();
+
+  m = Restart(MakeCatalogue({2, 4, 20}));
+  EXPECT_FALSE(m->firstRun);
+  EXPECT_FALSE(LoggedError("GameSave01.dat"));
+  EXPECT_EQ(m->Game_Eco->vehicles.size(), 4u);
+  m->Game_Eco->userstats.User_Coins(77);  // a write with the short catalogue
+  m->Game_Eco->level_details[19].Completed(true);
+  const pugi::xml_document shorter = SaveDocument();
+  EXPECT_EQ(Attr(shorter, "Vehicles", 6, "unlocked"), "True");
+  EXPECT_EQ(Attr(shorter, "Characters", 3, "unlocked"), "True");
+  EXPECT_EQ(Attr(shorter, "Levels", 30, "completed"), "True");
+  EXPECT_EQ(Attr(shorter, "LevelsMultiplayer", 30, "bestTime"), "12.5");
+  EXPECT_EQ(Attr(shorter, "Levels", 20, "completed"), "True");
+  EXPECT_TRUE(CorruptCopies("GameSave01.dat").empty());
+
+  m = Restart(MakeCatalogue({3, 6, 30}));
+  EXPECT_TRUE(m->Game_Eco->vehicles[5].Unlocked());
+  EXPECT_TRUE(m->Game_Eco->characters[2].Unlocked());
+  EXPECT_TRUE(m->Game_Eco->level_details[29].Completed());
+  EXPECT_TRUE(m->Game_Eco->level_details[19].Completed());
+  EXPECT_FLOAT_EQ(m->Game_Eco->level_detailsMultiplayer[29].Best_time(), 12.5f);
+  EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 77);
 }
 
 TEST_F(EconomyManagerTest, ElementsLoadIntoTheEntryTheirIdNames) {
@@ -185,7 +231,7 @@ TEST_F(EconomyManagerTest, ElementsLoadIntoTheEntryTheirIdNames) {
   </Levels>
   <UserStats>
     <CurrentVehicle value="2" />
-    <Coins value="-5" />
+    <Coins value="5" />
   </UserStats>
 </root>
 )");
@@ -204,7 +250,7 @@ TEST_F(EconomyManagerTest, ElementsLoadIntoTheEntryTheirIdNames) {
   EXPECT_FLOAT_EQ(eco.level_details[1].best_time, 8.0f);
   EXPECT_EQ(eco.level_details[29].id, 30);
   EXPECT_EQ(eco.userstats.user_Current_Vehicle, 2);
-  EXPECT_EQ(eco.userstats.user_Coins, -5);
+  EXPECT_EQ(eco.userstats.user_Coins, 5);
   EXPECT_EQ(eco.userstats.user_Level, 3);  // no element: content value
 }
 
@@ -272,8 +318,8 @@ std::vector<Damage> Damages() {
       {"unparsable number", "<Exp value=\"0\" />", "<Exp value=\"lots\" />", "\"lots\""},
       {"unparsable boolean", "completed=\"False\"", "completed=\"maybe\"", "\"maybe\""},
       {"unparsable float", "bestTime=\"0\"", "bestTime=\"1,5\"", "\"1,5\""},
-      {"id outside its list", "<Character id=\"3\"", "<Character id=\"9\"",
-       "id 9 in \"Characters\" is outside its list of 3"},
+      {"id below 1", "<Character id=\"3\"", "<Character id=\"0\"",
+       "id 0 in \"Characters\" is below 1"},
       {"a byte that is not UTF-8 in a name", "<Exp value", "<Ex\xffp value", "not valid UTF-8"},
       {"a duplicated attribute", "<Vehicle id=\"2\" unlocked=\"False\" ",
        "<Vehicle id=\"2\" unlocked=\"False\" unlocked=\"True\" ",
@@ -313,7 +359,11 @@ TEST_F(EconomyManagerTest, BrokenFileIsKeptAsideAndTheLastGoodCopyLoads) {
     m = Restart(MakeCatalogue());
     EXPECT_TRUE(LoggedError(SavePath())) << d.what;
     EXPECT_TRUE(LoggedError(d.logged)) << d.what;
-    EXPECT_EQ(engine::ReadFile(SavePath() + ".corrupt"), broken) << d.what;
+    ASSERT_EQ(CorruptCopies("GameSave01.dat").size(), 1u) << d.what;
+    EXPECT_EQ(engine::ReadFile(UserFile(CorruptCopies("GameSave01.dat")[0])), broken) << d.what;
+    EXPECT_EQ(
+        m->recoveryNotice.rfind("Your progress file was damaged; restored from the backup", 0), 0u)
+        << m->recoveryNotice;
     EXPECT_FALSE(m->firstRun) << d.what;
     EXPECT_FALSE(m->inLoading) << d.what;
     EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 150) << d.what;
@@ -324,7 +374,7 @@ TEST_F(EconomyManagerTest, BrokenFileIsKeptAsideAndTheLastGoodCopyLoads) {
   }
 }
 
-TEST_F(EconomyManagerTest, AWriteGivesBackOnlyTheEconomyValuesOfTheEntriesTheFileHolds) {
+TEST_F(EconomyManagerTest, AWriteGivesBackEveryCatalogueEntryInTheFileFormat) {
   Start(MakeCatalogue());
   WriteSave(R"(<root>
   <!-- left by hand -->
@@ -338,17 +388,19 @@ TEST_F(EconomyManagerTest, AWriteGivesBackOnlyTheEconomyValuesOfTheEntriesTheFil
 )");
   EconomyManager* m = Restart(MakeCatalogue());
   ASSERT_FALSE(LoggedError("GameSave01.dat"));
-  m->Game_Eco->userstats.User_Gems(2);  // no Gems element: memory only
   m->Game_Eco->userstats.User_Coins(6);
-  EXPECT_EQ(SaveText(), R"(<root>
-  <UserStats>
-    <Coins value="6" />
-  </UserStats>
-  <Vehicles>
-    <Vehicle id="3" unlocked="True" equipped="False" />
-  </Vehicles>
-</root>
-)");
+  const pugi::xml_document doc = SaveDocument();
+  EXPECT_EQ(ChildNames(doc.document_element()),
+            (std::vector<std::string>{"ConfigVersion", "UserStats", "Characters", "Vehicles",
+                                      "Levels", "LevelsChallange", "LevelsMultiplayer"}));
+  EXPECT_EQ(Stat(doc, "Coins"), "6");
+  EXPECT_EQ(Stat(doc, "Level"), "3");  // the content's value, now written
+  EXPECT_EQ(AttributeNames(doc.child("root").child("UserStats").child("Coins")),
+            (std::vector<std::string>{"value"}));
+  EXPECT_EQ(Attr(doc, "Vehicles", 3, "unlocked"), "True");
+  EXPECT_EQ(doc.child("root").child("Levels").select_nodes("Level").size(), 30u);
+  EXPECT_EQ(SaveText().find("colour"), std::string::npos);
+  EXPECT_EQ(SaveText().find("left by hand"), std::string::npos);
 }
 
 TEST_F(EconomyManagerTest, BrokenFileWithoutAGoodCopyStartsAsOnAFirstStart) {
@@ -371,10 +423,15 @@ TEST_F(EconomyManagerTest, BrokenFileWithoutAGoodCopyStartsAsOnAFirstStart) {
 
     m = Restart(MakeCatalogue());
     EXPECT_TRUE(LoggedError(SavePath())) << c.what;
-    EXPECT_TRUE(engine::FileExists(SavePath() + ".corrupt")) << c.what;
+    ASSERT_EQ(CorruptCopies("GameSave01.dat").size(), 1u) << c.what;
+    EXPECT_EQ(m->recoveryNotice, "Your progress could not be read; a copy is kept as " +
+                                     CorruptCopies("GameSave01.dat")[0])
+        << c.what;
+    EXPECT_EQ(CorruptCopies("GameSave01.dat.bak").size(), c.backup ? 1u : 0u) << c.what;
     EXPECT_TRUE(m->firstRun) << c.what;
     EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 0) << c.what;
-    EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::LevelsUnlocked), 1) << c.what;
+    // The store's unlocks are the player's too: a damaged save does not take them.
+    EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::LevelsUnlocked), 9) << c.what;
     EXPECT_EQ(Attr(SaveDocument(), "Vehicles", 1, "unlocked"), "True") << c.what;
     EXPECT_EQ(Attr(SaveDocument(), "Vehicles", 2, "unlocked"), "False") << c.what;
     m->Game_Eco->userstats.User_Coins(20);
@@ -394,7 +451,7 @@ TEST_F(EconomyManagerTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
   });
   m->Game_Eco->userstats.User_Coins(999);
   EXPECT_EQ(SaveText(), good);
-  EXPECT_TRUE(engine::FileExists(SavePath() + ".tmp"));
+  EXPECT_TRUE(TemporaryFileLeft());
 
   engine::SetAtomicWriteHookForTests(nullptr);
   errorLines_.clear();
@@ -515,6 +572,174 @@ TEST_F(EconomyManagerTest, EnergyUnitsComeBackEveryTwentyMinutes) {
   engine::DateTime::SetNowForTests(nullptr);
   EXPECT_EQ(EconomyManager::lastSaved.ToString(), "0001-01-01 00:00:00");
   EXPECT_TRUE(Logged("RestoreEnergy"));
+}
+
+}  // namespace
+
+namespace {
+
+class SaveRecoveryTest : public EconomyManagerTest {
+ protected:
+  // A player with progress in the save, the store and a good backup.
+  void PlayerWithProgress() {
+    EconomyManager* m = Restart(MakeCatalogue());
+    m->Game_Eco->userstats.User_Coins(150);
+    m->Game_Eco->level_details[4].Completed(true);
+    engine::Prefs::SetInt(game::PrefKeys::LevelsUnlocked, 6);
+    Restart(MakeCatalogue());  // this good load leaves the copy with 150 coins
+    backup_ = engine::ReadFile(SavePath() + ".bak").value_or("");
+    ASSERT_NE(backup_.find("<Coins value=\"150\" />"), std::string::npos);
+  }
+  void ExpectProgress(EconomyManager* m, const std::string& what) {
+    EXPECT_FALSE(m->firstRun) << what;
+    EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), 150) << what;
+    EXPECT_TRUE(m->Game_Eco->level_details[4].Completed()) << what;
+    EXPECT_EQ(engine::Prefs::GetInt(game::PrefKeys::LevelsUnlocked), 6) << what;
+  }
+  void Clear() {
+    fs::remove_all(userFolder_);
+    fs::create_directories(userFolder_);
+    errorLines_.clear();
+    logLines_.clear();
+  }
+  std::string backup_;
+};
+
+TEST_F(SaveRecoveryTest, AMissingSaveComesBackFromTheBackupAndTheBackupStays) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> replace;  // puts this in place of the save
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"removed", [](const fs::path&) {}, "Your progress file was missing"},
+      {"a dangling symlink", [](const fs::path& p) { fs::create_symlink("nowhere", p); },
+       "Your progress file was missing"},
+      {"a symlink loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       "Your progress file was missing"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+       "Your progress file was damaged"},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    PlayerWithProgress();
+    fs::remove(SavePath());
+    c.replace(SavePath());
+    logLines_.clear();
+
+    EconomyManager* m = Restart(MakeCatalogue());
+    ExpectProgress(m, c.what);
+    EXPECT_FALSE(Logged("Creating save file")) << c.what;
+    EXPECT_EQ(engine::ReadFile(SavePath() + ".bak"), backup_) << c.what;
+    EXPECT_EQ(SaveText(), backup_) << c.what;
+    EXPECT_EQ(m->recoveryNotice.rfind(std::string(c.notice) + "; restored from the backup", 0), 0u)
+        << c.what << ": " << m->recoveryNotice;
+    m->Game_Eco->userstats.User_Gems(2);  // and saving goes on
+    EXPECT_EQ(Stat(SaveDocument(), "Gems"), "2") << c.what;
+  }
+  // The folder is kept aside for the player, not removed.
+  ASSERT_EQ(CorruptCopies("GameSave01.dat").size(), 1u);
+  EXPECT_TRUE(fs::is_directory(userFolder_ / CorruptCopies("GameSave01.dat")[0] / "inside"));
+}
+
+// The power goes out at the n-th rename of the recovery (and nothing after it
+// happens); the next start still finds the player's progress.
+TEST_F(SaveRecoveryTest, AKillAtAnyRenameOfTheRecoveryLeavesALoadableSave) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"broken", [this](const std::string&) { WriteSave("<root><UserStats><Coi"); }},
+      {"missing", [](const std::string& path) { fs::remove(path); }},
+  };
+  for (const Case& c : cases) {
+    for (int kill = 1;; ++kill) {
+      Clear();
+      PlayerWithProgress();
+      c.damage(SavePath());
+      int renames = 0;
+      engine::SetAtomicWriteHookForTests([&](const std::string&) { return ++renames < kill; });
+      Restart(MakeCatalogue());
+      engine::SetAtomicWriteHookForTests(nullptr);
+      const bool killed = renames >= kill;
+      ExpectProgress(Restart(MakeCatalogue()),
+                     std::string(c.what) + ", kill at rename " + std::to_string(kill));
+      if (!killed) break;
+      ASSERT_LT(kill, 20) << c.what;
+    }
+  }
+}
+
+TEST_F(SaveRecoveryTest, CorruptCopiesCarryTheirTimeAndTheNewestFiveStay) {
+  PlayerWithProgress();
+  const engine::DateTime at = engine::DateTime::FromParts(2026, 12, 25, 9, 30, 0);
+  engine::DateTime::SetNowForTests(&at);
+  std::vector<std::string> broken;
+  for (int i = 0; i < 7; ++i) {
+    broken.push_back("<root><Broken n=\"" + std::to_string(i) + "\"");
+    WriteSave(broken.back());
+    Restart(MakeCatalogue());
+  }
+  engine::DateTime::SetNowForTests(nullptr);
+  const std::vector<std::string> copies = CorruptCopies("GameSave01.dat");
+  ASSERT_EQ(copies.size(), 5u);
+  // The first two are gone; the others keep their order of arrival.
+  const std::vector<std::string> names = {
+      "GameSave01.dat.corrupt-20261225-093000-3", "GameSave01.dat.corrupt-20261225-093000-4",
+      "GameSave01.dat.corrupt-20261225-093000-5", "GameSave01.dat.corrupt-20261225-093000-6",
+      "GameSave01.dat.corrupt-20261225-093000-7"};
+  EXPECT_EQ(copies, names);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(engine::ReadFile(UserFile(names[i])), broken[i + 2]) << names[i];
+  ExpectProgress(EconomyManager::instance, "after seven broken starts");
+}
+
+TEST_F(SaveRecoveryTest, UnlockCountersCatchUpWithTheCompletedLevels) {
+  struct Case {
+    const char* key;
+    int completed;  // level number completed in the save
+    int stored;     // the store's counter
+    int expected;
+  };
+  const Case cases[] = {
+      {game::PrefKeys::LevelsUnlocked, 5, 3, 6},
+      {game::PrefKeys::ChallangeUnlocked, 12, 1, 13},
+      {game::PrefKeys::MultiplayerUnlocked, 30, 2, 30},  // not past the set's last level
+      {game::PrefKeys::LevelsUnlocked, 5, 9, 9},         // never lowered
+  };
+  for (const Case& c : cases) {
+    Clear();
+    EconomyManager* m = Restart(MakeCatalogue());
+    const std::string key = c.key;
+    auto& eco = *m->Game_Eco;
+    if (key == game::PrefKeys::LevelsUnlocked) eco.level_details[c.completed - 1].Completed(true);
+    if (key == game::PrefKeys::ChallangeUnlocked)
+      eco.level_detailsChallange[c.completed - 1].Completed(true);
+    if (key == game::PrefKeys::MultiplayerUnlocked)
+      eco.level_detailsMultiplayer[c.completed - 1].Completed(true);
+    engine::Prefs::SetInt(c.key, c.stored);  // the kill came before the store's write
+    Restart(MakeCatalogue());
+    EXPECT_EQ(engine::Prefs::GetInt(c.key), c.expected) << c.key << " " << c.completed;
+  }
+}
+
+TEST_F(SaveRecoveryTest, ANegativeBalanceReadsAsNone) {
+  struct Case {
+    const char* coins;
+    const char* gems;
+    int expectedCoins;
+    int expectedGems;
+  };
+  const Case cases[] = {
+      {"-5", "3", 0, 3}, {"7", "-2147483648", 7, 0}, {"2147483647", "0", 2147483647, 0}};
+  for (const Case& c : cases) {
+    WriteSave(std::string("<root><UserStats><Coins value=\"") + c.coins + "\"/><Gems value=\"" +
+              c.gems + "\"/></UserStats></root>");
+    EconomyManager* m = Restart(MakeCatalogue());
+    EXPECT_EQ(m->Game_Eco->userstats.User_Coins(), c.expectedCoins) << c.coins;
+    EXPECT_EQ(m->Game_Eco->userstats.User_Gems(), c.expectedGems) << c.gems;
+  }
 }
 
 }  // namespace

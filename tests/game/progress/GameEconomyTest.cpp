@@ -99,14 +99,30 @@ TEST_F(GameEconomyTest, EachSavingPropertyWritesExactlyItsOwnAttribute) {
   }
 }
 
-TEST_F(GameEconomyTest, AnIdWithoutAnElementChangesTheFieldAndNotTheFile) {
+// Every catalogue entry is written, under its place in the list: a record whose id
+// field says otherwise still has its progress saved.
+TEST_F(GameEconomyTest, AnEntryIsWrittenUnderItsPlaceWhateverItsIdField) {
   game::EconomyManager* m = Start(MakeCatalogue());
-  const std::string before = SaveText();
   GameEconomy::Vehicles& v = m->Game_Eco->vehicles[2];
   v.id = 40;
   v.Equipped(true);
   EXPECT_TRUE(v.equipped);
-  EXPECT_EQ(SaveText(), before);
+  EXPECT_EQ(Attr(SaveDocument(), "Vehicles", 3, "equipped"), "True");
+  EXPECT_EQ(Attr(SaveDocument(), "Vehicles", 40, "equipped"), "<none>");
+}
+
+TEST(BalanceAfterTest, ABalanceStaysBetweenNoneAndTheLargestInt) {
+  struct Case {
+    int balance;
+    long long change;
+    int expected;
+  };
+  constexpr int kMax = 2147483647;
+  const Case cases[] = {
+      {150, 50, 200}, {kMax, 1, kMax}, {kMax - 5, 2000, kMax}, {kMax, 4294967294LL, kMax},
+      {10, -30, 0},   {0, 0, 0},       {kMax, -kMax, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(game::BalanceAfter(c.balance, c.change), c.expected) << c.balance << " " << c.change;
 }
 
 TEST_F(GameEconomyTest, WithoutASaveFileManagerValuesLiveInMemoryOnly) {

@@ -252,6 +252,21 @@ TEST_F(GameManagerTest, ProgressBarRunsFromOneAtTheStartToZeroAtTheEnd) {
   EXPECT_NEAR(gm->ratio, 0.2f, 1e-4f);
 }
 
+// A balance at the top stays there: the race's pay never wraps it round to a negative.
+TEST_F(GameManagerTest, ARaceOnAFullPurseKeepsTheLargestBalance) {
+  Prefs::SetInt(game::PrefKeys::CurrentLevel, 4);
+  GameManager* gm = Race();
+  Frames(1);
+  eco->userstats.User_Coins(2147483647);
+  gm->gameplayCoinsCollected = 12;
+  gm->LevelComplete(4.0f);
+  EXPECT_GT(gm->rewardedCoins, 0);
+  EXPECT_EQ(eco->userstats.user_Coins, 2147483647);
+  auto saved = engine::ReadFile(game::EconomyManager::PathForDocumentsFile("GameSave01.dat"));
+  ASSERT_TRUE(saved);
+  EXPECT_NE(saved->find(R"(<Coins value="2147483647")"), std::string::npos);
+}
+
 TEST_F(GameManagerTest, FirstCompletionPaysGradesAndUnlocks) {
   Prefs::SetInt(game::PrefKeys::CurrentLevel, 4);
   GameManager* gm = Race();

@@ -117,4 +117,35 @@ TEST_F(LOcalNotificationTest, ABrokenScheduleFileIsReplacedNotFatal) {
   EXPECT_EQ(doc["notifications"].size(), 1u);
 }
 
+// A hand-edited file with values of the wrong type: each reads as missing, and the
+// start goes on (a wrong type used to abort every windowed start).
+TEST_F(LOcalNotificationTest, WronglyTypedValuesReadAsMissing) {
+  struct Case {
+    const char* entry;
+    std::size_t kept;  // entries loaded: an entry needs a fire time
+  };
+  const Case cases[] = {
+      {R"({"title": 5, "fireTime": "2026-12-25 20:00:00", "channel": "channel_id"})", 1},
+      {R"({"fireTime": 12, "title": "Come back"})", 0},
+      {R"({"name": null, "text": [1], "repeatSeconds": "a day", "fireTime": "2026-12-25 20:00:00"})",
+       1},
+      {R"({"smallIcon": {}, "largeIcon": true, "fireTime": null})", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(R"({"channels": [{"id": 7, "name": null}], "notifications": [)") + c.entry +
+        "]}";
+    ASSERT_TRUE(engine::WriteFileAtomic(UserFile("notifications.json"), text));
+    game::NotificationSchedule schedule;
+    EXPECT_EQ(schedule.Scheduled().size(), c.kept) << c.entry;
+    if (c.kept == 1) {
+      EXPECT_EQ(schedule.Scheduled()[0].repeatIntervalSeconds, 0) << c.entry;
+    }
+  }
+  ASSERT_TRUE(engine::WriteFileAtomic(UserFile("notifications.json"),
+                                      R"({"channels": 3, "notifications": "none"})"));
+  game::NotificationSchedule schedule;
+  EXPECT_TRUE(schedule.Scheduled().empty());
+}
+
 }  // namespace
