@@ -275,9 +275,9 @@ Usage: flume [OPTIONS]
 With no options the game opens its window on the first scene and runs until closed.
 F11 or Alt+Enter switches full screen.
 
-Controls: W/S or Up/Down throttle and reverse, A/D or Left/Right flip, Escape back/pause;
-the mouse or a finger on the on-screen buttons; a game controller's left stick, triggers
-(right throttle, left reverse) and buttons.
+Controls: W/S or Up/Down throttle and reverse, A/D or Left/Right flip, hold R to restart,
+Escape back/pause; the mouse or a finger on the on-screen buttons; a game controller's left
+stick, triggers (right throttle, left reverse) and buttons.
 
 Options:
 )" + OptionLines() +

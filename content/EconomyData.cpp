@@ -134,6 +134,8 @@ game::GameEconomy::Vehicles ReadVehicle(const json& j, std::size_t i) {
   Fields f(j, EntryName("vehicles", i));
   game::GameEconomy::Vehicles v;
   v.id = ReadId(f, i);
+  v.Vehicle_Name = f.OptionalText("Vehicle_Name", "No. " + std::to_string(v.id));
+  v.Vehicle_Line = f.OptionalText("Vehicle_Line", "");
   const json& attributes = f.List("attributes");
   for (std::size_t k = 0; k < attributes.size(); ++k) {
     Fields a(attributes[k], f.entry() + "." + EntryName("attributes", k));

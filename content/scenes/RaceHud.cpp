@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/audio/SoundBank.h"
+#include "content/scenes/LoadingTips.h"
 #include "content/scenes/RaceRewardPopup.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenPosition.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/RawImage.h"
@@ -21,6 +23,9 @@
 #include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race/IngameTrials.h"
+#include "game/race_ui/AutoType.h"
+#include "game/race_ui/DisableMe.h"
+#include "game/race_ui/FadeScript.h"
 #include "game/race_ui/GamePlayTweenManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/services/ShareScreenShot.h"
@@ -118,6 +123,13 @@ void BuildInGame(GameObject* canvas, game::UIController* ui, game::FuelSystem* f
     if (controller) controller->PauseButton();
   });
   BuildRestartHold(hud, ui);
+  // How to ride, over the course at the start; it fades away over five seconds.
+  GameObject* howTo = UiKit::Node(hud, "HowToRide", Place::At({0.5f, 1}, {900, 44}, {0, -150}));
+  howTo->AddComponent<engine::CanvasGroup>();
+  UiKit::Label(howTo, "Text", "GAS to ride  -  FLIP in the air  -  hold RESTART to start over", 24,
+               Place::Fill())
+      ->raycastTarget = false;
+  howTo->AddComponent<game::FadeScript>();
   ui->startCountdownPanel =
       Hidden(UiKit::Label(hud, "Countdown", "GET READY", 64, Place::At({0.5f, 0.6f}, {600, 120}))
                  ->gameObject());
@@ -128,7 +140,13 @@ void BuildChallengeBriefing(GameObject* canvas, game::UIController* ui) {
   GameObject* card =
       UiKit::Panel(canvas, "ChallangeInfoPanel", Place::At({0.5f, 0.5f}, {620, 420}), kCard)
           ->gameObject();
-  UiKit::Label(card, "Title", "CHALLENGE", 44, Place::At({0.5f, 1}, {560, 70}, {0, -20}));
+  UiKit::Label(card, "Title", "CHALLENGE", 44, Place::At({0.5f, 1}, {560, 56}, {0, -12}));
+  // What the challenge asks, typed out as the briefing opens.
+  engine::Text* goal = UiKit::Label(card, "Goal", "", 22, Place::At({0.5f, 1}, {560, 34}, {0, -70}),
+                                    TextAnchor::MiddleCenter, kGold);
+  auto* typing = goal->gameObject()->AddComponent<game::AutoType>();
+  typing->txt = goal;
+  typing->story = "Reach the finish in time with these flips:";
   UiKit::Label(card, "TimeCaption", "Time limit", 26, Place::At({0.5f, 1}, {260, 40}, {-130, -110}),
                TextAnchor::MiddleLeft);
   ui->totalTimeText =
@@ -187,8 +205,9 @@ void BuildFailure(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(failed, "RestartOffer", Place::At({0.5f, 0.5f}, {600, 360}), kCard)
                  ->gameObject());
   ui->restartGameOver_Panel = restart;
-  UiKit::Label(restart, "Title", "CRASHED!", 52, Place::At({0.5f, 1}, {560, 80}, {0, -24}),
-               TextAnchor::MiddleCenter, kWarn);
+  ui->failureTitle =
+      UiKit::Label(restart, "Title", "CRASHED!", 52, Place::At({0.5f, 1}, {560, 80}, {0, -24}),
+                   TextAnchor::MiddleCenter, kWarn);
   Hidden(UiKit::Label(restart, "RewardCoinsText", "", 28,
                       Place::At({0.5f, 0.5f}, {560, 90}, {0, 20}), TextAnchor::MiddleCenter, kGold)
              ->gameObject());
@@ -399,11 +418,15 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
       Hidden(UiKit::Panel(canvas, "LoadingPanel", Place::Fill(), {0, 0, 0, 1})->gameObject());
   UiKit::Label(ui->LoadingPanel.get(), "Loading", "LOADING...", 48,
                Place::At({0.5f, 0.5f}, {500, 100}));
+  AddLoadingTips(ui->LoadingPanel.get(), kGold);
   // Above every offer that asks for a video: the revive and the refill.
   ui->videoNotAvailable =
       Hidden(UiKit::Label(canvas, "VideoNotAvailable", "No video available right now", 28,
                           Place::At({0.5f, 0.18f}, {700, 60}), TextAnchor::MiddleCenter, kWarn)
                  ->gameObject());
+  // The notice goes by itself after a while (it waits in game time: over the frozen
+  // out-of-fuel offer it stays until the offer closes).
+  ui->videoNotAvailable->AddComponent<game::DisableMe>()->time = 3.0f;
 }
 
 // The result screen's sharer: it shares the picture the result screen captured.

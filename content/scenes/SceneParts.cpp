@@ -53,17 +53,23 @@ void AddEconomyManager() {
 }
 
 namespace {
-// The keyboard focus: a bright frame on a canvas above every screen.
+// The frame's four edges, `inset` units in from its rectangle, `t` thick.
+void FrameEdges(engine::GameObject* frame, float inset, float t, const engine::Vec4& color) {
+  const float along = -2.0f * inset;  // the edges shorten by the inset at both ends
+  const Place edges[] = {{{0, 0}, {1, 0}, {along, t}, {0, inset}, {0.5f, 0}},
+                         {{0, 1}, {1, 1}, {along, t}, {0, -inset}, {0.5f, 1}},
+                         {{0, 0}, {0, 1}, {t, along}, {inset, 0}, {0, 0.5f}},
+                         {{1, 0}, {1, 1}, {t, along}, {-inset, 0}, {1, 0.5f}}};
+  for (const Place& p : edges) UiKit::Panel(frame, "Edge", p, color)->raycastTarget = false;
+}
+
+// The keyboard focus: a frame on a canvas above every screen, a bright yellow band
+// between two dark ones, so it shows on a yellow button as on a dark screen.
 engine::RectTransform* BuildFocusFrame() {
   engine::GameObject* canvas = UiKit::Canvas("FocusCanvas", 30);
   engine::GameObject* frame = UiKit::Node(canvas, "FocusFrame", Place::At({0, 0}, {100, 100}));
-  const engine::Vec4 color{1.0f, 0.92f, 0.2f, 1.0f};
-  const float t = 5.0f;
-  const Place edges[] = {{{0, 0}, {1, 0}, {0, t}, {0, 0}, {0.5f, 0}},
-                         {{0, 1}, {1, 1}, {0, t}, {0, 0}, {0.5f, 1}},
-                         {{0, 0}, {0, 1}, {t, 0}, {0, 0}, {0, 0.5f}},
-                         {{1, 0}, {1, 1}, {t, 0}, {0, 0}, {1, 0.5f}}};
-  for (const Place& p : edges) UiKit::Panel(frame, "Edge", p, color)->raycastTarget = false;
+  FrameEdges(frame, 0.0f, 11.0f, {0.02f, 0.04f, 0.10f, 1.0f});
+  FrameEdges(frame, 3.0f, 5.0f, {1.0f, 0.92f, 0.2f, 1.0f});
   frame->SetActive(false);
   return frame->GetComponent<engine::RectTransform>();
 }

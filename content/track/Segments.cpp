@@ -6,6 +6,7 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/props/Props.h"
+#include "content/track/CameraShots.h"
 #include "content/track/SegmentKit.h"
 #include "content/track/Slides.h"
 #include "content/vehicle/VehicleTemplate.h"
@@ -22,12 +23,14 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenRotation.h"
 #include "engine/tween/TweenScale.h"
+#include "engine/ui/Text.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/FinishLine.h"
 #include "game/race/Refill.h"
 #include "game/rider/MoveMe.h"
 #include "game/rider/NpcObject.h"
 #include "game/track/CoinsGet.h"
+#include "game/track/LevelSign.h"
 #include "game/track/TrackSegment.h"
 #include "game/track/woodPlank.h"
 
@@ -208,6 +211,12 @@ GameObject* StartPool(const std::string& name, float length, GameObject* vehicle
     SegmentKit::Block(s.geometry, "Deck", {side * 9.0f, -0.3f, length * 0.5f - 6.0f},
                       {9.0f, 0.8f, length + 12.0f}, deckColor, false);
   CheckpointArch(s.root->transform(), "StartLine", 8.0f, 0.0f, vehicleTemplate, true);
+  // The level sign over the start line: the HUD writes the level into its text.
+  GameObject* sign = SegmentKit::Empty(s.root->transform(), "LevelSign", {0.0f, 6.8f, 8.4f});
+  SegmentKit::Shape(s.root->transform(), "SignBoard", engine::PrimitiveShape::Box,
+                    {0.0f, 6.8f, 8.9f}, {kChannelWidth + 1.0f, 2.6f, 0.3f}, Palette::Finish);
+  sign->AddComponent<engine::Text>();
+  sign->AddComponent<game::LevelSign>();
   s.segment->startSegmentBGHeightReference =
       SegmentKit::Empty(s.root->transform(), "BGHeight", {0.0f, -1.0f, 0.0f})->transform();
   CoinLine(s.coins, 16.0f, length - 4.0f, 4.0f, 1.0f);
@@ -260,6 +269,8 @@ GameObject* Straight(GameObject* vt, const PropKit& kit, const std::string& name
   ExplodingBarrel(s.geometry, {1.0f, length * 0.4f}, kit);
   MiddleParts(s, vt, length * 0.5f, 0.0f);
   CoinLine(s.coins, 8.0f, length - 8.0f, 5.0f, 1.0f);
+  // A long straight is ridden in the low chase shot.
+  CameraShotVolume(s.root->transform(), "ThirdCam", 8.0f, length - 6.0f, 0.0f);
   return s.root;
 }
 
@@ -514,6 +525,7 @@ GameObject* JetRun(GameObject* vt) {
   SegmentKit::Water(s.geometry, 0.0f, 70.0f);
   SegmentKit::Walls(s.geometry, 0.0f, 70.0f);
   SlideKit::Jet(s.geometry, 22.0f, 36.0f, 0.0f, 20.0f);
+  CameraShotVolume(s.root->transform(), "Water", 20.0f, 40.0f, 0.0f);
   MiddleParts(s, vt, 10.0f, 0.0f);
   CoinLine(s.coins, 24.0f, 60.0f, 4.0f, 1.0f);
   return s.root;
@@ -531,6 +543,7 @@ GameObject* Geyser(GameObject* vt) {
   SegmentKit::Block(s.geometry, "DeckBase", {0.0f, (kDeck - 1.0f) * 0.5f - 0.5f, 52.0f},
                     {kChannelWidth, kDeck, 36.0f}, Palette::Wall);
   SlideKit::Lift(s.geometry, 18.0f, 34.0f, -0.6f, 7.0f, 60.0f);
+  CameraShotVolume(s.root->transform(), "Water", 16.0f, 36.0f, 0.0f, 12.0f);
   MiddleParts(s, vt, 44.0f, kDeck);
   CoinLine(s.coins, 4.0f, 14.0f, 5.0f, 1.0f);
   CoinArc(s.coins, 34.0f, kDeck + 2.0f, 16.0f, 3.0f, 6);
@@ -546,6 +559,8 @@ GameObject* Drop(GameObject* vt) {
                     Palette::DeepWater, false);
   MiddleParts(s, vt, 12.0f, 0.0f);
   CoinArc(s.coins, 30.0f, 0.0f, 29.0f, 0.0f, 8);
+  // The wide shot from high up shows the fall and where it lands.
+  CameraShotVolume(s.root->transform(), "farpos", 22.0f, 46.0f, -8.0f, 14.0f);
   return s.root;
 }
 

@@ -19,6 +19,8 @@ engine::GameObject* UiKit::Canvas(const std::string& name, int sortingOrder) {
   auto* scaler = c->AddComponent<engine::CanvasScaler>();
   scaler->referenceResolution = {1280.0f, 720.0f};
   scaler->matchWidthOrHeight = 1.0f;
+  // Every screen stays inside the window, a tall or narrow one too.
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
   return c;
 }
 

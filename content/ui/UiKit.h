@@ -32,7 +32,8 @@ struct Place {
 // Builds the race and menu screens out of the engine's widgets.
 class UiKit {
  public:
-  // A screen canvas laid out for 1280x720, following the window's height.
+  // A screen canvas laid out for 1280x720, following the window's height, or its width
+  // when the window is narrower than 16:9.
   static engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
   static engine::GameObject* Node(engine::GameObject* parent, const std::string& name,
                                   const Place& place);

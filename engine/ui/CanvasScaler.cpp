@@ -28,6 +28,8 @@ float CanvasScaler::ScaleFactor() const {
   if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f))
     return fallback("referenceResolution must be above 0 in both axes");
   if (w <= 0.0f || h <= 0.0f) return fallback("the screen has no size yet");
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(w / referenceResolution.x, h / referenceResolution.y);
   float match =
       std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
   float logWidth = std::log2(w / referenceResolution.x);

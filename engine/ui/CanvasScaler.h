@@ -13,8 +13,12 @@ class CanvasScaler final : public Component {
   FLUME_COMPONENT(CanvasScaler)
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // Expand: the smaller of the two ratios, so the whole reference layout fits in the
+  // window whatever its shape (a window taller than the layout gets room above and below).
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   Vec2 referenceResolution{800.0f, 600.0f};
   float matchWidthOrHeight = 0.0f;  // read clamped to 0..1
   float scaleFactor = 1.0f;         // ConstantPixelSize only

@@ -34,6 +34,10 @@ struct VehicleStats {
 // The currency of a pending garage purchase.
 enum class BuyType { None = 0, SoftCurrency = 1, HardCurrency = 2 };
 
+// The normalized scroll position (0 left end, 1 right end) that puts a button whose
+// centre is `buttonCentre` units into a row's content in the middle of its view.
+float LevelRowScrollFor(float buttonCentre, float contentWidth, float viewWidth);
+
 // The menu scene's controller: its screens and the changes between them, the
 // status bar, modes and level selection, settings, and the garage. One class
 // as the designers bind it, split into one source file per screen
@@ -139,6 +143,9 @@ class MainMenuController final : public engine::Behaviour {
   std::vector<engine::Ref<engine::Animator>> CharacterAnimators;
   std::vector<std::shared_ptr<engine::AudioClip>> CharacterAudios;
   engine::Ref<engine::Text> Current_Character_name;
+  // The browsed vehicle's name and its line, on the vehicle screen's card.
+  engine::Ref<engine::Text> Current_Vehicle_name;
+  engine::Ref<engine::Text> Current_Vehicle_line;
   engine::Ref<engine::Image> Current_Character_image;
   engine::Ref<engine::Text> Character_CoinsToBuy;
   engine::Ref<engine::Text> Character_GemsTOBuy;

@@ -110,6 +110,8 @@ void MainMenuController::SetItemInfo(int itemIndex) {
   }
   ShowPrice(Vehicle_CoinsToBuy, v.Coins_To_Buy);
   ShowPrice(Vehicle_GemsTOBuy, v.Gems_To_Buy);
+  if (Current_Vehicle_name) Current_Vehicle_name->text = v.Vehicle_Name;
+  if (Current_Vehicle_line) Current_Vehicle_line->text = v.Vehicle_Line;
   const bool usable = Usable(v);
   SetOn(BuyInfoPanel, !usable);
   SetOn(lockimage, !usable);

@@ -10,6 +10,7 @@
 #include "engine/tween/OpenCloseAnimation.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
@@ -112,18 +113,19 @@ void MainMenuController::SelectModeButton(int modenum) {
 void MainMenuController::DecorateRow(std::vector<engine::Ref<engine::Button>>& row, int unlocked,
                                      bool trials, float scale, float seconds, bool& once) {
   if (once || unlocked > kLevelsPerSet) return;
-  if (trials) {
-    for (auto& button : row) {
-      if (!button || button->interactable) continue;
+  // Every locked level looks locked (dimmed number); the sets with trials also carry TRY.
+  for (auto& button : row) {
+    if (!button || button->interactable) continue;
+    if (trials) {
       if (TrialButton) {
         engine::GameObject* copy = engine::Instantiate(TrialButton.get(), button->transform());
         if (TrialButtonRef)
           copy->transform()->SetLocalPosition(TrialButtonRef->transform()->localPosition());
         copy->SetActive(true);
       }
-      if (engine::Transform* label = button->transform()->GetChild(0))
-        if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->color.a = 0.5f;
     }
+    if (engine::Transform* label = button->transform()->GetChild(0))
+      if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->color.a = 0.5f;
   }
   const int last = unlocked - 1;
   if (last >= 0 && last < static_cast<int>(row.size()) && row[static_cast<std::size_t>(last)]) {
@@ -153,9 +155,38 @@ void MainMenuController::LevelsInstantMultiplayer() {
               instantOnceMultiplayer);
 }
 
+float LevelRowScrollFor(float buttonCentre, float contentWidth, float viewWidth) {
+  if (contentWidth <= viewWidth) return 0.0f;
+  return std::clamp((buttonCentre - viewWidth * 0.5f) / (contentWidth - viewWidth), 0.0f, 1.0f);
+}
+
+namespace {
+
+// Where a row scrolls to so the button of its next level sits in the middle of the view;
+// without laid-out buttons, the shared target.
+float RowTarget(const engine::ScrollRect& row,
+                const std::vector<engine::Ref<engine::Button>>& buttons, int unlocked,
+                float fallback) {
+  const auto index = static_cast<std::size_t>(std::max(0, unlocked - 1));
+  const engine::RectTransform* content = row.content.get();
+  const auto* view = row.GetComponent<engine::RectTransform>();
+  if (!content || !view || index >= buttons.size() || !buttons[index]) return fallback;
+  const auto* button = buttons[index]->GetComponent<engine::RectTransform>();
+  if (!button) return fallback;
+  const engine::Rect b = button->CanvasRect();
+  const engine::Rect c = content->CanvasRect();
+  return LevelRowScrollFor(b.center().x - c.x, c.width, view->CanvasRect().width);
+}
+
+}  // namespace
+
 void MainMenuController::ScrollRows() {
   engine::ScrollRect* rows[] = {LevelScrollBar.get(), LevelScrollBarForChallange.get(),
                                 LevelScrollBarForMultiplayer.get()};
+  const std::vector<engine::Ref<engine::Button>>* buttons[] = {&levels, &levelsChallangeMode,
+                                                               &levelsMultiplayerMode};
+  const int unlocked[] = {LevelsUnlocked, LevelsUnlockedChallangeMode,
+                          LevelsUnlockedMultiplayereMode};
   for (int i = 0; i < 3; ++i) {
     if (!lerp_[i]) continue;
     engine::ScrollRect* row = rows[i];
@@ -164,10 +195,13 @@ void MainMenuController::ScrollRows() {
       continue;
     }
     const float position = row->horizontalNormalizedPosition();
-    const float target = std::clamp(targetLevelsScrollerPosition, 0.0f, 1.0f);
-    if (std::fabs(position - target) > 0.005f)
+    const float target = RowTarget(*row, *buttons[i], unlocked[i],
+                                   std::clamp(targetLevelsScrollerPosition, 0.0f, 1.0f));
+    // Real time: the row glides also while the menu's time stands still.
+    if (std::fabs(position - target) > 0.002f)
       row->SetHorizontalNormalizedPosition(
-          position + (target - position) * std::min(1.0f, 2.0f * engine::Time::deltaTime()));
+          position +
+          (target - position) * std::min(1.0f, 4.0f * engine::Time::unscaledDeltaTime()));
     else
       lerp_[i] = false;
   }

@@ -412,11 +412,8 @@ engine::Routine MainMenuController::LoadingLevel(int levelno) {
   ToggleFade();
   co_await engine::WaitForSeconds{fadePanelAnimationDelay};
   ToggleFade();
+  // The tips line stays on: the wait for the race is when a player reads them.
   Show(loading, true);
-  if (loading) {
-    if (engine::Transform* hints = loading->transform()->Find("hints"))
-      hints->gameObject()->SetActive(false);
-  }
   co_await engine::WaitForSeconds{2.0f};
   engine::Engine::Get().LoadSceneAsync(levelno);
 }

@@ -204,6 +204,8 @@ void DailyRewared::ShowOffering() {
 
 void DailyRewared::ShowWaiting() {
   rewardDue_ = false;
+  // Nothing to claim until tomorrow: the button loses its red mark while it counts down.
+  ShowReadyMark(false);
   if (claimButton) claimButton->gameObject()->SetActive(false);
   Show(AfterClaimText, true);
   ShowObjectOf(rewardImage, false);

@@ -26,6 +26,9 @@ class GameEconomy {
     };
 
     int id = 0;
+    // What the garage calls it and a line about it (catalogue values).
+    std::string Vehicle_Name;
+    std::string Vehicle_Line;
     std::vector<Attribute> attributes;
     bool unlocked = false;
     bool equipped = false;

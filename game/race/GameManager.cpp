@@ -31,6 +31,7 @@
 #include "game/rider/PlayerMove.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/track/LevelSign.h"
 #include "game/track/TrackGenerator.h"
 #include "game/track/TrackSegment.h"
 
@@ -158,6 +159,10 @@ void GameManager::Start() {
   PlayerMove::hasEnterenCheckpoint = false;
   PlayerMove::score = 0;
   UIController* ui = UIController::instance;
+  // The course's level sign is where the level number shows in the world.
+  if (ui && !ui->currentOpenedLevel)
+    if (auto* sign = engine::FindObjectOfType<LevelSign>())
+      ui->currentOpenedLevel = sign->GetComponent<engine::Text>();
   if (ui && ui->currentOpenedLevel)
     ui->currentOpenedLevel->text =
         levelModes == LevelType::BonusLevel ? std::string("BONUS") : std::to_string(currentLevel);

@@ -190,6 +190,8 @@ engine::Routine UIController::DiscleinfoRoutine() {
 
 void UIController::PauseButton() {
   engine::Time::SetTimeScale(0.0f);
+  // The pause panel stands alone: the race's banner does not show over it.
+  Show(npcPanel, false);
   if (GameManager* gm = GameManager::instance)
     Write(pauseGameplayTimeText, ClockText::Precise(gm->gameplayTimer));
   Show(inGameUIPanel, false);
@@ -503,9 +505,22 @@ engine::Routine UIController::ShowRewardStars() {
 
 // ---------------------------------------------------------------- failure, revive, trial end
 
+// The failure card covers the race alone: no briefing, banner or headline shows through
+// it, and its title says what ended the race.
+void UIController::ShowFailure(const std::string& title) {
+  Show(challangeInfoPanel, false);
+  Show(npcPanel, false);
+  Show(FailedTimesUp, false);
+  Show(failedStuntPanelOnComplete, false);
+  Show(startCountdownPanel, false);
+  Write(failureTitle, title);
+  Show(LevelFailedPanel, true);
+}
+
 void UIController::OnCrash() {
   SwitchOffPostProcessing();
-  Show(LevelFailedPanel, true);
+  const bool timeUp = FailedTimesUp && FailedTimesUp->ActiveSelf();
+  ShowFailure(timeUp ? "TIME'S UP!" : "CRASHED!");
   if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
   Show(inGameUIPanel, false);
   if (!PlayerMove::hasEnterenCheckpoint && AdsManager::Instance)
@@ -557,8 +572,7 @@ engine::Routine UIController::FailOnSuccesses() {
   Show(failedStuntPanelOnComplete, true);
   co_await engine::WaitForSeconds{2.0f};
   SwitchOffPostProcessing();
-  Show(failedStuntPanelOnComplete, false);
-  Show(LevelFailedPanel, true);
+  ShowFailure("NOT ENOUGH FLIPS!");
   Show(restartGameOver_Panel, true);
   engine::Log("Restart On failonsuccess");
   if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);

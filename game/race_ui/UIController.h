@@ -94,6 +94,8 @@ class UIController final : public engine::Behaviour {
   engine::Ref<engine::Text> backFlipTextChallange;
   engine::Ref<engine::GameObject> challangeInfoPanel;
   engine::Ref<engine::GameObject> FailedTimesUp;
+  // The failure card's title: what ended the race.
+  engine::Ref<engine::Text> failureTitle;
   // TweenObjects
   engine::Ref<engine::GameObject> ResultPopUp;
   engine::Ref<engine::GameObject> MenuButton;
@@ -159,6 +161,7 @@ class UIController final : public engine::Behaviour {
   static void RestoreTimeAndSound();
   bool trialEnding_ = false;
   void TrackRestartHold();
+  void ShowFailure(const std::string& title);
   void AlignResultStars();
   // How much wider a 3D star is than its slot in the card.
   static constexpr float kStarOverSlot = 1.25f;

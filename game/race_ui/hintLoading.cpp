@@ -6,6 +6,18 @@
 
 namespace game {
 
+void hintLoading::OnEnable() {
+  if (!rotateWhenShown || hints.empty()) return;
+  const int count = static_cast<int>(hints.size());
+  const int first = isLinear ? 0 : engine::Random::Range(0, count);
+  hintsIndex = first;
+  if (hint_text)
+    if (auto* t = hint_text->GetComponent<engine::Text>())
+      t->text = hints[static_cast<std::size_t>(first)];
+  StopCoroutine("ShowHints");
+  StartCoroutine("ShowHints", ShowHints());
+}
+
 engine::Routine hintLoading::ShowHints() {
   const int count = static_cast<int>(hints.size());
   if (isLinear)

@@ -17,8 +17,12 @@ class hintLoading final : public engine::Behaviour {
   engine::Ref<engine::GameObject> hint_text;
   int hintsIndex = 0;
   bool isLinear = false;
+  // Set on a loading panel's tips: each time the panel comes on a tip shows at once
+  // and the tips start turning.
+  bool rotateWhenShown = false;
 
   engine::Routine ShowHints();
+  void OnEnable() override;
 };
 
 }  // namespace game

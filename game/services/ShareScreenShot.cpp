@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Picture.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/services/AnalyticsLogger.h"
@@ -44,8 +46,33 @@ std::string ShareScreenShot::ShareText(const std::string& finalTime, const std::
 
 void ShareScreenShot::TakeScreenShot(float tme) { StartCoroutine("TakeSS", TakeSS(tme)); }
 
+namespace {
+
+// What lies over the race's own screens (the keyboard focus frame, ads, notices) draws
+// on canvases sorted above them; the shared picture shows the race's screens alone.
+constexpr int kOverlaySortingOrder = 30;
+
+std::vector<engine::Ref<engine::GameObject>> HideOverlays() {
+  std::vector<engine::Ref<engine::GameObject>> hidden;
+  for (engine::Canvas* c : engine::Engine::Get().FindObjectsOfType<engine::Canvas>()) {
+    if (c->sortingOrder < kOverlaySortingOrder || !c->gameObject()->ActiveSelf()) continue;
+    hidden.push_back(c->gameObject());
+    c->gameObject()->SetActive(false);
+  }
+  return hidden;
+}
+
+void ShowAgain(const std::vector<engine::Ref<engine::GameObject>>& hidden) {
+  for (const auto& g : hidden)
+    if (g) g->SetActive(true);
+}
+
+}  // namespace
+
 engine::Routine ShareScreenShot::TakeSS(float tm) {
   co_await engine::WaitForSecondsRealtime{tm};
+  // Hidden before this frame draws, shown again once both pictures are taken.
+  const std::vector<engine::Ref<engine::GameObject>> hidden = HideOverlays();
   co_await engine::WaitForEndOfFrame{};
   const int w = engine::Screen::width();
   const int h = engine::Screen::height();
@@ -68,6 +95,7 @@ engine::Routine ShareScreenShot::TakeSS(float tm) {
     engine::Log("ShareScreenShot: there is no frame to capture");
   }
   if (SSPanel) SSPanel->SetActive(false);
+  ShowAgain(hidden);
 }
 
 void ShareScreenShot::Share_screen_shot() {

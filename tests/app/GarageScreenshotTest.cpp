@@ -77,6 +77,8 @@ TEST_F(GarageScreenshotTest, TheVehicleGarageAndTheDailyPanel) {
   EXPECT_TRUE(mm->BuyInfoPanel->ActiveSelf());
   EXPECT_GT(TextPixels(garage, mm->Vehicle_CoinsToBuy), 60) << "the coin price";
   EXPECT_GT(TextPixels(garage, mm->Vehicle_GemsTOBuy), 60) << "the gem price";
+  EXPECT_GT(TextPixels(garage, mm->Current_Vehicle_name), 60) << "the vehicle's name";
+  EXPECT_GT(TextPixels(garage, mm->Current_Vehicle_line), 60) << "the line about it";
   // The browsed vehicle stands in the middle of the stage, not off to a side.
   EXPECT_GT(testsupport::DistinctColours(garage), 200);
   for (std::size_t k = 0; k < mm->vehiclestats.size(); ++k) {

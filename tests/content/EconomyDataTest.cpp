@@ -164,6 +164,14 @@ TEST_F(EconomyDataTest, TheGamesCatalogueIsCompleteAndFair) {
   ASSERT_TRUE(content::LoadGameEconomy(path, eco, error)) << error;
 
   ASSERT_GE(eco.vehicles.size(), 8u);
+  // Every vehicle has its own name for the garage, and a line about it.
+  std::set<std::string> vehicleNames;
+  for (const auto& v : eco.vehicles) {
+    EXPECT_FALSE(v.Vehicle_Line.empty()) << v.Vehicle_Name;
+    EXPECT_EQ(v.Vehicle_Name.rfind("No. ", 0), std::string::npos) << v.Vehicle_Name;
+    vehicleNames.insert(v.Vehicle_Name);
+  }
+  EXPECT_EQ(vehicleNames.size(), eco.vehicles.size());
   EXPECT_EQ(eco.vehicles[0].Coins_To_Buy + eco.vehicles[0].Gems_To_Buy, 0);
   EXPECT_TRUE(eco.vehicles[0].unlocked && eco.vehicles[0].equipped);
   int coinsOnly = 0, gemsOnly = 0;

@@ -268,9 +268,9 @@ void BuildStrips(MenuBuild& b) {
   const int vehicleCount = static_cast<int>(eco->vehicles.size());
   if (vehicles) PlaceStrip(vehicles);
   for (int i = 0; vehicles && i < vehicleCount; ++i) {
-    GameObject* icon =
-        StripIcon(vehicles->gameObject(), i, vehicleCount + 1, "No. " + std::to_string(i + 1),
-                  mm->NonSelectedItemImage, lock, tick);
+    GameObject* icon = StripIcon(vehicles->gameObject(), i, vehicleCount + 1,
+                                 eco->vehicles[static_cast<std::size_t>(i)].Vehicle_Name,
+                                 mm->NonSelectedItemImage, lock, tick);
     OnClick(icon->GetComponent<engine::Button>(), mm, &MainMenuController::VehicleChange, i + 1);
     mm->vehicle_Scroller_Icon.push_back(icon);
     mm->VehicleScrollItems.push_back(icon);

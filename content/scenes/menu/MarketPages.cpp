@@ -5,6 +5,7 @@
 #include "content/scenes/menu/GarageParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/menus/MainMenuController.h"
 
 namespace content::menu {
@@ -96,9 +97,18 @@ void WireTabs(MainMenuController* mm) {
                                       ? market->transform()->Find("Title")->gameObject()
                                       : nullptr;
   engine::Ref<MainMenuController> ref = mm;
-  auto showPage = [backdrop, title](bool coins) {
+  // Over the rider and vehicle screens the tab bar moves down to the lower right corner,
+  // smaller, clear of their names, cards and STATS; on the coins page it is back on top.
+  engine::Ref<engine::RectTransform> bar = tabs->GetComponent<engine::RectTransform>();
+  auto showPage = [backdrop, title, bar](bool coins) {
     if (backdrop) backdrop->SetActive(coins);
     if (title) title->SetActive(coins);
+    if (!bar) return;
+    const engine::Vec2 anchor = coins ? engine::Vec2{0.5f, 1.0f} : engine::Vec2{1.0f, 0.0f};
+    bar->SetAnchors(anchor, anchor);
+    bar->pivot = anchor;
+    bar->anchoredPosition = coins ? engine::Vec2{0.0f, -180.0f} : engine::Vec2{-10.0f, 20.0f};
+    bar->transform()->SetLocalScale(engine::Vec3(coins ? 1.0f : 0.6f));
   };
   const char* names[] = {"TabCoins", "TabRiders", "TabVehicles"};
   for (int k = 0; k < 3; ++k) {

@@ -2,6 +2,7 @@
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/ui/Button.h"
 #include "game/menus/MainMenuController.h"
+#include "game/race_ui/AutoType.h"
 
 namespace content::menu {
 
@@ -13,9 +14,12 @@ void BuildMissionScreen(MenuBuild& b) {
   engine::GameObject* card =
       UiKit::Panel(mis, "Card", Place::At({0.5f, 0.5f}, {640, 420}), kCard)->gameObject();
   UiKit::Label(card, "Title", "MISSION", 44, Place::At({0.5f, 1}, {600, 70}, {0, -20}));
-  UiKit::Label(card, "Goal",
-               "Ride the flume to the finish.\nGrab coins, land flips, mind the fuel.", 26,
-               Place::At({0.5f, 0.5f}, {580, 140}, {0, 20}));
+  // The goal types itself out each time the screen opens.
+  engine::Text* goal =
+      UiKit::Label(card, "Goal", "", 26, Place::At({0.5f, 0.5f}, {580, 140}, {0, 20}));
+  auto* typing = goal->gameObject()->AddComponent<game::AutoType>();
+  typing->txt = goal;
+  typing->story = "Ride the flume to the finish.\nGrab coins, land flips, mind the fuel.";
   engine::Button* start = Bind(card, "Start", "START", Place::At({0.5f, 0}, {260, 80}, {130, 30}),
                                kPlay, b.mm, &MainMenuController::StartMission, 34);
   FocusFirst(start);

@@ -103,6 +103,8 @@ void BuildModeScreen(MenuBuild& b) {
     if (w) w->SetActive(false);
   });
   b.mm->unlockModeWarning = warning;
+  // Escape closes the notice first, before it leaves the screen.
+  b.mm->closeOnBack.push_back(warning);
 }
 
 }  // namespace content::menu

@@ -1,4 +1,5 @@
 // What lies over the screens: the notices, the loading panel and the fade cover.
+#include "content/scenes/LoadingTips.h"
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/tween/OpenCloseAnimation.h"
 #include "engine/ui/Button.h"
@@ -62,10 +63,7 @@ void BuildLoadingPanel(MenuBuild& b) {
       UiKit::Panel(panel, "Spinner", Place::At({0.5f, 0.5f}, {44, 44}, {220, 40}), kAqua)
           ->gameObject();
   spinner->AddComponent<game::RotateLoading>()->speed = 180.0f;
-  engine::GameObject* hints =
-      UiKit::Node(panel, "hints", Place::At({0.5f, 0}, {1000, 80}, {0, 90}));
-  UiKit::Label(hints, "HintText", "Tip: lean back in the air to land a back flip.", 26,
-               Place::Fill(), TextAnchor::MiddleCenter, kGold);
+  AddLoadingTips(panel, kGold);
 }
 
 void BuildFadeCover(MenuBuild& b) {

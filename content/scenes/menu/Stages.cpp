@@ -84,6 +84,8 @@ void BuildVehicleStage(MenuBuild& b) {
   Transform* table = Turntable(stage->transform());
   GameObject* models = engine::Engine::Get().CreateObject("model_vehicles", table);
   models->transform()->SetLocalPosition({0.0f, 0.35f, 0.0f});
+  // Small enough to turn between the stats card and the arrows without going under them.
+  models->transform()->SetLocalScale(Vec3(0.7f));
   std::shared_ptr<game::GameEconomy> eco = EconomyAsset();
   const std::size_t count = eco && !eco->vehicles.empty() ? eco->vehicles.size() : 1;
   for (std::size_t i = 0; i < count; ++i) {

@@ -16,22 +16,22 @@ namespace {
 
 void BuildSpecs(engine::GameObject* vs, MenuBuild& b) {
   engine::GameObject* statsCard =
-      UiKit::Panel(vs, "VehicleSpecs", Place::At({0, 0.5f}, {340, 300}, {30, 10}), kCard)
+      UiKit::Panel(vs, "VehicleSpecs", Place::At({0, 0.5f}, {290, 260}, {30, 30}), kCard)
           ->gameObject();
   Sliding(statsCard);
   b.mm->VehicleSpecs = statsCard;
   b.slides->VehicleSpecs = statsCard;
-  UiKit::Label(statsCard, "Caption", "STATS", 28, Place::At({0.5f, 1}, {300, 44}, {0, -10}));
+  UiKit::Label(statsCard, "Caption", "STATS", 28, Place::At({0.5f, 1}, {260, 44}, {0, -8}));
   const char* names[] = {"Speed", "Handling", "Fuel", "Flips"};
   for (int k = 0; k < 4; ++k) {
-    const float y = -70.0f - 52.0f * static_cast<float>(k);
+    const float y = -62.0f - 46.0f * static_cast<float>(k);
     game::VehicleStats stat;
     stat.stat_name =
         UiKit::Label(statsCard, std::string("StatName") + std::to_string(k), names[k], 22,
-                     Place::At({0, 1}, {120, 40}, {16, y}), TextAnchor::MiddleLeft);
+                     Place::At({0, 1}, {120, 40}, {14, y}), TextAnchor::MiddleLeft);
     engine::Image* back =
         UiKit::Panel(statsCard, std::string("StatBar") + std::to_string(k),
-                     Place::At({0, 1}, {180, 18}, {144, y - 11}), {0, 0, 0, 0.5f});
+                     Place::At({0, 1}, {140, 18}, {136, y - 11}), {0, 0, 0, 0.5f});
     engine::Image* fill = UiKit::Panel(back->gameObject(), "Fill", Place::Fill(), kOrange);
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -49,9 +49,10 @@ void BuildVehicleScreen(MenuBuild& b) {
   Bind(vs, "Back", "BACK", Place::At({0, 0}, {180, 64}, {30, 30}), kPlain, b.mm,
        &MainMenuController::VehicleSelection_To_CharacetrSelection, 24);
   // Step through the fleet.
-  UnwiredButton(vs, "PreviousItem", "<", Place::At({0.5f, 0.5f}, {70, 90}, {-170, -20}), kShade,
+  // Either side of the podium, clear of the vehicle on it and of the two cards.
+  UnwiredButton(vs, "PreviousItem", "<", Place::At({0.5f, 0.5f}, {56, 90}, {-300, -20}), kShade,
                 40);
-  UnwiredButton(vs, "NextItem", ">", Place::At({0.5f, 0.5f}, {70, 90}, {130, -20}), kShade, 40);
+  UnwiredButton(vs, "NextItem", ">", Place::At({0.5f, 0.5f}, {56, 90}, {140, -20}), kShade, 40);
   BuildSpecs(vs, b);
 
   engine::GameObject* card =
@@ -60,9 +61,14 @@ void BuildVehicleScreen(MenuBuild& b) {
   Sliding(card);
   b.mm->VehicleSelection = card;
   b.slides->VehicleSelectionButton = card;
+  // The vehicle's name and its line; LOCKED beside the name while it is not the player's.
+  b.mm->Current_Vehicle_name = UiKit::Label(
+      card, "Name", "", 32, Place::At({0, 1}, {260, 44}, {20, -12}), TextAnchor::MiddleLeft, kGold);
+  b.mm->Current_Vehicle_line = UiKit::Label(
+      card, "Line", "", 18, Place::At({0.5f, 1}, {380, 50}, {0, -56}), TextAnchor::UpperLeft);
   b.mm->lockimage =
-      UiKit::Label(card, "Lock", "LOCKED", 28, Place::At({0.5f, 1}, {380, 44}, {0, -20}),
-                   TextAnchor::MiddleCenter, kWarn)
+      UiKit::Label(card, "Lock", "LOCKED", 24, Place::At({1, 1}, {130, 44}, {-20, -12}),
+                   TextAnchor::MiddleRight, kWarn)
           ->gameObject();
   engine::GameObject* buy =
       UiKit::Node(card, "BuyInfoPanel", Place::At({0.5f, 0}, {380, 230}, {0, 20}));

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
 #include "game/menus/CharactersUIController.h"
@@ -230,6 +231,17 @@ TEST_F(MenuGarageTest, TheMarketSellsCoinPacksAndTheEnergyRefill) {
   Press(mm_->marketTabs, "TabVehicles");
   EXPECT_TRUE(mm_->VSPanel->ActiveSelf());
   EXPECT_TRUE(mm_->inVehicleSelection);
+  // The tab bar keeps clear of the vehicle screen's cards and its title.
+  Frames(120);
+  auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+  };
+  const engine::Rect bar = mm_->marketTabs->GetComponent<engine::RectTransform>()->ScreenRect();
+  for (engine::GameObject* covered : {mm_->VehicleSpecs.get(), mm_->VehicleSelection.get(),
+                                      mm_->VSPanel->transform()->Find("Title")->gameObject()})
+    EXPECT_FALSE(overlaps(bar, covered->GetComponent<engine::RectTransform>()->ScreenRect()))
+        << covered->name();
   mm_->VehicleChange(3);
   mm_->MarketPanelClose();
   EXPECT_EQ(mm_->currentItemId, eco_->userstats.User_Current_Vehicle() + 1);

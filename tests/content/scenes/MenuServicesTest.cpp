@@ -9,6 +9,9 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
@@ -118,6 +121,58 @@ TEST_F(MenuServicesTest, EscapeClosesAPopUpBeforeItAsksToQuit) {
   EXPECT_TRUE(mm->MMPanel->ActiveInHierarchy());
   BackKey();
   EXPECT_TRUE(game::AppExitScript::instance->PanelShowed);
+}
+
+TEST_F(MenuServicesTest, EscapeOnTheModesLockedNoticeClosesTheNoticeFirst) {
+  MainMenuController* mm = MainMenuController::instance;
+  mm->MMPanel->SetActive(false);
+  mm->ModesPanel->SetActive(true);
+  mm->unlockModeWarning->SetActive(true);
+  BackKey();
+  EXPECT_FALSE(mm->unlockModeWarning->ActiveSelf());
+  EXPECT_TRUE(mm->ModesPanel->ActiveSelf()) << "the screen stays";
+}
+
+TEST(LevelRowScrollTest, TheNextLevelSitsInTheMiddleOfTheView) {
+  struct Case {
+    float centre, content, view, want;
+  };
+  const Case cases[] = {{95, 4720, 1200, 0.0f},
+                        {2360, 4720, 1200, 0.5f},
+                        {4650, 4720, 1200, 1.0f},
+                        {1200, 4720, 1200, 600.0f / 3520.0f},
+                        {300, 800, 1200, 0.0f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(game::LevelRowScrollFor(c.centre, c.content, c.view), c.want, 1e-5f) << c.centre;
+}
+
+TEST_F(MenuServicesTest, TheProLeagueRowScrollsToItsNextLevelAndDimsTheLockedOnes) {
+  engine::Prefs::SetInt(game::PrefKeys::ChallangeUnlocked, 15);
+  engine::Prefs::SetInt(game::PrefKeys::MultiplayerUnlocked, 25);
+  engine_->LoadScene(game::kMenuScene);
+  Frames(120);
+  MainMenuController* mm = MainMenuController::instance;
+  mm->MMPanel->SetActive(false);
+  mm->ModesPanel->SetActive(true);
+  mm->SelectModeButton(2);
+  Frames(4 * 120);
+  ASSERT_TRUE(mm->LSPanelMultiPlayereMode->ActiveInHierarchy());
+  auto* view = mm->LevelScrollBarForMultiplayer->GetComponent<engine::RectTransform>();
+  const engine::Rect v = view->ScreenRect();
+  const engine::Rect next =
+      mm->levelsMultiplayerMode[24]->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_GE(next.x, v.x);
+  EXPECT_LE(next.x + next.width, v.x + v.width) << "level 25 is in view";
+  auto alphaOf = [&](int level) {
+    auto* label = mm->levelsMultiplayerMode[static_cast<std::size_t>(level - 1)]
+                      ->transform()
+                      ->GetChild(0)
+                      ->gameObject()
+                      ->GetComponent<engine::Text>();
+    return label->color.a;
+  };
+  EXPECT_FLOAT_EQ(alphaOf(24), 1.0f);
+  EXPECT_FLOAT_EQ(alphaOf(26), 0.5f) << "a locked level looks locked";
 }
 
 TEST_F(MenuServicesTest, TheBannerShowsAPromotedGameAndATapOpensItsPage) {

@@ -1,3 +1,4 @@
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,29 @@ TEST_F(RectTransformTest, TransformOffsetAndScaleMoveTheRectangleAndItsChildren)
   ExpectRect(inner->CanvasRect(), {150, 125, 100, 50}, "child scaled with it");
   // The laid-out size is the unscaled one.
   EXPECT_EQ(rt->size(), Vec2(200, 100));
+}
+
+TEST_F(RectTransformTest, AnExpandingScalerKeepsTheWholeLayoutInsideAnyWindow) {
+  struct Case {
+    int w, h;
+    float scale;
+  };
+  // 1280x720 layouts: a square or portrait window follows its width, a wide one its height.
+  const Case cases[] = {{1280, 720, 1.0f},
+                        {700, 700, 700.0f / 1280.0f},
+                        {720, 1280, 720.0f / 1280.0f},
+                        {2560, 720, 1.0f},
+                        {1920, 1080, 1.5f}};
+  for (const Case& c : cases) {
+    engine::GameObject* canvas = uitest::MakeCanvas(c.w, c.h);
+    canvas->GetComponent<engine::CanvasScaler>()->screenMatchMode =
+        engine::CanvasScaler::ScreenMatchMode::Expand;
+    const float scale = canvas->GetComponent<engine::Canvas>()->scaleFactor();
+    EXPECT_NEAR(scale, c.scale, 1e-5f) << c.w << "x" << c.h;
+    const Vec2 size = canvas->GetComponent<engine::Canvas>()->CanvasSize();
+    EXPECT_GE(size.x + 1e-3f, 1280.0f) << c.w << "x" << c.h;
+    EXPECT_GE(size.y + 1e-3f, 720.0f) << c.w << "x" << c.h;
+  }
 }
 
 TEST_F(RectTransformTest, ScalerWithUnusableSettingsUsesOneAndSaysSo) {

@@ -203,7 +203,8 @@ TEST_F(MainMenuControllerTest, RowsPulseTheNextLevelAndOfferTrialsOnLockedOnes) 
       EXPECT_EQ(b->transform()->Find("TrialButton") != nullptr, locked && r.trials)
           << "level " << i + 1;
       auto* label = b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
-      EXPECT_FLOAT_EQ(label->color.a, locked && r.trials ? 0.5f : 1.0f);
+      // Every locked level is dimmed, in a row without trials too.
+      EXPECT_FLOAT_EQ(label->color.a, locked ? 0.5f : 1.0f);
       auto* pulse = b->GetComponent<engine::TweenScale>();
       EXPECT_EQ(pulse != nullptr, i == r.unlocked - 1) << "level " << i + 1;
       if (pulse) {

@@ -187,6 +187,21 @@ TEST_F(DailyRewaredTest, TheNextRewardIsDueExactlyOneDayAfterTheClaim) {
   EXPECT_FALSE(d->AfterClaimText->ActiveSelf());
 }
 
+TEST_F(DailyRewaredTest, TheReadyMarkShowsOnlyWhileARewardIsDue) {
+  DailyRewared* d = Make(DailyRewaredPattern::System_1);
+  d->ClaimDailyReward(0);
+  // A menu built afresh has the mark on until the component says otherwise.
+  readyMark_->SetEnabled(true);
+  Advance(3600);
+  Reopen();
+  EXPECT_FALSE(d->RewardDue());
+  EXPECT_FALSE(readyMark_->IsEnabled()) << "no mark while the button counts down";
+  Advance(kDay);
+  Reopen();
+  EXPECT_TRUE(d->RewardDue());
+  EXPECT_TRUE(readyMark_->IsEnabled());
+}
+
 TEST_F(DailyRewaredTest, TheVideoClaimPaysTwiceTheCoinsOnlyWhenARewardIsDue) {
   Prefs::SetInt(K::FirstDailyReward, 1);
   Prefs::SetString(K::M_time, now_.AddSeconds(-kDay).ToString());

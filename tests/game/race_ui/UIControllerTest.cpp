@@ -219,6 +219,45 @@ TEST_F(UIControllerTest, TheRestartControlRestartsAfterAFullSecondsHoldOnly) {
   }
 }
 
+TEST_F(UIControllerTest, OnePanelAtATimeAndTheFailureSaysWhatEndedTheRace) {
+  enum class End { Crash, TimeUp, MissingFlips };
+  struct Case {
+    End end;
+    const char* title;
+  };
+  const Case cases[] = {{End::Crash, "CRASHED!"},
+                        {End::TimeUp, "TIME'S UP!"},
+                        {End::MissingFlips, "NOT ENOUGH FLIPS!"}};
+  for (const Case& c : cases) {
+    engine_->LoadScene(1);
+    Frames(1);
+    ui = UIController::instance;
+    // What could still be up when the race ends: the briefing and the bystander banner.
+    ui->challangeInfoPanel->SetActive(true);
+    ui->Npc_hit_counter("Oops ");
+    if (c.end == End::TimeUp) ui->FailedTimesUp->SetActive(true);
+    if (c.end == End::MissingFlips)
+      ui->StartCoroutine("FailOnSuccesses", ui->FailOnSuccesses());
+    else
+      ui->OnCrash();
+    Frames(3 * 120);
+    EXPECT_TRUE(ui->LevelFailedPanel->ActiveSelf()) << c.title;
+    EXPECT_EQ(ui->failureTitle->text, c.title);
+    for (const auto* other : {&ui->challangeInfoPanel, &ui->npcPanel, &ui->FailedTimesUp,
+                              &ui->failedStuntPanelOnComplete})
+      EXPECT_FALSE((*other)->ActiveSelf()) << c.title << ": " << (*other)->name();
+  }
+  // The pause panel has no banner over it either.
+  engine_->LoadScene(1);
+  Frames(1);
+  ui = UIController::instance;
+  ui->Npc_hit_counter("Oops ");
+  ui->PauseButton();
+  Frames(1);
+  EXPECT_TRUE(ui->pausePanel->ActiveSelf());
+  EXPECT_FALSE(ui->npcPanel->ActiveSelf());
+}
+
 TEST_F(UIControllerTest, NextLevelFromTheLastLevelWrapsToTheFirst) {
   gm->currentLevel = 30;
   ui->LoadNextLevelButton();

@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Picture.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
@@ -105,6 +106,36 @@ TEST_F(ShareScreenShotTest, CaptureWaitsInRealTimeThenTakesTheSquareAndTheWholeS
   // The preview is shown for the full capture's frame, then hidden again.
   EXPECT_TRUE(panelShown);
   EXPECT_FALSE(panel->ActiveSelf());
+}
+
+TEST_F(ShareScreenShotTest, ThePictureLeavesOutWhatLiesOverTheRaceScreens) {
+  // The race's own canvas, and over it the focus frame's and a test ad's.
+  struct Layer {
+    const char* name;
+    int sortingOrder;
+    bool inPicture;
+  };
+  const Layer layers[] = {
+      {"RaceCanvas", 0, true}, {"FocusCanvas", 30, false}, {"TestBanner", 900, false}};
+  std::vector<engine::GameObject*> canvases;
+  for (const Layer& l : layers) {
+    engine::GameObject* c = engine::GameObject::Create(l.name);
+    c->AddComponent<engine::Canvas>()->sortingOrder = l.sortingOrder;
+    canvases.push_back(c);
+  }
+  Capture(1280, 720);
+  bool checked = false;
+  for (int i = 0; i < 90; ++i) {
+    Frames(1);
+    if (capture->reads.size() != 1) continue;
+    // Between the two reads: the overlays are still off, the race's canvas on.
+    for (std::size_t k = 0; k < canvases.size(); ++k)
+      EXPECT_EQ(canvases[k]->ActiveSelf(), layers[k].inPicture) << layers[k].name;
+    checked = true;
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(capture->reads.size(), 2u);
+  for (engine::GameObject* c : canvases) EXPECT_TRUE(c->ActiveSelf()) << "shown again";
 }
 
 TEST_F(ShareScreenShotTest, PortraitCaptureStaysInsideTheFrame) {
