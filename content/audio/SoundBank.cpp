@@ -19,6 +19,12 @@ constexpr float kTwoPi = Synth::kTwoPi;
 // Loops are rendered this much longer and the tail blended into the head.
 constexpr float kLoopFade = 0.08f;
 
+// The vowels of the crowd's "ah", a rider's "hey!" and a bystander's "oof". Made before
+// main, so they outlive the thread that may still be making sounds as the game exits.
+const Formants ah({{800.0f, 1.0f}, {1200.0f, 0.6f}, {2500.0f, 0.25f}}, 260.0f, 3200.0f);
+const Formants hey({{650.0f, 1.0f}, {1900.0f, 0.5f}, {2700.0f, 0.25f}}, 220.0f, 3600.0f);
+const Formants oof({{320.0f, 1.0f}, {880.0f, 0.35f}}, 200.0f, 2500.0f);
+
 Samples Blank(float seconds) { return Samples(Synth::Frames(seconds), 0.0f); }
 // A loop's samples with the tail that CloseLoop blends back into the head.
 Samples LoopBlank(float seconds) {
@@ -110,7 +116,6 @@ Samples Coin(Synth&, float seconds) {
 // A little crowd: a dozen voices singing "ah" at their own pitches, and a patter of claps.
 Samples Cheer(Synth& s, float seconds) {
   Samples out = Blank(seconds);
-  static const Formants ah({{800.0f, 1.0f}, {1200.0f, 0.6f}, {2500.0f, 0.25f}}, 260.0f, 3200.0f);
   for (int v = 0; v < 12; ++v) {
     const float f0 = s.Range(170.0f, 420.0f), start = s.Range(0.0f, 0.25f);
     const float rate = s.Range(4.5f, 7.0f), rise = s.Range(0.05f, 0.3f);
@@ -142,7 +147,6 @@ Samples Cheer(Synth& s, float seconds) {
 // vowel formants; `f0` sets how deep the voice is.
 Samples Voice(Synth& s, float seconds, float f0) {
   Samples out = Blank(seconds);
-  static const Formants hey({{650.0f, 1.0f}, {1900.0f, 0.5f}, {2700.0f, 0.25f}}, 220.0f, 3600.0f);
   float phase = 0.0f;
   const float vibrato = s.Range(5.0f, 6.5f);
   for (std::size_t i = 0; i < out.size(); ++i) {
@@ -279,7 +283,6 @@ Samples Checkpoint(Synth&, float seconds) {
 // A bystander knocked over: a short "oof" in one of three voices, with a thud.
 Samples Hit(Synth& s, float seconds, float pitch) {
   Samples out = Blank(seconds);
-  static const Formants oof({{320.0f, 1.0f}, {880.0f, 0.35f}}, 200.0f, 2500.0f);
   LowPass thud(300.0f);
   float phase = 0.0f;
   for (std::size_t i = 0; i < out.size(); ++i) {

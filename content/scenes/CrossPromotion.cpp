@@ -45,17 +45,24 @@ constexpr Promoted kPromoted[] = {
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
 
 // A banner picture painted in code: a sky-to-ground gradient with a row of bright dots.
+// Written straight into the bytes, a row's colour worked out once: the menu paints three
+// of these at every load.
 std::shared_ptr<engine::Texture> Paint(const Promoted& p) {
   constexpr int kW = 300, kH = 80;
   auto t = std::make_shared<engine::Texture>(kW, kH);
+  const std::array<std::uint8_t, 4> dot{Byte(p.accent[0]), Byte(p.accent[1]), Byte(p.accent[2]),
+                                        255};
+  std::uint8_t* out = t->rgba.data();
   for (int y = 0; y < kH; ++y) {
     const float f = static_cast<float>(y) / (kH - 1);
-    for (int x = 0; x < kW; ++x) {
-      Rgb c;
-      for (std::size_t i = 0; i < 3; ++i) c[i] = p.top[i] + (p.bottom[i] - p.top[i]) * f;
-      const float dx = static_cast<float>(x % 50) - 25.0f, dy = static_cast<float>(y) - 18.0f;
-      if (dx * dx + dy * dy < 36.0f) c = p.accent;
-      t->SetPixel(x, y, {Byte(c[0]), Byte(c[1]), Byte(c[2]), 255});
+    Rgb c;
+    for (std::size_t i = 0; i < 3; ++i) c[i] = p.top[i] + (p.bottom[i] - p.top[i]) * f;
+    const std::array<std::uint8_t, 4> sky{Byte(c[0]), Byte(c[1]), Byte(c[2]), 255};
+    const float dy = static_cast<float>(y) - 18.0f;
+    for (int x = 0; x < kW; ++x, out += 4) {
+      const float dx = static_cast<float>(x % 50) - 25.0f;
+      const auto& pixel = dx * dx + dy * dy < 36.0f ? dot : sky;
+      std::copy(pixel.begin(), pixel.end(), out);
     }
   }
   t->MarkChanged();

@@ -25,6 +25,7 @@
 #include "game/menus/MenuNavigation.h"
 #include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
+#include "game/race/GameManager.h"
 #include "game/race/IngameTrials.h"
 #include "game/race_ui/AutoType.h"
 #include "game/race_ui/DisableMe.h"
@@ -436,6 +437,13 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
 void BuildSharer(GameObject* canvas, game::UIController* ui) {
   auto* sharer = canvas->AddComponent<game::ShareScreenShot>();
   sharer->linkShare = kGameStorePage;
+  sharer->finalTimeText = [] {
+    game::UIController* hud = game::UIController::instance;
+    return hud && hud->finalTimeText ? hud->finalTimeText->text : std::string();
+  };
+  sharer->levelNumber = [] {
+    return game::GameManager::instance ? game::GameManager::instance->currentLevel : 0;
+  };
   sharer->SSPanel = ui->SSPanel;
   sharer->S_CurrentTime = ui->S_CurrentTime;
   sharer->S_BestTime = ui->S_BestTime;

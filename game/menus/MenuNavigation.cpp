@@ -24,12 +24,6 @@ using engine::Input;
 using engine::KeyCode;
 
 // Game-controller buttons in SDL's order.
-constexpr int kPadA = 0;
-constexpr int kPadB = 1;
-constexpr int kPadUp = 11;
-constexpr int kPadDown = 12;
-constexpr int kPadLeft = 13;
-constexpr int kPadRight = 14;
 // How far the stick must lean before it counts as a direction.
 constexpr float kStickThreshold = 0.5f;
 
@@ -125,10 +119,11 @@ void MenuNavigation::Update() {
     if (EnsureFocus()) Move(d);
   }
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
-      Input::GetJoystickButtonDown(kPadA)) {
+      Input::GetJoystickButtonDown(engine::PadButton::A)) {
     frameShown_ = true;
     Press();
-  } else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetJoystickButtonDown(kPadB)) {
+  } else if (Input::GetKeyDown(KeyCode::Escape) ||
+             Input::GetJoystickButtonDown(engine::PadButton::B)) {
     // The back key is a keyboard player's: what it opens shows its focus.
     frameShown_ = true;
     if (onBack) onBack();
@@ -138,16 +133,18 @@ void MenuNavigation::Update() {
 
 bool MenuNavigation::ReadDirection(Direction& d) {
   int now = -1;
-  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetJoystickButton(kPadLeft) ||
+  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetJoystickButton(engine::PadButton::DpadLeft) ||
       Input::GetAxisRaw("Horizontal") < -kStickThreshold)
     now = static_cast<int>(Direction::Left);
-  else if (Input::GetKey(KeyCode::RightArrow) || Input::GetJoystickButton(kPadRight) ||
+  else if (Input::GetKey(KeyCode::RightArrow) ||
+           Input::GetJoystickButton(engine::PadButton::DpadRight) ||
            Input::GetAxisRaw("Horizontal") > kStickThreshold)
     now = static_cast<int>(Direction::Right);
-  else if (Input::GetKey(KeyCode::UpArrow) || Input::GetJoystickButton(kPadUp) ||
+  else if (Input::GetKey(KeyCode::UpArrow) || Input::GetJoystickButton(engine::PadButton::DpadUp) ||
            Input::GetAxisRaw("Vertical") > kStickThreshold)
     now = static_cast<int>(Direction::Up);
-  else if (Input::GetKey(KeyCode::DownArrow) || Input::GetJoystickButton(kPadDown) ||
+  else if (Input::GetKey(KeyCode::DownArrow) ||
+           Input::GetJoystickButton(engine::PadButton::DpadDown) ||
            Input::GetAxisRaw("Vertical") < -kStickThreshold)
     now = static_cast<int>(Direction::Down);
   if (now < 0) {

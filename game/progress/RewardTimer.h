@@ -15,7 +15,7 @@ namespace game {
 class RewardTimer final : public engine::Behaviour {
   FLUME_COMPONENT(RewardTimer)
  public:
-  static inline RewardTimer* instance = nullptr;
+  static inline engine::Ref<RewardTimer> instance;
 
   int startTimer = 5;
   engine::Ref<engine::Text> coinsText;

@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "game/race/LevelType.h"
+#include "game/LevelSets.h"
 
 namespace engine {
 class Animator;
@@ -24,8 +24,10 @@ class GameManager final : public engine::Behaviour {
   FLUME_COMPONENT(GameManager)
  public:
   static inline int levelsPlayed = 0;
+  // Makes the race scene's next start a bonus race, as enough races in a row would.
+  static void ForceBonusRace();
   static inline int NumberOfRevivals = 0;
-  static inline GameManager* instance = nullptr;
+  static inline engine::Ref<GameManager> instance;
 
   LevelType levelModes = LevelType::Simple;
   bool generateTrackAtStart = true;

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
@@ -49,8 +50,6 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
   if (t) t->text = text;
 }
 
-constexpr int kMenuScene = 0;
-constexpr int kBonusScene = 3;
 // The result stars come one by one in real time; the share capture is taken a little
 // before the interstitial that follows the last one.
 constexpr float kStarPop = 0.1f;
@@ -58,11 +57,6 @@ constexpr float kStarHold = 0.75f;
 constexpr float kStarSeconds = kStarPop + kStarHold;
 constexpr float kShareCaptureBeforeAd = 0.3f;
 constexpr float kShareCaptureEarliest = 0.3f;
-
-GameEconomy* Economy() {
-  EconomyManager* m = EconomyManager::instance.get();
-  return m ? m->Game_Eco.get() : nullptr;
-}
 
 std::string LevelValue() {
   return "Level" + std::to_string(GameManager::instance ? GameManager::instance->currentLevel : 0);
@@ -283,12 +277,7 @@ void UIController::LoadNextLevelButton() {
   GameManager* gm = GameManager::instance;
   GameEconomy* eco = Economy();
   if (gm && gm->levelModes != LevelType::BonusLevel) {
-    std::size_t count = 0;
-    if (eco) {
-      count = gm->levelModes == LevelType::Simple      ? eco->level_details.size()
-              : gm->levelModes == LevelType::Challange ? eco->level_detailsChallange.size()
-                                                       : eco->level_detailsMultiplayer.size();
-    }
+    const std::size_t count = eco ? LevelsInSet(*eco, gm->levelModes) : 0;
     const int next = gm->currentLevel < static_cast<int>(count) ? gm->currentLevel + 1 : 1;
     engine::Prefs::SetInt(PrefKeys::CurrentLevel, next);
     Analytics::Logger().LogEvent("LevelDesignEvents", SetEvent("NextLevelClicked"), LevelValue());
@@ -306,17 +295,17 @@ engine::Routine UIController::NextLevelRoutine() {
   const int level = gm ? gm->currentLevel : 1;
   if (GameManager::levelsPlayed < bonusLoad) {
     co_await engine::WaitForSecondsRealtime{1.0f};
-    if (level <= 30) MainMenuController::LevelSelection = true;
+    if (level <= kLevelsPerSet) MainMenuController::LevelSelection = true;
     engine::Engine::Get().LoadScene(kMenuScene);
   } else {
-    engine::Engine::Get().LoadScene(kBonusScene);
+    engine::Engine::Get().LoadScene(kBonusRaceScene);
   }
 }
 
 void UIController::nextScene() {
   auto& eng = engine::Engine::Get();
   const int level = GameManager::instance ? GameManager::instance->currentLevel : 1;
-  eng.LoadScene(level >= 30 ? kMenuScene : eng.ActiveSceneIndex());
+  eng.LoadScene(level >= kLevelsPerSet ? kMenuScene : eng.ActiveSceneIndex());
 }
 
 void UIController::CheckpointButtonDown() {
@@ -618,7 +607,9 @@ void UIController::ReviveUsingVideo() {
   AdsManager* ads = AdsManager::Instance;
   bool shown = false;
   if (ads) {
-    ads->rewardedVideoType = AdsManager::RewardedVideoType::Revive;
+    ads->RequestReward(AdsManager::RewardedVideoType::Revive, [] {
+      if (UIController::instance) UIController::instance->RewardCompleted();
+    });
     shown = ads->ShowRewardedVideo(1);
   }
   if (!shown) Show(videoNotAvailable, true);

@@ -26,7 +26,7 @@ class starFxController;
 class UIController final : public engine::Behaviour {
   FLUME_COMPONENT(UIController)
  public:
-  static inline UIController* instance = nullptr;
+  static inline engine::Ref<UIController> instance;
 
   // RevivePanel
   engine::Ref<engine::Image> reviveCircle;

@@ -5,17 +5,18 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/race/IngameTrials.h"
 
 namespace content::menu {
 
 using engine::TextAnchor;
+using game::kLevelsPerSet;
 using game::MainMenuController;
 
 namespace {
 
-constexpr int kLevelsPerSet = 30;
 constexpr float kButtonSize = 130.0f;
 constexpr float kButtonStep = 156.0f;
 
@@ -26,7 +27,7 @@ engine::GameObject* TrialTemplate() {
   auto* rt = t->AddComponent<engine::RectTransform>();
   rt->sizeDelta = {110.0f, 40.0f};
   // The trial component plays this level after a video.
-  engine::Button* tryLevel = Place_(t, "Try", "TRY", Place::Fill(), kOrange, 20);
+  engine::Button* tryLevel = UnwiredButton(t, "Try", "TRY", Place::Fill(), kOrange, 20);
   Trial(tryLevel, game::IngameTrials::Trial::Level);
   return t;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/loading.h"
@@ -36,7 +37,7 @@ class MenuServicesTest : public testsupport::EngineTest {
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
     game::loading::splashShownOnce = true;
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(120);
     ASSERT_NE(MainMenuController::instance, nullptr);
     // A first start offers the day's reward over the main menu; the player has closed it.
@@ -167,7 +168,7 @@ TEST(LevelRowScrollTest, TheNextLevelSitsInTheMiddleOfTheView) {
 TEST_F(MenuServicesTest, TheProLeagueRowScrollsToItsNextLevelAndDimsTheLockedOnes) {
   engine::Prefs::SetInt(game::PrefKeys::ChallangeUnlocked, 15);
   engine::Prefs::SetInt(game::PrefKeys::MultiplayerUnlocked, 25);
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   Frames(120);
   MainMenuController* mm = MainMenuController::instance;
   mm->MMPanel->SetActive(false);

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/moto/Motorcycle_Controller.h"
@@ -88,7 +89,7 @@ class RacePanelsTest : public testsupport::EngineTest {
 };
 
 TEST_F(RacePanelsTest, AChallengeWaitsForStartWhichEnterPresses) {
-  Race(content::kChallengeRaceScene, 1);
+  Race(game::kChallengeRaceScene, 1);
   GameManager* gm = GameManager::instance;
   UIController* ui = UIController::instance;
   ASSERT_TRUE(ui->challangeInfoPanel->ActiveInHierarchy());
@@ -124,11 +125,11 @@ TEST_F(RacePanelsTest, EveryPanelOverARaceTakesTheFocus) {
   const std::vector<KeyCode> down2 = {KeyCode::DownArrow, KeyCode::DownArrow};
   const std::vector<KeyCode> right = {KeyCode::RightArrow};
   const Case cases[] = {
-      {"career pause", content::kCareerRaceScene, pause, "Resume", down2},
-      {"career crash", content::kCareerRaceScene, [] { PlayerMove::crash = true; }, "Retry", right},
-      {"stunt park pause", content::kStuntParkScene, pause, "Resume", down2},
-      {"stunt park crash", content::kStuntParkScene,
-       [] { game::Motorcycle_Controller::crash = true; }, "Retry", right},
+      {"career pause", game::kCareerRaceScene, pause, "Resume", down2},
+      {"career crash", game::kCareerRaceScene, [] { PlayerMove::crash = true; }, "Retry", right},
+      {"stunt park pause", game::kStuntParkScene, pause, "Resume", down2},
+      {"stunt park crash", game::kStuntParkScene, [] { game::Motorcycle_Controller::crash = true; },
+       "Retry", right},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,14 +145,14 @@ TEST_F(RacePanelsTest, EveryPanelOverARaceTakesTheFocus) {
     EXPECT_EQ(Focused(), "Menu");
     Key(KeyCode::Return);
     Frames(3 * 120);
-    EXPECT_EQ(engine_->ActiveSceneIndex(), content::kMenuScene);
+    EXPECT_EQ(engine_->ActiveSceneIndex(), game::kMenuScene);
   }
 }
 
 TEST_F(RacePanelsTest, EscapeOnThePauseAdClosesItAndTheRaceStaysPaused) {
   game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                 std::make_shared<game::LocalTestAds>("EngineAds", true));
-  Race(content::kCareerRaceScene);
+  Race(game::kCareerRaceScene);
   Frames(5 * 120);
   game::AdsManager::Instance->Initialize(false);
   Frames(2);
@@ -175,7 +176,7 @@ TEST_F(RacePanelsTest, EscapeOnThePauseAdClosesItAndTheRaceStaysPaused) {
 }
 
 TEST_F(RacePanelsTest, LeavingTheWindowPausesARunningRace) {
-  Race(content::kCareerRaceScene);
+  Race(game::kCareerRaceScene);
   Frames(5 * 120);
   UIController* ui = UIController::instance;
   engine::Engine::Get().SendApplicationPause(true);
@@ -193,7 +194,7 @@ TEST_F(RacePanelsTest, LeavingTheWindowPausesARunningRace) {
 // The coin offer after a race: its seconds run only while no ad covers it, and the
 // result buttons stay usable under it (or NO THANKS closes it).
 TEST_F(RacePanelsTest, TheCoinOfferCountsOnlyWhileSeenAndLeavesTheResultButtonsUsable) {
-  Race(content::kCareerRaceScene);
+  Race(game::kCareerRaceScene);
   GameManager::instance->gameplayCoinsCollected = 40;
   GameManager::instance->LevelComplete(0.0f);
   game::RewardTimer* offer = engine_->FindObjectOfType<game::RewardTimer>();
