@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,7 +14,6 @@
 
 #include "app/Options.h"
 #include "app/WindowedGame.h"
-#include "content/Scenes.h"
 #include "content/TrackOrders.h"
 #include "content/audio/SoundBank.h"
 #include "engine/audio/MixerAudioBackend.h"
@@ -28,12 +26,13 @@
 #include "engine/render/Picture.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
+#include "game/LevelSets.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/MotoAutopilot.h"
 #include "game/ghost/GhostKeeper.h"
 #include "game/menus/MainMenuController.h"
-#include "game/moto/MotoAutopilot.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/PrefKeys.h"
-#include "game/race/Autopilot.h"
 #include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceWatch.h"
@@ -57,7 +56,7 @@ constexpr float kFrozenGraceSeconds = 60.0f;
 struct SetChoice {
   std::string mode;
   int modeType = 0;
-  int scene = content::kCareerRaceScene;
+  int scene = game::kCareerRaceScene;
   bool bonus = false;
 };
 
@@ -65,10 +64,9 @@ struct SetChoice {
 const char* const kParkMode = "stunt_park";
 
 SetChoice ChoiceOf(const std::string& mode) {
-  if (mode == "challenge") return {mode, 1, content::kChallengeRaceScene, false};
-  if (mode == "third") return {mode, 2, content::kChallengeRaceScene, false};
-  if (mode == "bonus") return {mode, 0, content::kBonusRaceScene, true};
-  return {"career", 0, content::kCareerRaceScene, false};
+  const game::LevelSet* named = game::LevelSetNamed(mode);
+  const game::LevelSet& set = named ? *named : game::CareerSet();
+  return {std::string(set.mode), set.modeType, set.scene, &set == &game::BonusSet()};
 }
 
 std::size_t LevelsIn(const SetChoice& c) {
@@ -81,9 +79,8 @@ std::size_t LevelsIn(const SetChoice& c) {
 void ChooseRace(const SetChoice& c, int level) {
   engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
   game::MainMenuController::modeType = c.modeType;
-  // The race controller makes the race a bonus level when the count of next-level
-  // presses has reached its cadence; its cadence is content, so go well past it.
-  game::GameManager::levelsPlayed = c.bonus ? std::numeric_limits<int>::max() / 2 : 0;
+  game::GameManager::levelsPlayed = 0;
+  if (c.bonus) game::GameManager::ForceBonusRace();
 }
 
 struct Report {
@@ -241,7 +238,7 @@ void LetResultSettle(const FrameStep& step, long long& frames) {
 }
 
 int RunParkRide(const Options& options) {
-  const SetChoice choice{kParkMode, 0, content::kStuntParkScene, false};
+  const SetChoice choice{kParkMode, 0, game::kStuntParkScene, false};
   if (options.seed) engine::Random::InitState(*options.seed);
   engine::Engine& e = engine::Engine::Get();
   e.SetWatched(false);
@@ -319,7 +316,7 @@ int RunSoak(const Options& options, const SetChoice& choice, int firstLevel) {
     const bool restart = race % 3 == 0;
     if (!restart) {
       if (race > 1) level = level % levels + 1;
-      e.LoadScene(content::kMenuScene);
+      e.LoadScene(game::kMenuScene);
       for (int i = 0; i < kMenuFrames; ++i) e.RunFrame(kFrameTime);
     }
     if (options.seed) engine::Random::InitState(*options.seed + static_cast<std::uint32_t>(race));
@@ -414,7 +411,7 @@ int RunAutoplay(const Options& options) {
   struct ForgetSeed {
     ~ForgetSeed() { game::GhostKeeper::requestedSeed.reset(); }
   } forgetSeed;
-  if (options.scene == content::kStuntParkScene) return RunParkRide(options);
+  if (options.scene == game::kStuntParkScene) return RunParkRide(options);
   const SetChoice choice = ChoiceOf(options.mode.value_or("career"));
   const int level = options.level.value_or(1);
   if (options.repeat) {

@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "content/Scenes.h"
 #include "game/Game.h"
+#include "game/LevelSets.h"
 
 namespace app {
 
@@ -201,7 +201,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
     return false;
   }
   // The autopilot opens the race scene of the chosen set, or rides the stunt park.
-  const bool parkRide = out.scene && *out.scene == content::kStuntParkScene;
+  const bool parkRide = out.scene && *out.scene == game::kStuntParkScene;
   if (out.autoplay && (out.frames || (out.scene && !parkRide))) {
     error = std::string(out.frames ? "--frames" : "--scene") +
             " cannot be used with --autoplay, which opens the race scene of the chosen set"

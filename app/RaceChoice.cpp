@@ -1,9 +1,9 @@
 #include "app/RaceChoice.h"
 
-#include "content/Scenes.h"
 #include "content/TrackOrders.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "game/LevelSets.h"
 #include "game/menus/FrameHeights.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
@@ -11,21 +11,14 @@
 
 namespace app {
 
-namespace {
-// More races than any bonus cadence asks for, so the next race is the bonus one.
-constexpr int kRacesBeforeBonus = 1000;
-}  // namespace
-
 int SceneForMode(const std::string& mode) {
-  if (mode == "bonus") return content::kBonusRaceScene;
-  if (mode == "challenge" || mode == "third") return content::kChallengeRaceScene;
-  return content::kCareerRaceScene;
+  const game::LevelSet* set = game::LevelSetNamed(mode);
+  return (set ? *set : game::CareerSet()).scene;
 }
 
 int ModeTypeFor(const std::string& mode) {
-  if (mode == "challenge") return 1;
-  if (mode == "third") return 2;
-  return 0;
+  const game::LevelSet* set = game::LevelSetNamed(mode);
+  return (set ? *set : game::CareerSet()).modeType;
 }
 
 bool CheckLevel(const Options& options, std::string& error) {
@@ -48,12 +41,13 @@ int ApplyRaceChoice(const Options& options) {
   if (options.level) engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, *options.level);
   if (options.mode) {
     game::MainMenuController::modeType = ModeTypeFor(*options.mode);
-    if (*options.mode == "bonus") game::GameManager::levelsPlayed = kRacesBeforeBonus;
+    if (game::LevelSetNamed(*options.mode) == &game::BonusSet())
+      game::GameManager::ForceBonusRace();
   }
   if (options.scene) return *options.scene;
   if (options.mode) return SceneForMode(*options.mode);
-  if (options.level) return content::kCareerRaceScene;
-  return content::kMenuScene;
+  if (options.level) return game::kCareerRaceScene;
+  return game::kMenuScene;
 }
 
 void ApplyQuality(const Options& options) {

@@ -16,6 +16,7 @@
 #include "engine/render/Picture.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
+#include "game/LevelSets.h"
 #include "game/ghost/GhostFile.h"
 #include "game/ghost/GhostKeeper.h"
 #include "game/ghost/RaceReplay.h"
@@ -32,18 +33,18 @@ constexpr int kSettleFrames = 3;
 
 struct SetOf {
   int modeType = 0;
-  int scene = content::kCareerRaceScene;
+  int scene = game::kCareerRaceScene;
   const std::vector<std::string>* orders = nullptr;
 };
 
 bool FindSet(const std::string& set, SetOf& out) {
   const content::TrackOrders& orders = content::GameTrackOrders();
   if (set == "career")
-    out = {0, content::kCareerRaceScene, &orders.career};
+    out = {0, game::kCareerRaceScene, &orders.career};
   else if (set == "challenge")
-    out = {1, content::kChallengeRaceScene, &orders.challenge};
+    out = {1, game::kChallengeRaceScene, &orders.challenge};
   else if (set == "third")
-    out = {2, content::kChallengeRaceScene, &orders.third};
+    out = {2, game::kChallengeRaceScene, &orders.third};
   else
     return false;
   return true;

@@ -14,6 +14,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "game/LevelSets.h"
 #include "game/track/TrackGenerator.h"
 #include "game/track/TrackSegment.h"
 
@@ -131,7 +132,7 @@ int RunTool(int argc, char** argv) {
   content::RegisterScenes(e);
   // The race scene provides the generator with its templates and orders; its
   // controller never runs, since no frame is stepped.
-  e.LoadScene(content::kCareerRaceScene);
+  e.LoadScene(game::kCareerRaceScene);
   auto* gen = e.FindObjectOfType<game::TrackGenerator>();
   if (!gen) {
     std::cerr << "flume tool: the race scene has no track generator\n";

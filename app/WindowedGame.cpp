@@ -27,6 +27,7 @@
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "game/Game.h"
+#include "game/LevelSets.h"
 #include "game/menus/FrameHeights.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AdsManager.h"
@@ -142,7 +143,7 @@ int RunWindowed(const Options& options, int scene) {
   engine::PlatformLoop& loop = g->loop();
   // The very first start (no choice stored, none given) measures which quality this
   // machine holds 60 fps at, behind the splash; benchmarks and screenshots never do.
-  const bool measureQuality = scene == content::kMenuScene && !options.quality &&
+  const bool measureQuality = scene == game::kMenuScene && !options.quality &&
                               !options.benchFrames && !options.screenshot &&
                               !engine::Prefs::HasKey(game::PrefKeys::Graphics);
   // Without a sound device the game runs silent on the null backend.

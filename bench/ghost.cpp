@@ -15,10 +15,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
+#include "game/LevelSets.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/ghost/GhostKeeper.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
-#include "game/race/Autopilot.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceWatch.h"
 
@@ -32,7 +33,7 @@ void StartRace(engine::Engine& e, int level) {
   engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
   game::MainMenuController::modeType = 0;
   game::GameManager::levelsPlayed = 0;
-  e.LoadScene(content::kCareerRaceScene);
+  e.LoadScene(game::kCareerRaceScene);
 }
 
 // One race to its end, so the level has a ghost to race.

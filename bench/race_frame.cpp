@@ -16,9 +16,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Prefs.h"
+#include "game/LevelSets.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
-#include "game/race/Autopilot.h"
 #include "game/race/GameManager.h"
 #include "game/race/RaceWatch.h"
 
@@ -33,7 +34,7 @@ void StartRace(engine::Engine& e, int level) {
   engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
   game::MainMenuController::modeType = 0;
   game::GameManager::levelsPlayed = 0;
-  e.LoadScene(content::kCareerRaceScene);
+  e.LoadScene(game::kCareerRaceScene);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/RenderTestScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -14,7 +15,6 @@
 #include "engine/window/FrameStats.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
-#include "tests/engine/render/RenderTestScene.h"
 
 namespace {
 

@@ -229,7 +229,7 @@ Level ReadLevel(const json& j, const std::string& list, std::size_t i) {
   if constexpr (std::is_same_v<Level, game::GameEconomy::LevelDetailsChallange>) {
     l.requiredStuntsFront = f.Int("requiredStuntsFront", 0);
     l.requiredStuntsBack = f.Int("requiredStuntsBack", 0);
-    l.TimeOffsetMultiplier = f.Int("TimeOffsetMultiplier", 1);
+    l.TimeOffsetMultiplier = f.Float("TimeOffsetMultiplier", 0.1f, 100.0f);
   }
   f.Done();
   return l;

@@ -4,8 +4,15 @@
 #include "content/scenes/MenuScene.h"
 #include "content/scenes/RaceScene.h"
 #include "engine/core/Engine.h"
+#include "game/LevelSets.h"
 
 namespace content {
+
+using game::kBonusRaceScene;
+using game::kCareerRaceScene;
+using game::kChallengeRaceScene;
+using game::kMenuScene;
+using game::kStuntParkScene;
 
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(kMenuScene, "Menu", BuildMenuScene);

@@ -6,16 +6,8 @@ class Engine;
 
 namespace content {
 
-// Build indices of the game's scenes.
-enum SceneIndex {
-  kMenuScene = 0,
-  kCareerRaceScene = 1,
-  kChallengeRaceScene = 2,
-  kBonusRaceScene = 3,
-  kStuntParkScene = 4
-};
-
-// Registers every scene of the game with the engine by build index.
+// Registers every scene of the game with the engine by build index (the indices are
+// the game's: game::kMenuScene and the others in game/LevelSets.h).
 void RegisterScenes(engine::Engine& engine);
 
 }  // namespace content

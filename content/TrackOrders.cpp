@@ -6,6 +6,7 @@
 #include "content/EconomyData.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "game/LevelSets.h"
 
 namespace content {
 
@@ -53,9 +54,10 @@ bool LoadTrackOrders(const std::string& path, TrackOrders& out, std::string& err
   }
   TrackOrders read;
   std::string why;
-  if (!ReadList(doc, "career", 30, read.career, why) ||
-      !ReadList(doc, "challenge", 30, read.challenge, why) ||
-      !ReadList(doc, "third", 30, read.third, why) || !ReadList(doc, "bonus", 5, read.bonus, why)) {
+  if (!ReadList(doc, "career", game::kLevelsPerSet, read.career, why) ||
+      !ReadList(doc, "challenge", game::kLevelsPerSet, read.challenge, why) ||
+      !ReadList(doc, "third", game::kLevelsPerSet, read.third, why) ||
+      !ReadList(doc, "bonus", game::kBonusLayouts, read.bonus, why)) {
     error = path + ": " + why;
     return false;
   }

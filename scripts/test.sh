@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# Includes follow the layer order and every source file is formatted as .clang-format says,
+# before anything is built.
+bash scripts/check-layers.sh
+find engine game content app tests bench \( -name '*.h' -o -name '*.cpp' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror
+
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFLUME_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel
@@ -13,8 +19,8 @@ cmake --build "$build" --parallel
 # Every test gets its own user folder; none touches the player's saves.
 export FLUME_DATA_DIR="$(mktemp -d)"
 trap 'rm -rf "$FLUME_DATA_DIR"' EXIT
-# GL under LeakSanitizer reports leaks inside Mesa and libdbus that are not ours.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
+# Leak detection is on; tests/lsan.supp names the leaks of libraries that are not ours.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 

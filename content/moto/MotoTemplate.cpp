@@ -4,6 +4,7 @@
 
 #include "content/EconomyData.h"
 #include "content/audio/SoundBank.h"
+#include "content/kit/Parts.h"
 #include "content/vehicle/RiderModels.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -66,11 +67,7 @@ GameObject* Look(Transform* parent, const std::string& name, PrimitiveShape shap
                  const Vec3& size, const Vec4& color, const Vec3& euler = {}) {
   GameObject* g = Child(parent, name, at);
   g->transform()->SetLocalEulerAngles(euler);
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->shape = shape;
-  r->size = size;
-  r->material.color = color;
-  r->material.name = name;
+  kit::Paint(g, shape, size, color, name);
   return g;
 }
 
@@ -192,24 +189,7 @@ GameObject* CreatureTemplate() {
          {0.9f, 0.08f, 2.4f}, feathers);
   Look(bird->transform(), "Head", PrimitiveShape::Sphere, {0.0f, 0.3f, 1.1f}, Vec3(0.45f),
        {0.85f, 0.6f, 0.55f, 1.0f});
-  auto* claws = bird->AddComponent<engine::SphereCollider>();
-  claws->radius = 1.0f;
-  claws->isTrigger = true;
-  auto* anim = bird->AddComponent<engine::Animator>();
-  anim->AddBool("land");
-  anim->AddBool("catch");
-  anim->AddState("Glide", 1.5f, 0, true);
-  anim->AddState("Land", 0.5f);
-  anim->AddState("Carry", 1.0f, 0, true);
-  anim->AddTransition("Glide", "Land").If("land").Fade(0.2f);
-  anim->AddTransition("Land", "Carry").If("catch").Fade(0.2f);
-  auto* cry = bird->AddComponent<engine::AudioSource>();
-  cry->clip = engine::AudioClip::Create("vulture_cry", 1.2f);
-  cry->playOnAwake = false;
-  auto* hunt = bird->AddComponent<game::FollowLookAt>();
-  hunt->character_Animator = anim;
-  hunt->ismoving = true;
-  hunt->speed = 1.2f;
+  kit::Swooper(bird, "vulture_cry", 1.2f, 1.2f);
   return bird;
 }
 

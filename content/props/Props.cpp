@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/kit/Parts.h"
 #include "content/track/SegmentKit.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -212,26 +213,8 @@ GameObject* GrabbingGull(Transform* parent, const Vec3& swimmerAt, const Vec3& g
                       {2.6f, 0.08f, 0.9f}, {0.85f, 0.85f, 0.85f, 1.0f});
   SegmentKit::Shape(gull->transform(), "Beak", PrimitiveShape::Box, {0, 0, 1.1f},
                     {0.2f, 0.2f, 0.5f}, Palette::Ramp);
-  auto* claws = gull->AddComponent<engine::SphereCollider>();
-  claws->radius = 1.0f;
-  claws->isTrigger = true;
-  auto* anim = gull->AddComponent<engine::Animator>();
-  anim->AddBool("land");
-  anim->AddBool("catch");
-  anim->AddState("Glide", 1.5f, 0, true);
-  anim->AddState("Land", 0.5f);
-  anim->AddState("Carry", 1.0f, 0, true);
-  anim->AddTransition("Glide", "Land").If("land").Fade(0.2f);
-  anim->AddTransition("Land", "Carry").If("catch").Fade(0.2f);
-  auto* cry = gull->AddComponent<engine::AudioSource>();
-  cry->clip = engine::AudioClip::Create("gull_cry", 1.4f);
-  cry->playOnAwake = false;
-  auto* hunt = gull->AddComponent<game::FollowLookAt>();
-  hunt->Target = swimmer;
-  hunt->character_Animator = anim;
-  hunt->ismoving = true;
   // It closes in slowly, so a passing rider sees the hunt or the catch.
-  hunt->speed = 0.12f;
+  kit::Swooper(gull, "gull_cry", 1.4f, 0.12f)->Target = swimmer;
   return gull;
 }
 

@@ -70,7 +70,7 @@ void BuildGhostAndReplay(game::UIController* hud) {
 
   replay->overlay = BuildOverlay(canvas, replay);
   replay->hideWhileOpen = {hud->inGameUIPanel, hud->levelCompletePanel, hud->LevelFailedPanel,
-                           hud->FailedTimesUp, hud->StarsCamera, plate};
+                           hud->FailedTimesUp, hud->StarsCamera,        plate};
   ReplayButton(hud->ResultPopUp.get(), Place::At({0.5f, 0}, {150, 48}, {200, 10}), replay);
   // Below the crash offers' cards, where their own buttons leave room.
   for (GameObject* offer :

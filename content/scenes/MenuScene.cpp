@@ -132,7 +132,12 @@ void BuildMenuScene() {
   engine::Ref<game::MainMenuController> mm = b.mm;
   game::MenuNavigation* nav = AddMenuNavigation(false);
   nav->onBack = [mm] {
-    if (mm) mm->Back();
+    // The quit question sits over every screen: the back key answers it first.
+    game::AppExitScript* prompt = game::AppExitScript::instance;
+    if (prompt && prompt->PanelShowed)
+      prompt->EscapePressed();
+    else if (mm)
+      mm->Back();
   };
   // On the main menu the back key asks whether to quit.
   b.mm->onBackFromMainMenu = [] {

@@ -15,12 +15,17 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TweenPosition.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
+#include "game/menus/MenuFocusStart.h"
+#include "game/menus/MenuNavigation.h"
+#include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
+#include "game/race/GameManager.h"
 #include "game/race/IngameTrials.h"
 #include "game/race_ui/AutoType.h"
 #include "game/race_ui/DisableMe.h"
@@ -432,6 +437,13 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
 void BuildSharer(GameObject* canvas, game::UIController* ui) {
   auto* sharer = canvas->AddComponent<game::ShareScreenShot>();
   sharer->linkShare = kGameStorePage;
+  sharer->finalTimeText = [] {
+    game::UIController* hud = game::UIController::instance;
+    return hud && hud->finalTimeText ? hud->finalTimeText->text : std::string();
+  };
+  sharer->levelNumber = [] {
+    return game::GameManager::instance ? game::GameManager::instance->currentLevel : 0;
+  };
   sharer->SSPanel = ui->SSPanel;
   sharer->S_CurrentTime = ui->S_CurrentTime;
   sharer->S_BestTime = ui->S_BestTime;
@@ -548,6 +560,34 @@ void BuildRaceControls(GameObject* canvas) {
   for (const RaceControl& c : list) AddRaceControl(controls, c, disc, axes);
 }
 
+namespace {
+
+// The keyboard and controller focus: off while the vehicle is driven, on every panel
+// that comes up over the race, starting on the panel's main action.
+void BuildNavigation(game::UIController* ui, game::FuelSystem* fuel, game::RewardTimer* offer) {
+  game::MenuNavigation* nav = AddMenuNavigation(true);
+  nav->racePanels = {ui->challangeInfoPanel, ui->pausePanel,          ui->levelCompletePanel,
+                     ui->LevelFailedPanel,   ui->TrialCompletedPanel, fuel->PanelForRefillFuel,
+                     offer->rewardPopup,     offer->congrtasPanel};
+  struct Main {
+    engine::GameObject* panel;
+    const char* button;
+  };
+  const Main mains[] = {{ui->challangeInfoPanel.get(), "Start"},
+                        {ui->pausePanel.get(), "Resume"},
+                        {ui->levelCompletePanel.get(), "NextButton"},
+                        {ui->restartGameOver_Panel.get(), "Retry"},
+                        {ui->goToCheckpoint_RewardedVideoPanel.get(), "Revive"},
+                        {ui->TrialCompletedPanel.get(), "Menu"},
+                        {fuel->PanelForRefillFuel.get(), "RefillVideo"}};
+  for (const Main& m : mains) {
+    engine::Transform* b = m.panel ? m.panel->transform()->FindDeep(m.button) : nullptr;
+    if (b) b->gameObject()->AddComponent<game::MenuFocusStart>();
+  }
+}
+
+}  // namespace
+
 game::UIController* BuildRaceHud() {
   GameObject* canvas = UiKit::Canvas("RaceCanvas");
   auto* ui = canvas->AddComponent<game::UIController>();
@@ -569,9 +609,10 @@ game::UIController* BuildRaceHud() {
   BuildFailure(canvas, ui);
   BuildRefillOffer(canvas, fuel, ui);
   BuildPause(canvas, ui);
-  BuildRewardPopup(canvas);
+  game::RewardTimer* offer = BuildRewardPopup(canvas);
   BuildOverlays(canvas, ui);
   BuildSharer(canvas, ui);
+  BuildNavigation(ui, fuel, offer);
   return ui;
 }
 

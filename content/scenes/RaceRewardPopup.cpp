@@ -27,7 +27,10 @@ game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
   auto* timer = holder->AddComponent<game::RewardTimer>();
   engine::Ref<game::RewardTimer> ref = timer;
 
-  GameObject* popup = UiKit::Panel(holder, "RewardPopup", Place::Fill(), kShade)->gameObject();
+  // The shade lets clicks through: the result screen's buttons stay usable under the offer.
+  engine::Image* shade = UiKit::Panel(holder, "RewardPopup", Place::Fill(), kShade);
+  shade->raycastTarget = false;
+  GameObject* popup = shade->gameObject();
   popup->SetActive(false);
   timer->rewardPopup = popup;
   GameObject* card =
@@ -44,9 +47,13 @@ game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
   timer->timerText = UiKit::Label(card, "Timer", "5", 34, Place::At({1, 1}, {64, 64}, {-24, -24}));
   UiKit::Label(card, "Hint", "Watch a short video to take them all", 22,
                Place::At({0.5f, 0}, {520, 40}, {0, 130}));
-  UiKit::Button(card, "VideoButton", "WATCH VIDEO", Place::At({0.5f, 0}, {300, 76}, {0, 60}), kGo,
-                [ref] {
+  UiKit::Button(card, "VideoButton", "WATCH VIDEO", Place::At({0.5f, 0}, {260, 76}, {-130, 40}),
+                kGo, [ref] {
                   if (ref) ref->ShowReward();
+                });
+  UiKit::Button(card, "NoThanks", "NO THANKS", Place::At({0.5f, 0}, {200, 76}, {140, 40}), kMuted,
+                [ref] {
+                  if (ref) ref->CloseOffer();
                 });
 
   GameObject* thanks =

@@ -211,7 +211,6 @@ void BuildRaceScene(int buildIndex) {
   AddAnalyticsManager();
   AddAdsManager();
   AddConsent();
-  AddMenuNavigation(true);
   AddLocalNotification();
 
   GameObject* cameraObject = nullptr;

@@ -66,7 +66,9 @@ void FrameEdges(engine::GameObject* frame, float inset, float t, const engine::V
 // The keyboard focus: a frame on a canvas above every screen, a bright yellow band
 // between two dark ones, so it shows on a yellow button as on a dark screen.
 engine::RectTransform* BuildFocusFrame() {
-  engine::GameObject* canvas = UiKit::Canvas("FocusCanvas", 30);
+  // Above every pop-up, the quit question and the ads: the focus is only ever on a
+  // button that shows, so its frame must never be drawn under what covers the screen.
+  engine::GameObject* canvas = UiKit::Canvas("FocusCanvas", 5000);
   engine::GameObject* frame = UiKit::Node(canvas, "FocusFrame", Place::At({0, 0}, {100, 100}));
   FrameEdges(frame, 0.0f, 11.0f, {0.02f, 0.04f, 0.10f, 1.0f});
   FrameEdges(frame, 3.0f, 5.0f, {1.0f, 0.92f, 0.2f, 1.0f});

@@ -1,5 +1,6 @@
 #include "content/track/SegmentKit.h"
 
+#include "content/kit/Parts.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -21,11 +22,7 @@ GameObject* SegmentKit::Shape(engine::Transform* parent, const std::string& name
                               engine::PrimitiveShape shape, const Vec3& center, const Vec3& size,
                               const engine::Vec4& color) {
   GameObject* g = Empty(parent, name, center);
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->shape = shape;
-  r->size = size;
-  r->material.color = color;
-  r->material.name = name;
+  kit::Paint(g, shape, size, color, name);
   return g;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "content/kit/Parts.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/BlendShapes.h"
 #include "engine/core/Engine.h"
@@ -161,11 +162,7 @@ GameObject* Part(engine::Transform* parent, const std::string& name, PrimitiveSh
   g->SetLayer(parent->gameObject()->layer());
   g->transform()->SetLocalPosition(center);
   g->transform()->SetLocalEulerAngles(euler);
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->shape = shape;
-  r->size = size;
-  r->material.color = color;
-  r->material.name = name;
+  kit::Paint(g, shape, size, color, name);
   return g;
 }
 

@@ -6,6 +6,7 @@
 
 #include "content/EconomyData.h"
 #include "content/audio/SoundBank.h"
+#include "content/kit/Parts.h"
 #include "content/vehicle/RiderModels.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -51,11 +52,7 @@ GameObject* Shape(Transform* parent, const std::string& name, PrimitiveShape sha
                   const Vec3& size, const Vec4& color, const Vec3& euler = {}) {
   GameObject* g = Child(parent, name, at);
   g->transform()->SetLocalEulerAngles(euler);
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->shape = shape;
-  r->size = size;
-  r->material.color = color;
-  r->material.name = name;
+  kit::Paint(g, shape, size, color, name);
   return g;
 }
 

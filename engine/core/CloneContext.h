@@ -25,8 +25,9 @@ struct CloneContext {
     for (auto* slot : handles) {
       if (!*slot || !(*slot)->object) continue;
       const Object* target = (*slot)->object;
-      auto it = std::lower_bound(clones.begin(), clones.end(), target,
-                                 [](const auto& pair, const Object* key) { return pair.first < key; });
+      auto it =
+          std::lower_bound(clones.begin(), clones.end(), target,
+                           [](const auto& pair, const Object* key) { return pair.first < key; });
       if (it != clones.end() && it->first == target) *slot = it->second->Control();
     }
   }

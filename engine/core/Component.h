@@ -44,10 +44,10 @@ class Component : public Object {
 }  // namespace engine
 
 // Gives a concrete component its copy hook for Instantiate.
-#define FLUME_COMPONENT(ClassName)                                  \
- public:                                                            \
-  std::unique_ptr<::engine::Component> Clone() const override {    \
-    return std::make_unique<ClassName>(*this);                      \
-  }                                                                 \
-                                                                    \
+#define FLUME_COMPONENT(ClassName)                              \
+ public:                                                        \
+  std::unique_ptr<::engine::Component> Clone() const override { \
+    return std::make_unique<ClassName>(*this);                  \
+  }                                                             \
+                                                                \
  private:

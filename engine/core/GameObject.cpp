@@ -6,9 +6,7 @@
 
 namespace engine {
 
-GameObject* GameObject::Create(const std::string& name) {
-  return Engine::Get().CreateObject(name);
-}
+GameObject* GameObject::Create(const std::string& name) { return Engine::Get().CreateObject(name); }
 
 GameObject::GameObject(Engine& engine, const std::string& name) : engine_(&engine) {
   SetName(name);

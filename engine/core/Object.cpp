@@ -21,7 +21,9 @@ void RecordClonedHandle(CloneContext* ctx, std::shared_ptr<ControlBlock>* slot) 
 }
 }  // namespace detail
 
-detail::CloneScope::CloneScope(CloneContext& ctx) : previous_(g_cloneContext) { g_cloneContext = &ctx; }
+detail::CloneScope::CloneScope(CloneContext& ctx) : previous_(g_cloneContext) {
+  g_cloneContext = &ctx;
+}
 detail::CloneScope::~CloneScope() { g_cloneContext = previous_; }
 
 Object::Object() : id_(NextObjectId()), control_(std::make_shared<ControlBlock>()) {

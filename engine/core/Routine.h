@@ -10,7 +10,15 @@ namespace engine {
 
 class Behaviour;
 
-enum class WaitKind { Running, NextFrame, Seconds, SecondsRealtime, EndOfFrame, FixedUpdate, Until };
+enum class WaitKind {
+  Running,
+  NextFrame,
+  Seconds,
+  SecondsRealtime,
+  EndOfFrame,
+  FixedUpdate,
+  Until
+};
 
 // The engine's bookkeeping for one started routine (and whatever it awaits).
 struct RoutineTask {
@@ -20,8 +28,8 @@ struct RoutineTask {
   std::coroutine_handle<> root;
   std::coroutine_handle<> leaf;  // the innermost routine, which resumes next
   WaitKind wait = WaitKind::Running;
-  double until = 0.0;            // game or real time for the timed waits
-  std::uint64_t waitFrame = 0;   // frame in which the wait began
+  double until = 0.0;           // game or real time for the timed waits
+  std::uint64_t waitFrame = 0;  // frame in which the wait began
   std::function<bool()> predicate;
   bool done = false;
   bool stopped = false;

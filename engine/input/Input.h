@@ -29,6 +29,26 @@ enum class DeviceOrientation {
   FaceDown
 };
 
+// A game controller's buttons by name, numbered as the controller backend reports them
+// (the joystick button index of GetJoystickButton).
+enum class PadButton {
+  A = 0,
+  B = 1,
+  X = 2,
+  Y = 3,
+  Back = 4,
+  Guide = 5,
+  Start = 6,
+  LeftStick = 7,
+  RightStick = 8,
+  LeftShoulder = 9,
+  RightShoulder = 10,
+  DpadUp = 11,
+  DpadDown = 12,
+  DpadLeft = 13,
+  DpadRight = 14
+};
+
 // The game's view of the player's hands: keys, axes, named on-screen buttons,
 // touches and the accelerometer. Reads give the state taken at the start of the
 // current frame; "Down"/"Up" reads are true in exactly one frame.
@@ -64,6 +84,12 @@ class Input {
   // Game-controller buttons 0..19 (the same as KeyCode::JoystickButtonN).
   static bool GetJoystickButton(int index);
   static bool GetJoystickButtonDown(int index);
+  static bool GetJoystickButton(PadButton button) {
+    return GetJoystickButton(static_cast<int>(button));
+  }
+  static bool GetJoystickButtonDown(PadButton button) {
+    return GetJoystickButtonDown(static_cast<int>(button));
+  }
 
   // Mouse buttons 0..2 (the same as KeyCode::Mouse0..2) and the pointer position.
   static bool GetMouseButton(int index);

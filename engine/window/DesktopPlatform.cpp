@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScreenCapture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "game/LevelSets.h"
 #include "game/ghost/GhostModel.h"
 #include "game/ghost/GhostRecorder.h"
-#include "game/race/LevelType.h"
 
 namespace engine {
 class Text;

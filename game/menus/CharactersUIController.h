@@ -14,7 +14,7 @@ class VehicleSettings_Gameplay;
 class CharactersUIController final : public engine::Behaviour {
   FLUME_COMPONENT(CharactersUIController)
  public:
-  static inline CharactersUIController* instance = nullptr;
+  static inline engine::Ref<CharactersUIController> instance;
 
   int activeCharacter = 0;
   int activeVehicle = 0;

@@ -7,6 +7,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 #include "game/progress/PrefKeys.h"
 
@@ -50,7 +51,7 @@ std::string LevelRecords::TotalText(int won, int possible) {
 }
 
 void LevelRecords::Start() {
-  const GameEconomy* eco = MainMenuController::Economy();
+  const GameEconomy* eco = Economy();
   if (!eco) return;
   using engine::Prefs;
   Show(*eco, {Prefs::GetInt(PrefKeys::LevelsUnlocked, PrefDefaults::LevelsUnlocked),

@@ -20,11 +20,6 @@
 
 namespace game {
 
-GameEconomy* MainMenuController::Economy() {
-  EconomyManager* m = EconomyManager::instance.get();
-  return m ? m->Game_Eco.get() : nullptr;
-}
-
 void MainMenuController::Awake() {
   audio_ = GetComponent<engine::AudioSource>();
   Expose("PlayButton", &MainMenuController::PlayButton);

@@ -47,7 +47,7 @@ class MainMenuController final : public engine::Behaviour {
   FLUME_COMPONENT(MainMenuController)
  public:
   // Statics: they outlive the menu scene.
-  static inline MainMenuController* instance = nullptr;
+  static inline engine::Ref<MainMenuController> instance;
   // The level set chosen in the mode selection: 0 career, 1 challenge, 2 the third set.
   static inline int modeType = 0;
   // The menu opens on the level selection of the set when it loads.
@@ -343,9 +343,6 @@ class MainMenuController final : public engine::Behaviour {
   // The equipped rider or vehicle back on its stage.
   void ShowEquippedCharacter();
   void ShowEquippedVehicle();
-
-  // The economy data of the save-file manager, or none.
-  static GameEconomy* Economy();
 
  private:
   friend struct MainMenuControllerTestAccess;

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/menus/CharactersUIController.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 
 namespace game {

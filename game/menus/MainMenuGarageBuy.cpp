@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/GarageRules.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/menus/GarageRules.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AdsManager.h"

@@ -12,6 +12,7 @@
 #include "game/menus/CharactersUIController.h"
 #include "game/menus/GarageRules.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 
 namespace game {

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuFocusStart.h"
 #include "game/progress/PrefKeys.h"
@@ -22,9 +23,6 @@
 namespace game {
 
 namespace {
-
-constexpr int kChallangeOpensAt = 30;
-constexpr int kMultiplayerOpensAt = 15;
 
 // A counter from the store indexes the rows: keep it within 1..buttons.
 int Clamp(int value, std::size_t buttons, const char* key) {
@@ -48,9 +46,9 @@ bool MainMenuController::ModeOpen(int modenum, int levelsUnlocked, int challange
     case 0:
       return true;
     case 1:
-      return levelsUnlocked >= kChallangeOpensAt;
+      return levelsUnlocked >= LevelSetOf(1).opensAt;
     case 2:
-      return challangeUnlocked >= kMultiplayerOpensAt;
+      return challangeUnlocked >= LevelSetOf(2).opensAt;
     default:
       return false;
   }
@@ -71,7 +69,7 @@ void MainMenuController::ReadUnlockCounters() {
 void MainMenuController::ClampCounters() {
   // A scene without rows (tests) keeps the counters within the level count of a set.
   auto buttons = [](const std::vector<engine::Ref<engine::Button>>& row) {
-    return row.empty() ? std::size_t{30} : row.size();
+    return row.empty() ? std::size_t{kLevelsPerSet} : row.size();
   };
   LevelsUnlocked = Clamp(LevelsUnlocked, buttons(levels), PrefKeys::LevelsUnlocked);
   LevelsUnlockedChallangeMode =
@@ -103,8 +101,10 @@ void MainMenuController::SelectModeButton(int modenum) {
     if (modenum == 2) LevelsInstantMultiplayer();
   } else {
     if (unlockModeText)
-      unlockModeText->text = modenum == 1 ? "Complete 30 career levels to open the challenge set."
-                                          : "Complete 15 challenge levels to open the pro league.";
+      unlockModeText->text = modenum == 1 ? "Complete " + std::to_string(LevelSetOf(1).opensAt) +
+                                                " career levels to open the challenge set."
+                                          : "Complete " + std::to_string(LevelSetOf(2).opensAt) +
+                                                " challenge levels to open the pro league.";
     Show(unlockModeWarning, true);
   }
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
@@ -113,7 +113,7 @@ void MainMenuController::SelectModeButton(int modenum) {
 
 void MainMenuController::DecorateRow(std::vector<engine::Ref<engine::Button>>& row, int unlocked,
                                      bool trials, float scale, float seconds, bool& once) {
-  if (once || unlocked > 30) return;
+  if (once || unlocked > kLevelsPerSet) return;
   // Every locked level looks locked (dimmed number); the sets with trials also carry TRY.
   for (auto& button : row) {
     if (!button || button->interactable) continue;

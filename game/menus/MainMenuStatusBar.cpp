@@ -1,10 +1,12 @@
 // The status bar (coins, gems, energy) and the menu's rewarded videos.
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MainMenuController.h"
+#include "game/progress/DailyRewared.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
 #include "game/services/AdsManager.h"
@@ -47,9 +49,13 @@ void MainMenuController::ClaimDailyReward2x() {
     return;
   }
   const auto before = ads->rewardedVideoType;
-  ads->rewardedVideoType = AdsManager::RewardedVideoType::DailyReward;
+  const auto beforeGrant = ads->rewardOperation;
+  ads->RequestReward(AdsManager::RewardedVideoType::DailyReward, [] {
+    if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);
+  });
   if (!ads->ShowRewardedVideo(1)) {
     ads->rewardedVideoType = before;
+    ads->rewardOperation = beforeGrant;
     Show(videoNotAvailable, true);
   }
 }
@@ -61,9 +67,13 @@ void MainMenuController::GetFreeCoins() {
     return;
   }
   const auto before = ads->rewardedVideoType;
-  ads->rewardedVideoType = AdsManager::RewardedVideoType::AllCoins2x;
+  const auto beforeGrant = ads->rewardOperation;
+  ads->RequestReward(AdsManager::RewardedVideoType::AllCoins2x, [] {
+    if (MainMenuController* menu = MainMenuController::instance) menu->GiveReward_AllCoins2x();
+  });
   if (!ads->ShowRewardedVideo(1)) {
     ads->rewardedVideoType = before;
+    ads->rewardOperation = beforeGrant;
     Show(videoNotAvailable, true);
   }
 }

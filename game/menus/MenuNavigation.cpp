@@ -1,5 +1,6 @@
 #include "game/menus/MenuNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -23,12 +24,6 @@ using engine::Input;
 using engine::KeyCode;
 
 // Game-controller buttons in SDL's order.
-constexpr int kPadA = 0;
-constexpr int kPadB = 1;
-constexpr int kPadUp = 11;
-constexpr int kPadDown = 12;
-constexpr int kPadLeft = 13;
-constexpr int kPadRight = 14;
 // How far the stick must lean before it counts as a direction.
 constexpr float kStickThreshold = 0.5f;
 
@@ -75,29 +70,62 @@ std::vector<engine::Button*> MenuNavigation::Candidates() {
   return visible;
 }
 
+bool MenuNavigation::RacePanelShows() const {
+  return std::any_of(racePanels.begin(), racePanels.end(),
+                     [](const auto& p) { return p && p->ActiveInHierarchy(); });
+}
+
+bool MenuNavigation::Active() const {
+  return !onlyWhileGameTimeStops || engine::Time::timeScale() == 0.0f || RacePanelShows();
+}
+
+std::vector<engine::Button*> MenuNavigation::Reachable() const {
+  std::vector<engine::Button*> all = Candidates();
+  std::vector<engine::Button*> onPanels;
+  for (engine::Button* b : all)
+    for (const auto& p : racePanels)
+      if (p && p->ActiveInHierarchy() && b->transform()->IsChildOf(p->transform()))
+        onPanels.push_back(b);
+  // Nothing of a panel shows (an ad covers it): what does show can be focused.
+  return onPanels.empty() ? all : onPanels;
+}
+
+void MenuNavigation::Deactivate() {
+  held_ = -1;
+  frameShown_ = false;
+  focused_ = nullptr;
+  wasActive_ = false;
+  PlaceFrame();
+}
+
 void MenuNavigation::Update() {
   // The CONTROLS screen is waiting for the key to bind.
   if (ControlsScreen::MenuKeysHeld()) return;
-  if (onlyWhileGameTimeStops && engine::Time::timeScale() != 0.0f) {
-    held_ = -1;
-    frameShown_ = false;
-    focused_ = nullptr;
-    PlaceFrame();
+  if (!Active()) {
+    Deactivate();
     return;
   }
+  // A panel that comes up over a race shows its focus straight away.
+  if (!wasActive_ && onlyWhileGameTimeStops) frameShown_ = true;
+  wasActive_ = true;
   const engine::Vec2 mouse = Input::mousePosition();
   if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) frameShown_ = false;
   lastMouse_ = mouse;
+  // The focused button went under a pop-up or away: the new screen's main action takes it.
+  if (frameShown_ && !(focused_ && IsReachable(focused_.get()))) EnsureFocus();
   Direction d;
   if (ReadDirection(d)) {
     frameShown_ = true;
     if (EnsureFocus()) Move(d);
   }
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
-      Input::GetJoystickButtonDown(kPadA)) {
+      Input::GetJoystickButtonDown(engine::PadButton::A)) {
     frameShown_ = true;
     Press();
-  } else if (Input::GetKeyDown(KeyCode::Escape) || Input::GetJoystickButtonDown(kPadB)) {
+  } else if (Input::GetKeyDown(KeyCode::Escape) ||
+             Input::GetJoystickButtonDown(engine::PadButton::B)) {
+    // The back key is a keyboard player's: what it opens shows its focus.
+    frameShown_ = true;
     if (onBack) onBack();
   }
   PlaceFrame();
@@ -105,16 +133,18 @@ void MenuNavigation::Update() {
 
 bool MenuNavigation::ReadDirection(Direction& d) {
   int now = -1;
-  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetJoystickButton(kPadLeft) ||
+  if (Input::GetKey(KeyCode::LeftArrow) || Input::GetJoystickButton(engine::PadButton::DpadLeft) ||
       Input::GetAxisRaw("Horizontal") < -kStickThreshold)
     now = static_cast<int>(Direction::Left);
-  else if (Input::GetKey(KeyCode::RightArrow) || Input::GetJoystickButton(kPadRight) ||
+  else if (Input::GetKey(KeyCode::RightArrow) ||
+           Input::GetJoystickButton(engine::PadButton::DpadRight) ||
            Input::GetAxisRaw("Horizontal") > kStickThreshold)
     now = static_cast<int>(Direction::Right);
-  else if (Input::GetKey(KeyCode::UpArrow) || Input::GetJoystickButton(kPadUp) ||
+  else if (Input::GetKey(KeyCode::UpArrow) || Input::GetJoystickButton(engine::PadButton::DpadUp) ||
            Input::GetAxisRaw("Vertical") > kStickThreshold)
     now = static_cast<int>(Direction::Up);
-  else if (Input::GetKey(KeyCode::DownArrow) || Input::GetJoystickButton(kPadDown) ||
+  else if (Input::GetKey(KeyCode::DownArrow) ||
+           Input::GetJoystickButton(engine::PadButton::DpadDown) ||
            Input::GetAxisRaw("Vertical") < -kStickThreshold)
     now = static_cast<int>(Direction::Down);
   if (now < 0) {
@@ -147,8 +177,17 @@ bool MenuNavigation::ReadDirection(Direction& d) {
   return true;
 }
 
+bool MenuNavigation::IsReachable(engine::Button* b) const {
+  if (!Shows(b)) return false;
+  if (!RacePanelShows()) return true;
+  for (const auto& p : racePanels)
+    if (p && p->ActiveInHierarchy() && b->transform()->IsChildOf(p->transform())) return true;
+  const std::vector<engine::Button*> all = Reachable();
+  return std::find(all.begin(), all.end(), b) != all.end();
+}
+
 bool MenuNavigation::EnsureFocus() {
-  const std::vector<engine::Button*> all = Candidates();
+  const std::vector<engine::Button*> all = Reachable();
   if (focused_ && std::find(all.begin(), all.end(), focused_.get()) != all.end()) return true;
   engine::Button* best = nullptr;
   int bestPriority = std::numeric_limits<int>::min();
@@ -186,7 +225,7 @@ bool MenuNavigation::Move(Direction d) {
   const engine::Vec2 from = Centre(focused_.get());
   engine::Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (engine::Button* b : Candidates()) {
+  for (engine::Button* b : Reachable()) {
     if (b == focused_.get()) continue;
     const engine::Vec2 to = Centre(b);
     const float dx = to.x - from.x;

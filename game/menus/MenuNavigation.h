@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +33,10 @@ class MenuNavigation final : public engine::Behaviour {
   // In a race the keys drive the vehicle: the focus works only while game time
   // stands still (pause, the result and failure panels, the offers).
   bool onlyWhileGameTimeStops = false;
+  // The panels that come up over a race (briefing, pause, result, crash, offers):
+  // while one shows the focus works even as game time runs, it stays on their
+  // buttons, and it shows at once on the panel's main action.
+  std::vector<engine::Ref<engine::GameObject>> racePanels;
 
   void Update() override;
 
@@ -42,8 +47,15 @@ class MenuNavigation final : public engine::Behaviour {
   bool Press();
   // The buttons a player can see and press now.
   static std::vector<engine::Button*> Candidates();
+  // Those the focus may go to: the buttons of a race panel that shows, when it has any.
+  std::vector<engine::Button*> Reachable() const;
+  // Whether the keys drive the focus now (in a race: not while the vehicle is driven).
+  bool Active() const;
 
  private:
+  bool RacePanelShows() const;
+  bool IsReachable(engine::Button* b) const;
+  void Deactivate();
   bool EnsureFocus();
   void Focus(engine::Button* b);
   void ScrollIntoView(engine::Button* b);
@@ -52,6 +64,7 @@ class MenuNavigation final : public engine::Behaviour {
 
   engine::Ref<engine::Button> focused_;
   bool frameShown_ = false;
+  bool wasActive_ = false;
   int held_ = -1;
   float heldFor_ = 0.0f;
   float nextRepeat_ = 0.0f;

@@ -15,7 +15,7 @@ namespace game {
 class TweenPositionManager final : public engine::Behaviour {
   FLUME_COMPONENT(TweenPositionManager)
  public:
-  static inline TweenPositionManager* Instance = nullptr;
+  static inline engine::Ref<TweenPositionManager> Instance;
 
   engine::Ref<engine::GameObject> SettingsObject;
   engine::Ref<engine::GameObject> ShopButton;

@@ -171,8 +171,8 @@ void Motorcycle_Controller::ReadInput() {
   right = h > 0.0f;
   left = h < 0.0f;
   const float v = VehicleVerticalAxisRaw();
-  accelerate = v > 0.0f || Input::GetJoystickButton(2);
-  brake = v < 0.0f || Input::GetJoystickButton(1);
+  accelerate = v > 0.0f || Input::GetJoystickButton(engine::PadButton::X);
+  brake = v < 0.0f || Input::GetJoystickButton(engine::PadButton::B);
 }
 
 void Motorcycle_Controller::ReadButtons() {

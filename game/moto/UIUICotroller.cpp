@@ -32,20 +32,16 @@ void UIUICotroller::Awake() {
   BindKeys();
 }
 
-// A game controller's buttons in SDL's order: the shoulders, the d-pad's up and
-// down and the right stick's click.
-constexpr int kLeftShoulder = 9, kRightShoulder = 10, kDpadUp = 11, kDpadDown = 12, kRightStick = 8;
-
 void UIUICotroller::Update() {
-  auto pressed = [](KeyCode key, int pad) {
+  auto pressed = [](KeyCode key, engine::PadButton pad) {
     return Input::GetKeyDown(key) || Input::GetJoystickButtonDown(pad);
   };
-  if (Input::GetButtonDown("Jump") || Input::GetJoystickButtonDown(kLeftShoulder))
+  if (Input::GetButtonDown("Jump") || Input::GetJoystickButtonDown(engine::PadButton::LeftShoulder))
     BikeBunnyHop(0.0f);
-  if (pressed(KeyCode::Alpha1, kRightShoulder)) StuntStart();
-  if (pressed(KeyCode::Alpha2, kDpadDown)) StuntStart_2();
-  if (pressed(KeyCode::Alpha3, kRightStick)) StuntStart_3();
-  if (pressed(KeyCode::F, kDpadUp)) FlyStart();
+  if (pressed(KeyCode::Alpha1, engine::PadButton::RightShoulder)) StuntStart();
+  if (pressed(KeyCode::Alpha2, engine::PadButton::DpadDown)) StuntStart_2();
+  if (pressed(KeyCode::Alpha3, engine::PadButton::RightStick)) StuntStart_3();
+  if (pressed(KeyCode::F, engine::PadButton::DpadUp)) FlyStart();
 }
 
 void UIUICotroller::LoadLevel(int level) { engine::Engine::Get().LoadScene(level); }
@@ -53,7 +49,7 @@ void UIUICotroller::LoadLevel(int level) { engine::Engine::Get().LoadScene(level
 void UIUICotroller::BikeBunnyHop(float direction) {
   if (jumpdelay) return;
   jumpdelay = true;
-  GameManager* race = gm ? gm.get() : GameManager::instance;
+  GameManager* race = gm ? gm.get() : GameManager::instance.get();
   if (race) {
     race->Hop(direction);
   } else if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>()) {

@@ -19,11 +19,6 @@ namespace {
 
 using engine::Prefs;
 
-GameEconomy* Economy() {
-  EconomyManager* m = EconomyManager::instance.get();
-  return m ? m->Game_Eco.get() : nullptr;
-}
-
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {
   if (g) g->SetActive(on);
 }

@@ -134,11 +134,23 @@ void ResetLevels(std::vector<Level>& levels) {
 }  // namespace
 
 engine::Ref<EconomyManager> EconomyManager::instance;
+
+GameEconomy* Economy() {
+  EconomyManager* m = EconomyManager::instance.get();
+  return m ? m->Game_Eco.get() : nullptr;
+}
 // Nothing in the game uses energy up, so every run starts with a full bar.
 int EconomyManager::energyBar = kFullEnergy;
 double EconomyManager::previousEnergyRefillTime = 0.0;
 double EconomyManager::timeAfterLastRun = 0.0;
 engine::DateTime EconomyManager::lastSaved = engine::DateTime::FromParts(1, 1, 1);
+
+void EconomyManager::ResetEnergy() {
+  energyBar = kFullEnergy;
+  previousEnergyRefillTime = 0.0;
+  timeAfterLastRun = 0.0;
+  lastSaved = engine::DateTime::FromParts(1, 1, 1);
+}
 
 void EconomyManager::Awake() {
   if (instance && instance.get() != this) {

@@ -57,6 +57,8 @@ class EconomyManager : public engine::Behaviour {
   static void UseEnergyBar();
   static void IncrementEnergyBar();
   static void RestoreEnergy();
+  // The energy counters as a fresh run has them.
+  static void ResetEnergy();
 
  private:
   // What stood at the save file's path when the game started.
@@ -82,5 +84,8 @@ class EconomyManager : public engine::Behaviour {
   bool keepStoreCounters_ = false;    // a fresh start after damage leaves the unlocks as they are
   SaveFileContents beyondCatalogue_;  // entries of the file the catalogue has no record for
 };
+
+// The economy data of the running game; null before the manager has loaded it.
+GameEconomy* Economy();
 
 }  // namespace game

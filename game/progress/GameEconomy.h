@@ -130,7 +130,8 @@ class GameEconomy {
   struct LevelDetailsChallange : LevelDetails {
     int requiredStuntsFront = 0;
     int requiredStuntsBack = 0;
-    int TimeOffsetMultiplier = 15;
+    // The time limit is the course's length / 5 x this x 0.5 seconds (a decimal number).
+    float TimeOffsetMultiplier = 15.0f;
 
     const std::string& SaveSection() const override;
   };

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "game/progress/EconomyManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
+#include "game/services/FullScreenAdCover.h"
 
 namespace game {
 
@@ -24,7 +26,7 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
 }
 
 // A float as the player reads it: "450", "12.5".
-std::string FloatText(float v) {
+std::string ShownFloat(float v) {
   std::ostringstream out;
   out << v;
   return out.str();
@@ -61,20 +63,32 @@ void RewardTimer::EnableRewardPopup(float totalcoins, int level) {
   const float multiplied = totalcoins * static_cast<float>(coinsMultipliyer);
   // A designer multiplier of 1 or less offers nothing extra; it never takes coins away.
   coinsGive = std::max(multiplied - coinsGot, 0.0f);
-  Write(coinsText, FloatText(multiplied) + "\nCOINS");
+  Write(coinsText, ShownFloat(multiplied) + "\nCOINS");
   rewardPending_ = true;
 }
 
 engine::Routine RewardTimer::TimerDec() {
   currCountdownValue = static_cast<float>(startTimer);
   while (currCountdownValue > 0.0f) {
-    Write(timerText, FloatText(currCountdownValue));
-    engine::Log("Countdown: " + FloatText(currCountdownValue));
+    // The offer's seconds count only while the player can see it.
+    if (FullScreenAdCover::AnyShowing())
+      co_await engine::WaitUntil{[] { return !FullScreenAdCover::AnyShowing(); }};
+    Write(timerText, ShownFloat(currCountdownValue));
+    engine::Log("Countdown: " + ShownFloat(currCountdownValue));
     co_await engine::WaitForSecondsRealtime{1.0f};
     currCountdownValue -= 1.0f;
   }
   currCountdownValue = 0.0f;
-  Write(timerText, FloatText(currCountdownValue));
+  Write(timerText, ShownFloat(currCountdownValue));
+  HideOffer();
+}
+
+void RewardTimer::CloseOffer() {
+  StopCoroutine("TimerDec");
+  HideOffer();
+}
+
+void RewardTimer::HideOffer() {
   Show(rewardPopup, false);
   if (AdsManager* ads = AdsManager::Instance) ads->ShowBigBanner(0);
 }
@@ -82,7 +96,9 @@ engine::Routine RewardTimer::TimerDec() {
 void RewardTimer::ShowReward() {
   AdsManager* ads = AdsManager::Instance;
   const bool started = ads && [ads] {
-    ads->rewardedVideoType = AdsManager::RewardedVideoType::LevelCompleteMultiplyCoins;
+    ads->RequestReward(AdsManager::RewardedVideoType::LevelCompleteMultiplyCoins, [] {
+      if (auto* timer = engine::FindObjectOfType<RewardTimer>()) timer->GiveRewardOnComplete();
+    });
     return ads->ShowRewardedVideo(1);
   }();
   if (started) {

@@ -10,11 +10,12 @@ class Text;
 namespace game {
 
 // The popup after a race that offers to multiply its coins for a video, open for
-// a few seconds. The multiplier grows with the level.
+// a few seconds of its being seen (a full-screen ad over it holds the countdown).
+// The multiplier grows with the level.
 class RewardTimer final : public engine::Behaviour {
   FLUME_COMPONENT(RewardTimer)
  public:
-  static inline RewardTimer* instance = nullptr;
+  static inline engine::Ref<RewardTimer> instance;
 
   int startTimer = 5;
   engine::Ref<engine::Text> coinsText;
@@ -35,6 +36,8 @@ class RewardTimer final : public engine::Behaviour {
   void EnableRewardPopup(float totalcoins, int level);
   void ShowReward();
   void GiveRewardOnComplete();
+  // NO THANKS: the offer closes before its time is up.
+  void CloseOffer();
   engine::Routine TimerDec();
 
   // The multiplier for a level: 2 up to level 10, 3 up to 20, 4 up to 30, else `fallback`.
@@ -43,6 +46,7 @@ class RewardTimer final : public engine::Behaviour {
   bool RewardPending() const { return rewardPending_; }
 
  private:
+  void HideOffer();
   bool rewardPending_ = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/race/LevelType.h"
+#include "game/LevelSets.h"
 
 namespace game {
 

@@ -131,7 +131,9 @@ void FuelSystem::RefillUsingVideo() {
   AdsManager* ads = AdsManager::Instance;
   bool shown = false;
   if (ads) {
-    ads->rewardedVideoType = AdsManager::RewardedVideoType::FreeFuel;
+    ads->RequestReward(AdsManager::RewardedVideoType::FreeFuel, [] {
+      if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
+    });
     shown = ads->ShowRewardedVideo(1);
   }
   if (!shown) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/ghost/GhostKeeper.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
@@ -39,10 +41,8 @@ using engine::Prefs;
 
 namespace {
 
-constexpr int kMenuScene = 0;
-
 // A float as the game's logs write it: shortest text, "." separator.
-std::string FloatText(float v) {
+std::string LogFloat(float v) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string("?");
@@ -66,11 +66,6 @@ SetEvents EventsOf(LevelType type) {
       return {"LevelProgression_Bonus", "LevelProgression_Bonus"};
   }
   return {"Level", "LevelProgression"};
-}
-
-GameEconomy* Economy() {
-  EconomyManager* m = EconomyManager::instance.get();
-  return m ? m->Game_Eco.get() : nullptr;
 }
 
 }  // namespace
@@ -103,12 +98,6 @@ bool TrialKeyFits(const char* key, int first, int last, const char* what) {
   return false;
 }
 
-std::size_t LevelsOfMode(const GameEconomy& eco, int mode) {
-  if (mode == 1) return eco.level_detailsChallange.size();
-  if (mode == 2) return eco.level_detailsMultiplayer.size();
-  return eco.level_details.size();
-}
-
 }  // namespace
 
 void GameManager::ReadChoices() {
@@ -118,7 +107,8 @@ void GameManager::ReadChoices() {
     if (Prefs::HasKey(PrefKeys::TrialLevel)) currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
     return;
   }
-  const int levels = static_cast<int>(LevelsOfMode(*eco, MainMenuController::modeType));
+  const int levels =
+      static_cast<int>(LevelsInSet(*eco, LevelSetOf(MainMenuController::modeType).type));
   if (TrialKeyFits(PrefKeys::TrialLevel, 1, levels, "level"))
     currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
   const int characters = static_cast<int>(eco->characters.size());
@@ -131,8 +121,14 @@ void GameManager::ReadChoices() {
                        : eco->userstats.user_Current_Vehicle;
 }
 
+void GameManager::ForceBonusRace() {
+  // More races than any bonus cadence asks for; the cadence itself is content.
+  levelsPlayed = std::numeric_limits<int>::max() / 2;
+}
+
 void GameManager::DecideLevelType() {
   if (levelsPlayed < BonusLoad) {
+    // Any index past the challenge set races as the third set.
     const int mode = MainMenuController::modeType;
     levelModes =
         mode == 0 ? LevelType::Simple : (mode == 1 ? LevelType::Challange : LevelType::Multiplayer);
@@ -223,6 +219,8 @@ void GameManager::SendStartEvents() {
       StartCoroutine("StartRace", StartRace(4));
       break;
     case LevelType::Challange:
+      awaitingStart = true;
+      PlayerMove::isControllable = false;
       SetReverseTimer();
       AnalyticsManager::LevelEvent("LevelProgression_Challenge", currentLevel, "Start");
       Analytics::Logger().LogEvent("LevelProgression_Challenge", "Started", level);
@@ -296,14 +294,15 @@ engine::Routine GameManager::StartRace(int time) {
   countdownLeft = 0.0f;
   // A vehicle that crashed during the countdown stays out of control.
   if (PlayerMove::crashed) co_return;
+  awaitingStart = false;
   PlayerMove::isControllable = true;
   timerEnabled = true;
 }
 
 void GameManager::SetReverseTimer() {
   trackDistance = MeasureCourse();
-  engine::Log("trackDistance: " + FloatText(trackDistance));
-  int multiplier = 15;
+  engine::Log("trackDistance: " + LogFloat(trackDistance));
+  float multiplier = 15.0f;
   GameEconomy* eco = Economy();
   const int index = currentLevel - 1;
   if (eco && index >= 0 && index < static_cast<int>(eco->level_detailsChallange.size()))
@@ -356,9 +355,9 @@ void GameManager::LevelComplete(float delay) {
   ended = true;
   timerEnabled = false;
   trackDistance = MeasureCourse();
-  engine::Log("trackDistance: " + FloatText(trackDistance));
-  engine::Log("optimalClearTime: " + FloatText(trackDistance / 5.0f));
-  engine::Log("gameplayTimer: " + FloatText(gameplayTimer));
+  engine::Log("trackDistance: " + LogFloat(trackDistance));
+  engine::Log("optimalClearTime: " + LogFloat(trackDistance / 5.0f));
+  engine::Log("gameplayTimer: " + LogFloat(gameplayTimer));
   rewardedStars = StarsForRevivals(NumberOfRevivals);
   PayPendingCombo();
   if (stuntPark)

@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "game/race/LevelType.h"
+#include "game/LevelSets.h"
 
 namespace engine {
 class Animator;
@@ -24,8 +24,10 @@ class GameManager final : public engine::Behaviour {
   FLUME_COMPONENT(GameManager)
  public:
   static inline int levelsPlayed = 0;
+  // Makes the race scene's next start a bonus race, as enough races in a row would.
+  static void ForceBonusRace();
   static inline int NumberOfRevivals = 0;
-  static inline GameManager* instance = nullptr;
+  static inline engine::Ref<GameManager> instance;
 
   LevelType levelModes = LevelType::Simple;
   bool generateTrackAtStart = true;
@@ -62,6 +64,8 @@ class GameManager final : public engine::Behaviour {
   // The stunt park: a fixed course for the motorcycle, outside the three level sets.
   // It builds no course, keeps no level records and pays its coins and flip points.
   bool stuntPark = false;
+  // A challenge waits for its briefing's START: no control, no clock until then.
+  bool awaitingStart = false;
 
   // The start countdown: its length and the game time still to run (0 when none runs).
   float countdownLength = 0.0f;

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
@@ -13,17 +15,6 @@
 namespace game {
 
 namespace {
-
-GameEconomy* Economy() {
-  EconomyManager* m = EconomyManager::instance.get();
-  return m ? m->Game_Eco.get() : nullptr;
-}
-
-std::size_t LevelsOfMode(const GameEconomy& eco, int mode) {
-  if (mode == 1) return eco.level_detailsChallange.size();
-  if (mode == 2) return eco.level_detailsMultiplayer.size();
-  return eco.level_details.size();
-}
 
 // A browsed item number (1-based) that names no record grants nothing.
 bool InList(int index, std::size_t count, const char* what) {
@@ -58,17 +49,27 @@ void IngameTrials::PlayTrial() {
         return;
       }
       if (ads) {
-        ads->rewardedVideoType = AdsManager::RewardedVideoType::FreeLevel;
+        ads->RequestReward(AdsManager::RewardedVideoType::FreeLevel, [] {
+          AdsManager* granting = AdsManager::Instance;
+          if (auto* trials = engine::FindObjectOfType<IngameTrials>(); trials && granting)
+            trials->LevelTrial(granting->levelNo);
+        });
         ads->levelNo = level;
       }
       break;
     }
     case Trial::Vehicle:
-      if (ads) ads->rewardedVideoType = AdsManager::RewardedVideoType::FreeVehicle;
+      if (ads)
+        ads->RequestReward(AdsManager::RewardedVideoType::FreeVehicle, [] {
+          if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->VehicleTrial();
+        });
       break;
     case Trial::Character:
       engine::Log("Running");
-      if (ads) ads->rewardedVideoType = AdsManager::RewardedVideoType::FreeCharacter;
+      if (ads)
+        ads->RequestReward(AdsManager::RewardedVideoType::FreeCharacter, [] {
+          if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->CharacterTrail();
+        });
       break;
     case Trial::All:
       return;
@@ -123,7 +124,7 @@ void IngameTrials::LevelTrial(int i) {
     return;
   }
   if (const GameEconomy* eco = Economy()) {
-    const std::size_t levels = LevelsOfMode(*eco, MainMenuController::modeType);
+    const std::size_t levels = LevelsInSet(*eco, LevelSetOf(MainMenuController::modeType).type);
     if (i < 1 || static_cast<std::size_t>(i) > levels) {
       engine::LogError("IngameTrials: level " + std::to_string(i) + " is not in the set (1 to " +
                        std::to_string(levels) + "); the trial is not granted");

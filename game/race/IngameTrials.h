@@ -13,7 +13,7 @@ class IngameTrials final : public engine::Behaviour {
  public:
   enum class Trial { Character, Vehicle, Level, All };
 
-  static inline IngameTrials* Instance = nullptr;
+  static inline engine::Ref<IngameTrials> Instance;
   engine::Ref<engine::GameObject> MMController;
   // Which kind of trial this component starts and which keys it removes.
   Trial TrialType = Trial::Character;

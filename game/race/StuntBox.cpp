@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "game/race/StuntManager.h"
+#include "game/rider/PlayerMove.h"
 
 namespace game {
 
@@ -9,6 +10,9 @@ void StuntBox::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
   StuntManager* detector = g ? g->GetComponent<StuntManager>() : nullptr;
   if (!detector) return;
+  // A flip is a turn in the air: a hull rolling over on the water makes none.
+  const PlayerMove* vehicle = detector->GetComponentInParent<PlayerMove>();
+  if (vehicle && !vehicle->inAir) return;
   if (!detector->isStarted) {
     if (pointType == Type::BackFlip)
       detector->InitializeBackFlip();

@@ -7,7 +7,8 @@ namespace game {
 
 class StuntManager;
 
-// One of the four boxes around the vehicle that the flip detector sweeps through.
+// One of the four boxes around the vehicle that the flip detector sweeps through;
+// only touches while the vehicle is in the air count.
 class StuntBox final : public engine::Behaviour {
   FLUME_COMPONENT(StuntBox)
  public:

@@ -16,7 +16,7 @@ namespace game {
 class SoundManager final : public engine::Behaviour {
   FLUME_COMPONENT(SoundManager)
  public:
-  static inline SoundManager* Instance = nullptr;
+  static inline engine::Ref<SoundManager> Instance;
 
   engine::Ref<engine::AudioSource> PopSoundAudioSource;
   engine::Ref<engine::AudioSource> SwooshAudioSource;

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
@@ -36,6 +37,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/FullScreenAdCover.h"
 #include "game/services/ShareScreenShot.h"
 
 namespace game {
@@ -48,8 +50,6 @@ void Write(const engine::Ref<engine::Text>& t, const std::string& text) {
   if (t) t->text = text;
 }
 
-constexpr int kMenuScene = 0;
-constexpr int kBonusScene = 3;
 // The result stars come one by one in real time; the share capture is taken a little
 // before the interstitial that follows the last one.
 constexpr float kStarPop = 0.1f;
@@ -57,11 +57,6 @@ constexpr float kStarHold = 0.75f;
 constexpr float kStarSeconds = kStarPop + kStarHold;
 constexpr float kShareCaptureBeforeAd = 0.3f;
 constexpr float kShareCaptureEarliest = 0.3f;
-
-GameEconomy* Economy() {
-  EconomyManager* m = EconomyManager::instance.get();
-  return m ? m->Game_Eco.get() : nullptr;
-}
 
 std::string LevelValue() {
   return "Level" + std::to_string(GameManager::instance ? GameManager::instance->currentLevel : 0);
@@ -136,8 +131,11 @@ void UIController::Update() {
   AlignResultStars();
   // The back key pauses a running race and resumes a paused one. The out-of-fuel
   // offer covers the pause: resuming from it would run the race on an empty tank.
-  // The PAUSE keys (Escape and the player's key) do the same.
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown("Pause")) {
+  // The PAUSE keys (Escape and the player's key) do the same. A full-screen ad over
+  // the race takes the back key itself.
+  const bool pauseKey =
+      engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown("Pause");
+  if (pauseKey && !FullScreenAdCover::AnyShowing()) {
     if (pausePanel && pausePanel->ActiveSelf())
       ResumeButton();
     else if (inGameUIPanel && inGameUIPanel->ActiveSelf() && !OutOfFuel())
@@ -194,7 +192,27 @@ engine::Routine UIController::DiscleinfoRoutine() {
 
 // ---------------------------------------------------------------- pause and navigation
 
+// Leaving the window (focus lost, minimised) pauses a running race, as the pause
+// button does, but without an ad: nobody is there to see it.
+void UIController::OnApplicationPause(bool paused) {
+  if (!paused || !RaceRunning()) return;
+  engine::Log("Race paused: the window was left");
+  ShowPausePanel();
+}
+
+bool UIController::RaceRunning() const {
+  return inGameUIPanel && inGameUIPanel->ActiveInHierarchy() && pausePanel &&
+         !pausePanel->ActiveSelf() && !OutOfFuel() && !FullScreenAdCover::AnyShowing();
+}
+
 void UIController::PauseButton() {
+  ShowPausePanel();
+  if (const std::string e = SetEvent("PauseClicked"); !e.empty())
+    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
+}
+
+void UIController::ShowPausePanel() {
   engine::Time::SetTimeScale(0.0f);
   // The pause panel stands alone: the race's banner does not show over it.
   Show(npcPanel, false);
@@ -203,9 +221,6 @@ void UIController::PauseButton() {
   Show(inGameUIPanel, false);
   Show(pausePanel, true);
   if (AdsManager::Instance) AdsManager::Instance->ShowBigBanner(4);
-  if (const std::string e = SetEvent("PauseClicked"); !e.empty())
-    Analytics::Logger().LogEvent("LevelDesignEvents", e, LevelValue());
-  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
 }
 
 void UIController::ResumeButton() {
@@ -262,12 +277,7 @@ void UIController::LoadNextLevelButton() {
   GameManager* gm = GameManager::instance;
   GameEconomy* eco = Economy();
   if (gm && gm->levelModes != LevelType::BonusLevel) {
-    std::size_t count = 0;
-    if (eco) {
-      count = gm->levelModes == LevelType::Simple      ? eco->level_details.size()
-              : gm->levelModes == LevelType::Challange ? eco->level_detailsChallange.size()
-                                                       : eco->level_detailsMultiplayer.size();
-    }
+    const std::size_t count = eco ? LevelsInSet(*eco, gm->levelModes) : 0;
     const int next = gm->currentLevel < static_cast<int>(count) ? gm->currentLevel + 1 : 1;
     engine::Prefs::SetInt(PrefKeys::CurrentLevel, next);
     Analytics::Logger().LogEvent("LevelDesignEvents", SetEvent("NextLevelClicked"), LevelValue());
@@ -285,17 +295,17 @@ engine::Routine UIController::NextLevelRoutine() {
   const int level = gm ? gm->currentLevel : 1;
   if (GameManager::levelsPlayed < bonusLoad) {
     co_await engine::WaitForSecondsRealtime{1.0f};
-    if (level <= 30) MainMenuController::LevelSelection = true;
+    if (level <= kLevelsPerSet) MainMenuController::LevelSelection = true;
     engine::Engine::Get().LoadScene(kMenuScene);
   } else {
-    engine::Engine::Get().LoadScene(kBonusScene);
+    engine::Engine::Get().LoadScene(kBonusRaceScene);
   }
 }
 
 void UIController::nextScene() {
   auto& eng = engine::Engine::Get();
   const int level = GameManager::instance ? GameManager::instance->currentLevel : 1;
-  eng.LoadScene(level >= 30 ? kMenuScene : eng.ActiveSceneIndex());
+  eng.LoadScene(level >= kLevelsPerSet ? kMenuScene : eng.ActiveSceneIndex());
 }
 
 void UIController::CheckpointButtonDown() {
@@ -597,7 +607,9 @@ void UIController::ReviveUsingVideo() {
   AdsManager* ads = AdsManager::Instance;
   bool shown = false;
   if (ads) {
-    ads->rewardedVideoType = AdsManager::RewardedVideoType::Revive;
+    ads->RequestReward(AdsManager::RewardedVideoType::Revive, [] {
+      if (UIController::instance) UIController::instance->RewardCompleted();
+    });
     shown = ads->ShowRewardedVideo(1);
   }
   if (!shown) Show(videoNotAvailable, true);

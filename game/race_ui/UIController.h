@@ -26,7 +26,7 @@ class starFxController;
 class UIController final : public engine::Behaviour {
   FLUME_COMPONENT(UIController)
  public:
-  static inline UIController* instance = nullptr;
+  static inline engine::Ref<UIController> instance;
 
   // RevivePanel
   engine::Ref<engine::Image> reviveCircle;
@@ -144,6 +144,7 @@ class UIController final : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   engine::Routine DiscleinfoRoutine();
@@ -158,6 +159,9 @@ class UIController final : public engine::Behaviour {
   // 3, 2, 1, GO over the start countdown.
   void ShowCountdown(const GameManager& gm);
   static bool OutOfFuel();
+  // The vehicle is being raced: no panel, offer or ad over it.
+  bool RaceRunning() const;
+  void ShowPausePanel();
   static void RestoreTimeAndSound();
   bool trialEnding_ = false;
   void TrackRestartHold();

@@ -17,7 +17,7 @@ namespace game {
 class starFxController final : public engine::Behaviour {
   FLUME_COMPONENT(starFxController)
  public:
-  static inline starFxController* myStarFxController = nullptr;
+  static inline engine::Ref<starFxController> myStarFxController;
 
   std::vector<engine::Ref<engine::GameObject>> starFX;
   int ea = 0;

@@ -76,7 +76,9 @@ void BodyTrigger::OnTriggerEnter(engine::Collider& other) {
   if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
 }
 
-bool BodyTrigger::CrashFlag() const { return mc ? Motorcycle_Controller::crash : PlayerMove::crash; }
+bool BodyTrigger::CrashFlag() const {
+  return mc ? Motorcycle_Controller::crash : PlayerMove::crash;
+}
 
 void BodyTrigger::RaiseCrashFlag() {
   if (mc)

@@ -2,6 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -11,6 +14,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/PostProcessing.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -33,7 +37,8 @@ using engine::LayerMask;
 void PlayerMove::Start() {
   crash = false;
   crashed = false;
-  isControllable = true;
+  // A challenge's vehicle stays still until its briefing is answered.
+  isControllable = !(GameManager::instance && GameManager::instance->awaitingStart);
   rgBody = GetComponent<engine::Rigidbody>();
   auto& e = engine::Engine::Get();
   if (engine::GameObject* g = e.Find("backflip particle"))
@@ -85,8 +90,36 @@ BodyTrigger* PlayerMove::Sensor() const {
 bool PlayerMove::CheckSpeed() const { return rgBody && rgBody->speed() < MaxSpeed; }
 
 bool PlayerMove::GroundTest() const {
+  // Straight down, not along the hull: a hull tilted on the water is still on it.
+  // The vehicle's own layer is left out: its hull is never the ground under it.
+  const int ground = engine::Physics::DefaultRaycastLayers & ~LayerMask::Bit(LayerMask::Motorcycle);
+  return engine::Physics::Raycast(transform()->position(), {0.0f, -1.0f, 0.0f}, GroundRayLength(),
+                                  ground);
+}
+
+float PlayerMove::GroundRayLength() const {
+  const engine::Collider* hull = playerCollider.get();
+  if (!hull) hull = GetComponent<engine::BoxCollider>();
+  if (!hull || hull->Shape().kind != engine::ColliderShape::Kind::Box) return kGroundRay;
+  const engine::Vec3 half = hull->Shape().size * 0.5f;
   const engine::Transform* t = transform();
-  return engine::Physics::Raycast(t->position(), -t->up(), kGroundRay);
+  // How far the hull reaches below its root now: a hull standing on its tail or
+  // its nose still touches the water although its root is high above it.
+  const float depth = std::abs(t->right().y) * half.x + std::abs(t->up().y) * half.y +
+                      std::abs(t->forward().y) * half.z;
+  return kGroundRay + std::max(0.0f, depth - half.y);
+}
+
+void PlayerMove::WatchCapsize() {
+  const bool capsized = !inAir && !splineActive && transform()->up().y < kCapsizedUp;
+  capsizedSeconds = capsized ? capsizedSeconds + engine::Time::fixedDeltaTime() : 0.0f;
+  if (capsizedSeconds < kCapsizeSeconds) return;
+  capsizedSeconds = 0.0f;
+  engine::Log("Capsized: the run ends as a crash");
+  if (BodyTrigger* sensor = Sensor())
+    sensor->DeadPlayer();
+  else
+    crash = true;
 }
 
 // ---------------------------------------------------------------- physics step
@@ -100,6 +133,7 @@ void PlayerMove::FixedUpdate() {
   reverse = v < 0.0f;
   inAir = !GroundTest();
   body->constraints = kDrivingConstraints;
+  WatchCapsize();
   engine::Animator* rider = RiderAnimator();
   if (!inAir) {
     Drive(v, rider);

@@ -23,7 +23,8 @@ class PlayerScript;
 class RunnerController;
 
 // The player's vehicle: throttle and flip input become forces on its body, a
-// short ray tells ground from air, and its statics are the race's shared switches.
+// short ray tells ground from air, a hull left capsized on the water crashes, and
+// its statics are the race's shared switches.
 class PlayerMove final : public engine::Behaviour {
   FLUME_COMPONENT(PlayerMove)
  public:
@@ -70,8 +71,15 @@ class PlayerMove final : public engine::Behaviour {
   // the hull and the body sensor are off: it is what the slide's exit trigger sees.
   engine::Ref<engine::Collider> slideProbe;
 
-  // How far below its root, along its own down axis, the vehicle looks for ground.
+  // How far straight below its root a level vehicle looks for ground; a tilted hull
+  // looks as much farther as it reaches deeper.
   static constexpr float kGroundRay = 0.3f;
+  // A hull whose up axis points this low (tilted past about 78 degrees) lies capsized;
+  // lying so on the water this long ends the run as a crash.
+  static constexpr float kCapsizedUp = 0.2f;
+  static constexpr float kCapsizeSeconds = 2.0f;
+  // Game time the hull has lain capsized on the water without a break.
+  float capsizedSeconds = 0.0f;
   // Frozen while driving: position along world X and rotation about world Y.
   static constexpr int kDrivingConstraints = 34;
 
@@ -80,8 +88,10 @@ class PlayerMove final : public engine::Behaviour {
   void SplinePosition(engine::Spline* spl, float splineSpeed, bool isEnter);
   // Points the live camera shot at `cameraTarget` once the frame has been drawn.
   engine::Routine InitLizeCamera();
-  // The ground test: a short ray from the vehicle's root along its own down axis.
+  // The ground test: a short ray straight down from the vehicle's root that reaches
+  // as far below the hull's lowest point as it does below a level hull.
   bool GroundTest() const;
+  float GroundRayLength() const;
   // The reward of a completed flip: "front" or "back".
   void StuntsComplete(const std::string& FrontComp);
   // The revive: a fresh vehicle at the last checkpoint, the timer running again.
@@ -96,6 +106,7 @@ class PlayerMove final : public engine::Behaviour {
 
  private:
   void Drive(float v, engine::Animator* rider);
+  void WatchCapsize();
   void Spray();
   void HandOverCrash();
   void MotorSound();

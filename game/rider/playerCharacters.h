@@ -11,7 +11,7 @@ namespace game {
 class playerCharacters final : public engine::Behaviour {
   FLUME_COMPONENT(playerCharacters)
  public:
-  static inline playerCharacters* Instance = nullptr;
+  static inline engine::Ref<playerCharacters> Instance;
 
   engine::Ref<engine::GameObject> MainParent;
   std::vector<engine::Ref<engine::GameObject>> Parentobject;

@@ -5,13 +5,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
-#include "game/menus/MainMenuController.h"
-#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
-#include "game/progress/RewardTimer.h"
-#include "game/race/FuelSystem.h"
-#include "game/race/IngameTrials.h"
-#include "game/race_ui/UIController.h"
 
 namespace game {
 
@@ -217,47 +211,24 @@ void AdsManager::AdCallbackhanler(AdResult result) {
   }
 }
 
+void AdsManager::RequestReward(RewardedVideoType type, std::function<void()> grant) {
+  rewardedVideoType = type;
+  rewardOperation = std::move(grant);
+}
+
 void AdsManager::RewardedAdCompletedCallback() {
   engine::Log("Reward Given");
   if (engine::GameObject* debug = engine::Engine::Get().Find("DebugText"))
     if (auto* t = debug->GetComponent<engine::Text>()) t->text = "Reward Given";
-  switch (rewardedVideoType) {
-    case RewardedVideoType::Revive:
-      if (UIController::instance) UIController::instance->RewardCompleted();
-      break;
-    case RewardedVideoType::AllCoins2x:
-    // No flow asks for free coins by this name; they pay what the menu's free coins pay.
-    case RewardedVideoType::FreeCoins:
-      if (MainMenuController* menu = MainMenuController::instance) menu->GiveReward_AllCoins2x();
-      break;
-    case RewardedVideoType::FreeFuel:
-      if (auto* fuel = engine::FindObjectOfType<FuelSystem>()) fuel->SuccessRefill();
-      break;
-    case RewardedVideoType::FreeVehicle:
-      if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->VehicleTrial();
-      break;
-    case RewardedVideoType::FreeCharacter:
-      if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->CharacterTrail();
-      break;
-    case RewardedVideoType::FreeLevel:
-      if (auto* trials = engine::FindObjectOfType<IngameTrials>()) trials->LevelTrial(levelNo);
-      break;
-    case RewardedVideoType::DailyReward:
-      if (auto* daily = engine::FindObjectOfType<DailyRewared>()) daily->ClaimDailyReward(1);
-      break;
-    case RewardedVideoType::LevelCompleteMultiplyCoins:
-      if (auto* timer = engine::FindObjectOfType<RewardTimer>()) timer->GiveRewardOnComplete();
-      break;
-    case RewardedVideoType::None:
-    case RewardedVideoType::Coins2x:
-      break;
-    default:
-      // The menus, trials, fuel and timed rewards that ask for the other kinds grant them
-      // themselves.
-      engine::Log("Ads: no one in this scene grants reward " +
-                  std::to_string(static_cast<int>(rewardedVideoType)));
-      break;
-  }
+  // A copy: the operation may ask for the next video, which the reset below then clears.
+  const std::function<void()> grant = rewardOperation;
+  if (grant)
+    grant();
+  else if (rewardedVideoType != RewardedVideoType::None &&
+           rewardedVideoType != RewardedVideoType::Coins2x)
+    engine::Log("Ads: no one in this scene grants reward " +
+                std::to_string(static_cast<int>(rewardedVideoType)));
+  rewardOperation = nullptr;
   rewardedVideoType = RewardedVideoType::None;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,8 @@ namespace game {
 
 // The one place the game shows advertising through: interstitials, banners and
 // rewarded videos at designer-set placements, each naming its networks in turn
-// and a fallback. Remembers which reward a running video is for and grants it
-// when the video was watched to the end.
+// and a fallback. Remembers which reward a running video is for and, when the
+// video was watched to the end, calls the requester's reward operation.
 class AdsManager final : public engine::Behaviour {
   FLUME_COMPONENT(AdsManager)
  public:
@@ -57,7 +58,7 @@ class AdsManager final : public engine::Behaviour {
     LevelCompleteMultiplyCoins
   };
 
-  static inline AdsManager* Instance = nullptr;
+  static inline engine::Ref<AdsManager> Instance;
   static inline bool userConsent = false;
 
   bool adfail = false;
@@ -66,12 +67,18 @@ class AdsManager final : public engine::Behaviour {
       AdmobRewardedVideoId;
   std::string EngineAdsId;
   RewardedVideoType rewardedVideoType = RewardedVideoType::None;
+  // What the requester of the running video grants once it was watched to the end.
+  std::function<void()> rewardOperation;
   int levelNo = 0;
 
   // The two networks; the desktop installs local test ads, tests install recording fakes.
   static void SetNetworks(std::shared_ptr<AdNetwork> admob, std::shared_ptr<AdNetwork> engineAds);
   static AdNetwork* AdmobNetwork();
   static AdNetwork* EngineNetwork();
+
+  // Names the reward the next rewarded video is for and how the requester grants it.
+  // Set before the video is asked for: a video that finishes at once must know it.
+  void RequestReward(RewardedVideoType type, std::function<void()> grant);
 
   void Initialize(bool usercon);
   void ShowInterstitial(int sceneIndex);

@@ -10,7 +10,7 @@ namespace game {
 class AnalyticsManager final : public engine::Behaviour {
   FLUME_COMPONENT(AnalyticsManager)
  public:
-  static inline AnalyticsManager* instance = nullptr;
+  static inline engine::Ref<AnalyticsManager> instance;
 
   // App event eventName, value 1, "LevelNo" = currentLevel and "State" = state. Needs no instance.
   static void LevelEvent(const std::string& eventName, int currentLevel, const std::string& state);

@@ -28,8 +28,11 @@ void AppExitScript::Update() {
 }
 
 void AppExitScript::EscapePressed() {
-  // While the prompt is open the back key is ignored.
-  if (PanelShowed) return;
+  // While the prompt is open the back key answers NO.
+  if (PanelShowed) {
+    Btn_No();
+    return;
+  }
   engine::Log("Show Exit ad here");
   PanelShowed = true;
   // Reopened before the last close gave the time back: keep what was found then.

@@ -11,7 +11,7 @@ namespace game {
 class AppExitScript final : public engine::Behaviour {
   FLUME_COMPONENT(AppExitScript)
  public:
-  static inline AppExitScript* instance = nullptr;
+  static inline engine::Ref<AppExitScript> instance;
 
   engine::Ref<engine::GameObject> PanelBg;
   bool PanelShowed = false;

@@ -35,7 +35,7 @@ class ConsentScript final : public engine::Behaviour {
 
  private:
   void Answered(bool consent, const char* button);
-  static inline ConsentScript* asking_ = nullptr;
+  static inline engine::Ref<ConsentScript> asking_;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@ namespace game {
 class LOcalNotification final : public engine::Behaviour {
   FLUME_COMPONENT(LOcalNotification)
  public:
-  static inline LOcalNotification* instanceNotification = nullptr;
+  static inline engine::Ref<LOcalNotification> instanceNotification;
   static constexpr const char* kChannelId = "channel_id";
 
   std::string title = "notification title";

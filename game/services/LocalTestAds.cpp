@@ -1,5 +1,7 @@
 #include "game/services/LocalTestAds.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/FullScreenAdCover.h"
 
 namespace game {
 
@@ -91,9 +94,11 @@ engine::GameObject* LocalTestAds::Overlay(const std::string& title, int sortingO
 void LocalTestAds::ShowInterstitial() {
   interstitialLoaded_ = false;
   engine::Ref<engine::GameObject> overlay = Overlay("An interstitial would show here.", 1000);
-  AddButton(overlay.get(), "Close", {0, -60}, {0.3f, 0.3f, 0.35f, 1}, [overlay] {
+  auto close = [overlay] {
     if (overlay) engine::Destroy(overlay.get());
-  });
+  };
+  AddButton(overlay.get(), "Close", {0, -60}, {0.3f, 0.3f, 0.35f, 1}, close);
+  overlay->AddComponent<FullScreenAdCover>()->onBack = close;
 }
 
 void LocalTestAds::ShowRewarded(std::function<void(AdResult)> done) {
@@ -107,6 +112,13 @@ void LocalTestAds::ShowRewarded(std::function<void(AdResult)> done) {
             [finish] { finish(AdResult::Finished); });
   AddButton(overlay.get(), "Skip", {150, -60}, {0.6f, 0.25f, 0.2f, 1},
             [finish] { finish(AdResult::Skipped); });
+  // The back key skips, once: the video is gone the moment it is answered.
+  auto answered = std::make_shared<bool>(false);
+  overlay->AddComponent<FullScreenAdCover>()->onBack = [finish, answered] {
+    if (*answered) return;
+    *answered = true;
+    finish(AdResult::Skipped);
+  };
 }
 
 engine::GameObject* LocalTestAds::Box(const std::string& name, const std::string& text,

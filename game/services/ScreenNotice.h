@@ -12,7 +12,7 @@ namespace game {
 class ScreenNotice final : public engine::Behaviour {
   FLUME_COMPONENT(ScreenNotice)
  public:
-  static inline ScreenNotice* current = nullptr;
+  static inline engine::Ref<ScreenNotice> current;
   float seconds = 4.0f;
   std::string text;
 

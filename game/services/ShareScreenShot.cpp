@@ -10,13 +10,11 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScreenCapture.h"
 #include "engine/render/Picture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "game/race/GameManager.h"
-#include "game/race_ui/UIController.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/ShareSheet.h"
 
@@ -102,7 +100,7 @@ engine::Routine ShareScreenShot::TakeSS(float tm) {
 
 void ShareScreenShot::Share_screen_shot() {
   StartCoroutine("TakeSSAndShare", TakeSSAndShare());
-  const int level = GameManager::instance ? GameManager::instance->currentLevel : 0;
+  const int level = levelNumber ? levelNumber() : 0;
   Analytics::Logger().LogEvent("LevelDesignEvents", "ShareScreenShot",
                                "Level" + std::to_string(level));
 }
@@ -121,18 +119,13 @@ bool ShareScreenShot::WriteCapture() {
   return true;
 }
 
-std::string ShareScreenShot::FinalTimeText() const {
-  UIController* ui = UIController::instance;
-  return ui && ui->finalTimeText ? ui->finalTimeText->text : "";
-}
-
 engine::Routine ShareScreenShot::TakeSSAndShare() {
   co_await engine::WaitForEndOfFrame{};
   filePath = (std::filesystem::path(engine::Paths::TemporaryCachePath()) / kFileName).string();
   engine::Log(filePath);
   ShareRequest request;
   request.subject = "Beat Me!";
-  request.text = ShareText(FinalTimeText(), linkShare);
+  request.text = ShareText(finalTimeText ? finalTimeText() : "", linkShare);
   if (WriteCapture()) request.filePath = filePath;
   const bool shared = Sharing::Sheet().Share(request);
   SSTaken = shared && !request.filePath.empty();

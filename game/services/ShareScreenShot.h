@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ namespace game {
 class ShareScreenShot final : public engine::Behaviour {
   FLUME_COMPONENT(ShareScreenShot)
  public:
-  static inline ShareScreenShot* instance = nullptr;
+  static inline engine::Ref<ShareScreenShot> instance;
   static constexpr const char* kFileName = "shared img.png";
 
   engine::Ref<engine::RawImage> ssImage;
@@ -35,6 +36,10 @@ class ShareScreenShot final : public engine::Behaviour {
   std::shared_ptr<engine::Texture> TempTexture2;
   bool SSTaken = false;
   std::string linkShare = "https://flume-rider.example/store";
+  // The race's result as the message and the log name it, handed over by the scene
+  // that shares one; the menu's sharer has none and shares level 0 with no time.
+  std::function<std::string()> finalTimeText;
+  std::function<int()> levelNumber;
 
   // Captures after `tme` seconds (real time: the result screen runs with game time
   // stopped).
@@ -58,7 +63,6 @@ class ShareScreenShot final : public engine::Behaviour {
   // Writes the full capture to filePath now; false (logged) when there is none or the
   // write failed, so the share goes out without a picture rather than with an old one.
   bool WriteCapture();
-  std::string FinalTimeText() const;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "content/Scenes.h"
 #include "engine/platform/Files.h"
+#include "game/LevelSets.h"
 #include "game/race/GameManager.h"
 #include "game/rider/PlayerMove.h"
 #include "tests/support/EngineFixture.h"
@@ -30,14 +31,14 @@ class AutoplayRaceTest : public testsupport::EngineTest {
   // Whether the career race scene puts a vehicle on the course.
   bool SceneHasVehicle() {
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
     Frames(3);
     return game::GameManager::instance && game::GameManager::instance->mainPlayer;
   }
 };
 
 TEST_F(AutoplayRaceTest, LevelOneCompletesAndIsSaved) {
-  if (!SceneHasVehicle()) GTEST_SKIP() << "the race scene has no vehicle yet";
+  ASSERT_TRUE(SceneHasVehicle()) << "the career race scene puts no vehicle on the course";
   // A first, short run creates the save file as a new player has it.
   int code = -1;
   RaceJson("--headless --autoplay --level 1 --max-seconds 0.5 --json", code);
@@ -74,7 +75,7 @@ TEST_F(AutoplayRaceTest, LevelOneCompletesAndIsSaved) {
 class AutoplayCareerTest : public AutoplayRaceTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AutoplayCareerTest, Completes) {
-  if (!SceneHasVehicle()) GTEST_SKIP() << "the race scene has no vehicle yet";
+  ASSERT_TRUE(SceneHasVehicle()) << "the career race scene puts no vehicle on the course";
   const int level = GetParam();
   int code = -1;
   const nlohmann::json j =

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/progress/DailyRewared.h"
@@ -29,7 +30,7 @@ class GarageScreenshotTest : public testsupport::GameWindowTest {
     engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
     game::loading::splashShownOnce = true;
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
   }
   void TearDown() override {
     game::loading::splashShownOnce = false;
@@ -50,7 +51,6 @@ class GarageScreenshotTest : public testsupport::GameWindowTest {
 };
 
 TEST_F(GarageScreenshotTest, TheVehicleGarageAndTheDailyPanel) {
-  if (!game_) GTEST_SKIP() << "no window";
   Run(30);
   MainMenuController* mm = MainMenuController::instance;
   ASSERT_NE(mm, nullptr);

@@ -37,7 +37,10 @@ TEST_F(GhostRaceTest, TheSecondRaceRacesTheFirstsGhostAndGarbageIsReplaced) {
   const std::string shot = UserFile("replay.png");
   const std::string replay = std::string(FLUME_BINARY_DIR) + "/flume --replay '" + ghost +
                              "' --screenshot '" + shot + "' --exit-after 1 >/dev/null 2>&1";
-  if (std::system(("SDL_VIDEODRIVER=offscreen " + replay).c_str()) == 0)
+  // The child's Mesa driver unloads at its exit, where LeakSanitizer cannot name what it
+  // kept; the test process keeps its own loaded (tests/support/GlDriver.h), a child cannot.
+  const std::string env = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ";
+  if (std::system((env + replay).c_str()) == 0)
     EXPECT_TRUE(engine::FileExists(shot));
   else
     ADD_FAILURE() << "--replay of a good ghost failed: " << replay;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/RaceChoice.h"
-#include "content/Scenes.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
@@ -135,11 +135,11 @@ TEST_F(RaceChoiceTest, AModeOpensItsRaceAsTheLevelSelectionWould) {
     bool bonusNext;
   };
   const Case cases[] = {
-      {{"--level", "4"}, content::kCareerRaceScene, 0, 4, false},
-      {{"--mode", "career", "--level", "2"}, content::kCareerRaceScene, 0, 2, false},
-      {{"--mode", "challenge", "--level", "9"}, content::kChallengeRaceScene, 1, 9, false},
-      {{"--mode", "third", "--level", "30"}, content::kChallengeRaceScene, 2, 30, false},
-      {{"--mode", "bonus", "--level", "3"}, content::kBonusRaceScene, 0, 3, true},
+      {{"--level", "4"}, game::kCareerRaceScene, 0, 4, false},
+      {{"--mode", "career", "--level", "2"}, game::kCareerRaceScene, 0, 2, false},
+      {{"--mode", "challenge", "--level", "9"}, game::kChallengeRaceScene, 1, 9, false},
+      {{"--mode", "third", "--level", "30"}, game::kChallengeRaceScene, 2, 30, false},
+      {{"--mode", "bonus", "--level", "3"}, game::kBonusRaceScene, 0, 3, true},
       {{"--scene", "2", "--mode", "challenge", "--level", "5"}, 2, 1, 5, false},
   };
   for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(RaceChoiceTest, ALevelBeyondItsSetIsRefused) {
 
 TEST_F(RaceChoiceTest, WithoutRaceOptionsTheMenuOpens) {
   app::Options o;
-  EXPECT_EQ(app::ApplyRaceChoice(o), content::kMenuScene);
+  EXPECT_EQ(app::ApplyRaceChoice(o), game::kMenuScene);
   EXPECT_FALSE(engine::Prefs::HasKey(game::PrefKeys::CurrentLevel));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
@@ -31,7 +32,7 @@ class RaceScreenshotTest : public testsupport::GameWindowTest {
     game::GameManager::levelsPlayed = 0;
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
   }
 
   static Rect RectOf(const std::string& name) {

@@ -10,9 +10,10 @@
 #include "engine/fx/RainDropFilter.h"
 #include "engine/platform/Prefs.h"
 #include "engine/window/PlatformLoop.h"
+#include "game/LevelSets.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
-#include "game/race/Autopilot.h"
 #include "game/race/GameManager.h"
 #include "game/rider/PlayerMove.h"
 #include "tests/support/GameWindowFixture.h"
@@ -29,7 +30,7 @@ class SlideScreenshotTest : public testsupport::GameWindowTest {
     GameManager::levelsPlayed = 0;
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
   }
   // Races on until `done` holds; false when it did not within the time.
   bool DriveUntil(const std::function<bool()>& done, float seconds) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/LevelSets.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/race_ui/UIController.h"
 #include "tests/support/GameWindowFixture.h"
@@ -89,7 +90,7 @@ class StuntParkScreenshotTest : public testsupport::GameWindowTest {
     mototest::ResetMotoStatics();
     if (!game_) return;
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kStuntParkScene);
+    engine_->LoadScene(game::kStuntParkScene);
   }
   void TearDown() override {
     mototest::ResetMotoStatics();

@@ -7,6 +7,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/window/Window.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GlDriver.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ class WindowPlacementTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testsupport::KeepGlDriverLoaded();
   }
   std::unique_ptr<engine::Window> Open(const app::Options& options) {
     engine::WindowOptions wo;

@@ -221,7 +221,13 @@ TEST_F(EconomyDataTest, TheGamesCatalogueIsCompleteAndFair) {
     EXPECT_GE(eco.level_detailsMultiplayer[i].Reward_coins,
               eco.level_detailsMultiplayer[i - 1].Reward_coins);
   }
-  EXPECT_GE(eco.level_detailsChallange.back().TimeOffsetMultiplier, 1);
+  // A challenge's limit (course length / 5 x multiplier x 0.5 s) asks for an average speed
+  // of 10 / multiplier units a second: between 16 and 22, tight for a rider who dawdles
+  // and still loose for one who keeps the throttle open (about 30 a second).
+  for (const auto& c : eco.level_detailsChallange) {
+    EXPECT_GE(10.0f / c.TimeOffsetMultiplier, 16.0f) << "challenge " << c.id;
+    EXPECT_LE(10.0f / c.TimeOffsetMultiplier, 22.0f) << "challenge " << c.id;
+  }
 }
 
 TEST_F(EconomyDataTest, TheGameRefusesToStartOnBrokenData) {

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "game/GameStatics.h"
 
 namespace testsupport {
 
@@ -28,10 +29,12 @@ void EngineTest::SetUp() {
     (level >= engine::LogLevel::Warning ? errorLines_ : logLines_).push_back(line);
   });
   engine_ = &engine::Engine::Reset();
+  game::ResetGameStatics();
 }
 
 void EngineTest::TearDown() {
   engine::Engine::Reset();
+  game::ResetGameStatics();
   engine::SetLogListener(nullptr);
   engine::SetLogToStderr(true);
   engine::Prefs::Reload();

@@ -5,6 +5,7 @@
 
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
+#include "tests/support/GlDriver.h"
 
 namespace testsupport {
 
@@ -12,11 +13,14 @@ void GameWindowTest::SetUp() {
   EngineTest::SetUp();
   // No display is needed: the offscreen driver renders through EGL on Mesa.
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  KeepGlDriverLoaded();
   app::Options options;
   options.width = kWidth;
   options.height = kHeight;
   std::string error;
   game_ = app::WindowedGame::Open(options, error);
+  // No skip: install-deps.sh puts Mesa's offscreen driver on every machine that runs the
+  // suite, so a window that does not open is a fault to see.
   ASSERT_NE(game_, nullptr) << "no OpenGL window with SDL's offscreen driver: " << error;
   engine_ = &engine::Engine::Get();
   game_->loop().SetFixedFrameTime(kStep);

@@ -11,6 +11,7 @@
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GlDriver.h"
 
 namespace testsupport {
 
@@ -20,6 +21,7 @@ class WindowTest : public EngineTest {
  protected:
   void OpenWindow(int width, int height, float frameTime) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    KeepGlDriverLoaded();
     std::string error;
     engine::WindowOptions options;
     options.width = width;

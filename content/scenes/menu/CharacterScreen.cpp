@@ -45,10 +45,12 @@ void BuildCharacterScreen(MenuBuild& b) {
       UiKit::Label(buy, "GemsPrice", "0", 26, Place::At({1, 1}, {180, 40}, {0, 0}),
                    TextAnchor::MiddleCenter, {0.55f, 0.85f, 1.0f, 1});
   // The garage's purchase and trial handlers go on these.
-  Place_(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange, 20);
-  Place_(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua, 20);
-  engine::Button* tryRider =
-      Place_(buy, "TryCharacter", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+  UnwiredButton(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange,
+                20);
+  UnwiredButton(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua,
+                20);
+  engine::Button* tryRider = UnwiredButton(buy, "TryCharacter", "TRY",
+                                           Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
   Trial(tryRider, game::IngameTrials::Trial::Character);
 
   // Owned: SELECT equips the rider and goes on to the vehicles.

@@ -1,24 +1,26 @@
-// The three level rows: thirty numbered buttons per set in a sideways-scrolling
-// view. Locked levels carry a TRY button; the next level to play pulses.
+// The three level rows: thirty numbered buttons per set in sideways-scrolling views
+// (the career's over two map pages). Locked levels carry a TRY button; the next level
+// to play pulses.
 #include <algorithm>
-#include "content/scenes/menu/MenuParts.h"
 
+#include "content/scenes/menu/MenuParts.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/OpenCloseAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/race/IngameTrials.h"
 
 namespace content::menu {
 
 using engine::TextAnchor;
+using game::kLevelsPerSet;
 using game::MainMenuController;
 
 namespace {
 
-constexpr int kLevelsPerSet = 30;
 constexpr int kLevelsPerMap = 15;
 constexpr float kButtonSize = 130.0f;
 constexpr float kButtonStep = 156.0f;
@@ -30,7 +32,7 @@ engine::GameObject* TrialTemplate() {
   auto* rt = t->AddComponent<engine::RectTransform>();
   rt->sizeDelta = {110.0f, 40.0f};
   // The trial component plays this level after a video.
-  engine::Button* tryLevel = Place_(t, "Try", "TRY", Place::Fill(), kOrange, 20);
+  engine::Button* tryLevel = UnwiredButton(t, "Try", "TRY", Place::Fill(), kOrange, 20);
   Trial(tryLevel, game::IngameTrials::Trial::Level);
   return t;
 }

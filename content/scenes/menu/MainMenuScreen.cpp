@@ -27,8 +27,8 @@ void BuildMainMenuScreen(MenuBuild& b) {
   FocusFirst(play);
   Sliding(play->gameObject(), 0.35f);
   // The daily reward panel opens from here.
-  engine::Button* daily = Place_(mm, "DailyRewardButton", "DAILY REWARD",
-                                 Place::At({1, 0}, {300, 70}, {-40, 280}), kOrange, 24);
+  engine::Button* daily = UnwiredButton(mm, "DailyRewardButton", "DAILY REWARD",
+                                        Place::At({1, 0}, {300, 70}, {-40, 280}), kOrange, 24);
   Sliding(daily->gameObject(), 0.25f);
 
   // Left column.
@@ -68,7 +68,7 @@ void BuildMainMenuScreen(MenuBuild& b) {
       UiKit::Panel(mm, "CrossPromotionBanner", Place::At({0, 0}, {300, 80}, {30, 24}), kShade)
           ->gameObject();
   engine::Button* promo =
-      Place_(banner, "BannerButton", "MORE FUN GAMES", Place::Fill(), {1, 1, 1, 1}, 20);
+      UnwiredButton(banner, "BannerButton", "MORE FUN GAMES", Place::Fill(), {1, 1, 1, 1}, 20);
   MakeCrossPromotionBanner(promo->gameObject());
 
   b.slides->ShopButton = shop->gameObject();

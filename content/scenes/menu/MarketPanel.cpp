@@ -17,9 +17,11 @@ void BuildMarketPanel(MenuBuild& b) {
       UiKit::Node(market, "MarketTabs", Place::At({0.5f, 1}, {900, 70}, {0, -180}));
   b.mm->marketTabs = tabs;
   // The tab handlers and the pages' content belong to the garage.
-  Place_(tabs, "TabCoins", "COINS", Place::At({0.5f, 0.5f}, {260, 60}, {-290, 0}), kGold, 24);
-  Place_(tabs, "TabRiders", "RIDERS", Place::At({0.5f, 0.5f}, {260, 60}, {0, 0}), kAqua, 24);
-  Place_(tabs, "TabVehicles", "VEHICLES", Place::At({0.5f, 0.5f}, {260, 60}, {290, 0}), kAqua, 24);
+  UnwiredButton(tabs, "TabCoins", "COINS", Place::At({0.5f, 0.5f}, {260, 60}, {-290, 0}), kGold,
+                24);
+  UnwiredButton(tabs, "TabRiders", "RIDERS", Place::At({0.5f, 0.5f}, {260, 60}, {0, 0}), kAqua, 24);
+  UnwiredButton(tabs, "TabVehicles", "VEHICLES", Place::At({0.5f, 0.5f}, {260, 60}, {290, 0}),
+                kAqua, 24);
   for (const char* page : {"CoinsPage", "RidersPage", "VehiclesPage"})
     b.mm->marketPanels.push_back(
         Hidden(UiKit::Node(market, page, {{0, 0}, {1, 1}, {-120, -320}, {0, -60}, {0.5f, 0.5f}})));

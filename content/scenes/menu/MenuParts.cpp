@@ -33,9 +33,9 @@ engine::Button* BindInt(engine::GameObject* parent, const std::string& name,
   return b;
 }
 
-engine::Button* Place_(engine::GameObject* parent, const std::string& name,
-                       const std::string& label, const Place& place, const engine::Vec4& color,
-                       int fontSize) {
+engine::Button* UnwiredButton(engine::GameObject* parent, const std::string& name,
+                              const std::string& label, const Place& place,
+                              const engine::Vec4& color, int fontSize) {
   engine::Button* b = UiKit::Button(parent, name, label, place, color, nullptr);
   if (auto* text = b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
     text->fontSize = fontSize;

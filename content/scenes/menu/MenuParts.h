@@ -52,9 +52,9 @@ engine::Button* BindInt(engine::GameObject* parent, const std::string& name,
                         game::MainMenuController* mm, IntHandler handler, int argument,
                         int fontSize = 26);
 // A button whose handler another part of the game fills in later.
-engine::Button* Place_(engine::GameObject* parent, const std::string& name,
-                       const std::string& label, const Place& place, const engine::Vec4& color,
-                       int fontSize = 22);
+engine::Button* UnwiredButton(engine::GameObject* parent, const std::string& name,
+                              const std::string& label, const Place& place,
+                              const engine::Vec4& color, int fontSize = 22);
 // Makes a TRY button start a one-race trial of that kind after a video (the trial
 // component goes on the button, so a cloned button asks for its own level).
 void Trial(engine::Button* button, game::IngameTrials::Trial kind);

@@ -1,8 +1,8 @@
 // Mode selection: one tile per level set; a locked tile shows its lock and what
 // opens it. The stunt park's tile closes the row at its right end.
-#include "content/Scenes.h"
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/ui/Button.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/TweenPositionManager.h"
 
@@ -51,7 +51,7 @@ engine::GameObject* Lock(engine::GameObject* tile, const std::string& text) {
 engine::GameObject* StuntParkTile(engine::GameObject* row, MenuBuild& b) {
   engine::Button* tile =
       BindInt(row, "Mode4", "", Place::At({0.5f, 0.5f}, {kTileWidth, kTileHeight}, {SlotX(3), 0}),
-              {0.85f, 0.3f, 0.25f, 1}, b.mm, &MainMenuController::LoadLevel, kStuntParkScene);
+              {0.85f, 0.3f, 0.25f, 1}, b.mm, &MainMenuController::LoadLevel, game::kStuntParkScene);
   engine::GameObject* g = tile->gameObject();
   UiKit::Label(g, "Title", "STUNT PARK", 36, Place::At({0.5f, 1}, {250, 60}, {0, -30}));
   UiKit::Label(g, "Blurb", "Ride the motorcycle over ramps and gaps: flips and stunts", 20,

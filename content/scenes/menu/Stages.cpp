@@ -1,6 +1,7 @@
 // The 3D stages behind the screens: a lit podium with the browsed rider, another
 // with the browsed vehicle, each turning slowly, and the main menu's scenery.
 #include "content/EconomyData.h"
+#include "content/kit/Parts.h"
 #include "content/scenes/menu/MenuParts.h"
 #include "content/vehicle/RiderModels.h"
 #include "content/vehicle/VehicleTemplate.h"
@@ -21,29 +22,19 @@ using engine::Vec4;
 
 namespace {
 
-GameObject* Shape(Transform* parent, const std::string& name, PrimitiveShape shape, const Vec3& at,
-                  const Vec3& size, const Vec4& color) {
-  GameObject* g = engine::Engine::Get().CreateObject(name, parent);
-  g->transform()->SetLocalPosition(at);
-  auto* r = g->AddComponent<engine::MeshRenderer>();
-  r->shape = shape;
-  r->size = size;
-  r->material.color = color;
-  r->material.name = name;
-  return g;
-}
+using kit::Part;
 
 GameObject* Podium(const std::string& name) {
   GameObject* stage = engine::Engine::Get().CreateObject(name);
   Transform* t = stage->transform();
-  Shape(t, "Pool", PrimitiveShape::Cylinder, {0, -0.35f, 0}, {7.0f, 0.2f, 7.0f},
-        {0.15f, 0.55f, 0.85f, 1})
+  Part(t, "Pool", PrimitiveShape::Cylinder, {0, -0.35f, 0}, {7.0f, 0.2f, 7.0f},
+       {0.15f, 0.55f, 0.85f, 1})
       ->GetComponent<engine::MeshRenderer>()
       ->material.water = true;
-  Shape(t, "Podium", PrimitiveShape::Cylinder, {0, -0.1f, 0}, {3.0f, 0.4f, 3.0f},
-        {0.95f, 0.95f, 0.92f, 1});
-  Shape(t, "Rim", PrimitiveShape::Cylinder, {0, 0.1f, 0}, {3.2f, 0.06f, 3.2f},
-        {0.98f, 0.55f, 0.12f, 1});
+  Part(t, "Podium", PrimitiveShape::Cylinder, {0, -0.1f, 0}, {3.0f, 0.4f, 3.0f},
+       {0.95f, 0.95f, 0.92f, 1});
+  Part(t, "Rim", PrimitiveShape::Cylinder, {0, 0.1f, 0}, {3.2f, 0.06f, 3.2f},
+       {0.98f, 0.55f, 0.12f, 1});
   return stage;
 }
 
@@ -68,13 +59,13 @@ void BuildCharacterStage(MenuBuild& b) {
     GameObject* model =
         engine::Engine::Get().CreateObject("Character" + std::to_string(i + 1), table);
     // Child 0 shows while browsing, child 1 once the rider is chosen.
-    Shape(model->transform(), "Browse", PrimitiveShape::Cylinder, {0, 0.14f, 0},
-          {1.6f, 0.02f, 1.6f}, {0.3f, 0.8f, 1.0f, 1});
-    Shape(model->transform(), "Equipped", PrimitiveShape::Cylinder, {0, 0.14f, 0},
-          {1.8f, 0.03f, 1.8f}, {1.0f, 0.84f, 0.1f, 1})
+    Part(model->transform(), "Browse", PrimitiveShape::Cylinder, {0, 0.14f, 0}, {1.6f, 0.02f, 1.6f},
+         {0.3f, 0.8f, 1.0f, 1});
+    Part(model->transform(), "Equipped", PrimitiveShape::Cylinder, {0, 0.14f, 0},
+         {1.8f, 0.03f, 1.8f}, {1.0f, 0.84f, 0.1f, 1})
         ->SetActive(false);
-    Shape(model->transform(), "Stool", PrimitiveShape::Box, {0, 0.35f, -0.3f}, {0.5f, 0.4f, 0.6f},
-          {0.2f, 0.3f, 0.45f, 1});
+    Part(model->transform(), "Stool", PrimitiveShape::Box, {0, 0.35f, -0.3f}, {0.5f, 0.4f, 0.6f},
+         {0.2f, 0.3f, 0.45f, 1});
     const std::string name = c ? c->Character_Name : "Rider";
     const RiderLook look =
         LookFor(static_cast<int>(i), name, RiderTypeOf(c ? c->riderType : "male"));
@@ -111,23 +102,23 @@ void BuildVehicleStage(MenuBuild& b) {
 void BuildScenery(MenuBuild& b) {
   GameObject* scenery = engine::Engine::Get().CreateObject("MainMenuObjects");
   Transform* t = scenery->transform();
-  Shape(t, "Tower", PrimitiveShape::Box, {-5.5f, 2.5f, 9.0f}, {1.6f, 5.0f, 1.6f},
-        {0.95f, 0.9f, 0.8f, 1});
-  Shape(t, "TowerTop", PrimitiveShape::Box, {-5.5f, 5.2f, 9.0f}, {2.2f, 0.4f, 2.2f},
-        {0.98f, 0.55f, 0.12f, 1});
+  Part(t, "Tower", PrimitiveShape::Box, {-5.5f, 2.5f, 9.0f}, {1.6f, 5.0f, 1.6f},
+       {0.95f, 0.9f, 0.8f, 1});
+  Part(t, "TowerTop", PrimitiveShape::Box, {-5.5f, 5.2f, 9.0f}, {2.2f, 0.4f, 2.2f},
+       {0.98f, 0.55f, 0.12f, 1});
   for (int i = 0; i < 6; ++i) {
     const float f = static_cast<float>(i);
-    Shape(t, "Flume" + std::to_string(i), PrimitiveShape::Capsule,
-          {-4.2f + 1.4f * f, 4.6f - 0.75f * f, 8.5f - 0.2f * f}, {0.9f, 1.6f, 0.9f},
-          {0.1f, 0.6f, 0.95f, 1})
+    Part(t, "Flume" + std::to_string(i), PrimitiveShape::Capsule,
+         {-4.2f + 1.4f * f, 4.6f - 0.75f * f, 8.5f - 0.2f * f}, {0.9f, 1.6f, 0.9f},
+         {0.1f, 0.6f, 0.95f, 1})
         ->transform()
         ->SetLocalEulerAngles({0, 0, -60});
   }
   for (float x : {-8.0f, 7.5f, 10.5f}) {
-    Shape(t, "Palm", PrimitiveShape::Cylinder, {x, 2.0f, 12.0f}, {0.35f, 4.0f, 0.35f},
-          {0.55f, 0.4f, 0.25f, 1});
-    Shape(t, "Leaves", PrimitiveShape::Sphere, {x, 4.2f, 12.0f}, {2.6f, 1.0f, 2.6f},
-          {0.2f, 0.65f, 0.3f, 1});
+    Part(t, "Palm", PrimitiveShape::Cylinder, {x, 2.0f, 12.0f}, {0.35f, 4.0f, 0.35f},
+         {0.55f, 0.4f, 0.25f, 1});
+    Part(t, "Leaves", PrimitiveShape::Sphere, {x, 4.2f, 12.0f}, {2.6f, 1.0f, 2.6f},
+         {0.2f, 0.65f, 0.3f, 1});
   }
   b.mm->MainMenuObjects = scenery;
 }

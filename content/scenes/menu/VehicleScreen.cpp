@@ -50,8 +50,9 @@ void BuildVehicleScreen(MenuBuild& b) {
        &MainMenuController::VehicleSelection_To_CharacetrSelection, 24);
   // Step through the fleet.
   // Either side of the podium, clear of the vehicle on it and of the two cards.
-  Place_(vs, "PreviousItem", "<", Place::At({0.5f, 0.5f}, {56, 90}, {-300, -20}), kShade, 40);
-  Place_(vs, "NextItem", ">", Place::At({0.5f, 0.5f}, {56, 90}, {140, -20}), kShade, 40);
+  UnwiredButton(vs, "PreviousItem", "<", Place::At({0.5f, 0.5f}, {56, 90}, {-300, -20}), kShade,
+                40);
+  UnwiredButton(vs, "NextItem", ">", Place::At({0.5f, 0.5f}, {56, 90}, {140, -20}), kShade, 40);
   BuildSpecs(vs, b);
 
   engine::GameObject* card =
@@ -79,10 +80,12 @@ void BuildVehicleScreen(MenuBuild& b) {
       UiKit::Label(buy, "GemsPrice", "0", 26, Place::At({1, 1}, {180, 40}, {0, 0}),
                    TextAnchor::MiddleCenter, {0.55f, 0.85f, 1.0f, 1});
   // The garage's purchase and trial handlers go on these.
-  Place_(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange, 20);
-  Place_(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua, 20);
+  UnwiredButton(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange,
+                20);
+  UnwiredButton(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua,
+                20);
   engine::Button* tryVehicle =
-      Place_(buy, "TryVehicle", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+      UnwiredButton(buy, "TryVehicle", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
   Trial(tryVehicle, game::IngameTrials::Trial::Vehicle);
 
   engine::Button* select =

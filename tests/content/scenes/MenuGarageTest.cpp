@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/CharactersUIController.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
@@ -52,11 +53,11 @@ class MenuGarageTest : public testsupport::EngineTest {
     admob_ = std::make_shared<game::RecordingAdNetwork>();
     game::AdsManager::SetNetworks(admob_, std::make_shared<game::RecordingAdNetwork>());
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(60);
     mm_ = MainMenuController::instance;
     ASSERT_NE(mm_, nullptr);
-    eco_ = MainMenuController::Economy();
+    eco_ = game::Economy();
     ASSERT_NE(eco_, nullptr);
   }
   void TearDown() override {

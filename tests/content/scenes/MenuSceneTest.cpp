@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Camera.h"
+#include "game/LevelSets.h"
 #include "game/progress/EconomyManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -15,7 +16,7 @@ class MenuSceneTest : public testsupport::EngineTest {};
 
 TEST_F(MenuSceneTest, TheFirstSceneCreatesTheSaveFileOnAFirstStart) {
   content::RegisterScenes(*engine_);
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   Frames(1);
   game::EconomyManager* m = game::EconomyManager::instance;
   ASSERT_NE(m, nullptr);
@@ -31,7 +32,7 @@ TEST_F(MenuSceneTest, TheFirstSceneCreatesTheSaveFileOnAFirstStart) {
 
 TEST_F(MenuSceneTest, TheMenuHasACameraToDrawFrom) {
   content::RegisterScenes(*engine_);
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   Frames(1);
   engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);

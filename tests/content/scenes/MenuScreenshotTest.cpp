@@ -13,6 +13,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/services/ConsentScript.h"
@@ -52,7 +53,7 @@ class MenuScreenshotTest : public testsupport::GameWindowTest {
     // The daily reward has opened by itself once already.
     engine::Prefs::SetInt("FirstDailyReward", 1);
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
   }
   void TearDown() override {
     game::loading::splashShownOnce = false;
@@ -67,7 +68,6 @@ class MenuScreenshotTest : public testsupport::GameWindowTest {
 };
 
 TEST_F(MenuScreenshotTest, TheMainMenuShowsItsButtonsWithReadableLabels) {
-  if (!game_) GTEST_SKIP() << "no offscreen window";
   const engine::Picture shot = Run(120);
   const std::string path = (OutputFolder() / "menu.png").string();
   ASSERT_TRUE(engine::SavePng(shot, path));
@@ -85,7 +85,6 @@ TEST_F(MenuScreenshotTest, TheMainMenuShowsItsButtonsWithReadableLabels) {
 }
 
 TEST_F(MenuScreenshotTest, TheCareerRowShowsNumbersAndTrialButtons) {
-  if (!game_) GTEST_SKIP() << "no offscreen window";
   Run(30);
   MainMenuController* mm = MainMenuController::instance;
   ASSERT_NE(mm, nullptr);

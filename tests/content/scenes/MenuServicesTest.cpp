@@ -12,7 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
+#include "game/menus/MenuNavigation.h"
 #include "game/menus/loading.h"
 #include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
@@ -35,7 +37,7 @@ class MenuServicesTest : public testsupport::EngineTest {
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
     game::loading::splashShownOnce = true;
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(120);
     ASSERT_NE(MainMenuController::instance, nullptr);
     // A first start offers the day's reward over the main menu; the player has closed it.
@@ -95,6 +97,24 @@ TEST_F(MenuServicesTest, TheKeyboardAnswersThePromptWithNoFirst) {
   EXPECT_TRUE(MainMenuController::instance->MMPanel->ActiveInHierarchy());
 }
 
+TEST_F(MenuServicesTest, TheQuitQuestionShowsItsFocusOnNoAndEscapeAnswersNo) {
+  BackKey();
+  Frames(2);
+  ASSERT_TRUE(game::AppExitScript::instance->PanelShowed);
+  auto* nav = engine::FindObjectOfType<game::MenuNavigation>();
+  ASSERT_NE(nav, nullptr);
+  ASSERT_NE(nav->focused(), nullptr);
+  EXPECT_EQ(nav->focused()->gameObject()->name(), "No");
+  engine::GameObject* frame = engine::Engine::Get().Find("FocusFrame");
+  ASSERT_NE(frame, nullptr) << "the focus frame does not show";
+  BackKey();
+  Frames(2);
+  EXPECT_FALSE(game::AppExitScript::instance->PanelShowed);
+  EXPECT_FALSE(engine::Application::quitRequested());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(MainMenuController::instance->MMPanel->ActiveInHierarchy());
+}
+
 TEST_F(MenuServicesTest, EscapeOnAnotherScreenGoesBackInsteadOfAsking) {
   MainMenuController::instance->PlayButton();
   Frames(240);
@@ -148,7 +168,7 @@ TEST(LevelRowScrollTest, TheNextLevelSitsInTheMiddleOfTheView) {
 TEST_F(MenuServicesTest, TheProLeagueRowScrollsToItsNextLevelAndDimsTheLockedOnes) {
   engine::Prefs::SetInt(game::PrefKeys::ChallangeUnlocked, 15);
   engine::Prefs::SetInt(game::PrefKeys::MultiplayerUnlocked, 25);
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   Frames(120);
   MainMenuController* mm = MainMenuController::instance;
   mm->MMPanel->SetActive(false);

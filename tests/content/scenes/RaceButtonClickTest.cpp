@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/FuelSystem.h"
@@ -35,7 +36,7 @@ class RaceButtonClickTest : public testsupport::EngineTest {
     game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
     Frames(1);
   }
 
@@ -87,20 +88,20 @@ TEST_F(RaceButtonClickTest, EveryButtonThatLeavesTheRaceLoadsItsSceneWhenClicked
     fuel->PanelForRefillFuel->SetActive(true);
   };
   const Case cases[] = {
-      {"result RETRY", result, "RetryButton", content::kCareerRaceScene},
-      {"result RETRY again", result, "RetryButton", content::kCareerRaceScene},
-      {"pause RESTART", pause, "Restart", content::kCareerRaceScene},
-      {"crash RESTART", crash, "Retry", content::kCareerRaceScene},
-      {"out of fuel RESTART", outOfFuel, "Retry", content::kCareerRaceScene},
-      {"pause MENU", pause, "Menu", content::kMenuScene},
-      {"result MENU", result, "MenuButton", content::kMenuScene},
-      {"crash MENU", crash, "Menu", content::kMenuScene},
-      {"result NEXT to the bonus race", result, "NextButton", content::kBonusRaceScene},
+      {"result RETRY", result, "RetryButton", game::kCareerRaceScene},
+      {"result RETRY again", result, "RetryButton", game::kCareerRaceScene},
+      {"pause RESTART", pause, "Restart", game::kCareerRaceScene},
+      {"crash RESTART", crash, "Retry", game::kCareerRaceScene},
+      {"out of fuel RESTART", outOfFuel, "Retry", game::kCareerRaceScene},
+      {"pause MENU", pause, "Menu", game::kMenuScene},
+      {"result MENU", result, "MenuButton", game::kMenuScene},
+      {"crash MENU", crash, "Menu", game::kMenuScene},
+      {"result NEXT to the bonus race", result, "NextButton", game::kBonusRaceScene},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
     Frames(1);
     ASSERT_NE(GameManager::instance, nullptr);
     // NEXT goes to the bonus race once enough races were played.

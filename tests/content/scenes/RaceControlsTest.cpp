@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/LevelSets.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
 #include "tests/support/EngineFixture.h"
@@ -27,7 +28,7 @@ class RaceControlsTest : public testsupport::EngineTest {
     game::GameManager::levelsPlayed = 0;
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
     Frames(1);
   }
 

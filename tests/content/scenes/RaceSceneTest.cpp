@@ -90,7 +90,7 @@ TEST_F(RaceSceneTest, CareerRaceStartsWithHudAndMarks) {
   GameManager* gm = GameManager::instance;
   ASSERT_NE(gm, nullptr);
   EXPECT_EQ(gm->levelModes, game::LevelType::Simple);
-  auto* ui = game::UIController::instance;
+  auto* ui = game::UIController::instance.get();
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(ui->levelNumberText->text, "LEVEL 4");
   // One mark: the mid-course checkpoint (the start line gets none).

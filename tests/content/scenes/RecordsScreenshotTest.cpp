@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/LevelRecords.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
@@ -34,7 +35,7 @@ class RecordsScreenshotTest : public testsupport::GameWindowTest {
     engine::Prefs::SetInt("showConsent", 1);
     engine::Prefs::SetInt("FirstDailyReward", 1);
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     // A player who has raced the first three levels.
     game::GameEconomy& eco = *game::EconomyManager::instance->Game_Eco;
     const struct {

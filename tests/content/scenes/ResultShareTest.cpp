@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/ScreenCapture.h"
+#include "engine/render/ScreenCapture.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"

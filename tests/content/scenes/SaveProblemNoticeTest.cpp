@@ -9,6 +9,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/progress/EconomyManager.h"
 #include "tests/support/EngineFixture.h"
 
@@ -36,7 +37,7 @@ class SaveProblemNoticeTest : public testsupport::EngineTest {
 
 TEST_F(SaveProblemNoticeTest, AFailedWriteShowsTheNoticeInEverySceneAndTheNextChangeSavesAll) {
   content::RegisterScenes(*engine_);
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   Frames(1);
   game::SaveProblemNotice* notice = game::SaveProblemNotice::instance;
   game::EconomyManager* manager = game::EconomyManager::instance;
@@ -58,7 +59,7 @@ TEST_F(SaveProblemNoticeTest, AFailedWriteShowsTheNoticeInEverySceneAndTheNextCh
   EXPECT_EQ(engine::ReadFile(save), good);  // the old file is whole
 
   // The game goes on into a race; the same notice is still up there, then goes.
-  engine_->LoadScene(content::kCareerRaceScene);
+  engine_->LoadScene(game::kCareerRaceScene);
   Frames(1);
   EXPECT_EQ(game::SaveProblemNotice::instance.get(), notice);
   EXPECT_EQ(engine_->FindObjectsOfType<game::SaveProblemNotice>().size(), 1u);
@@ -101,7 +102,7 @@ TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutADamagedSave) {
       engine_ = &engine::Engine::Reset();
       engine::Prefs::Reload();
       content::RegisterScenes(*engine_);
-      engine_->LoadScene(content::kMenuScene);
+      engine_->LoadScene(game::kMenuScene);
       Frames(1);
       EXPECT_FALSE(game::SaveProblemNotice::instance->Showing()) << c.what;
     }
@@ -111,7 +112,7 @@ TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutADamagedSave) {
     ASSERT_TRUE(engine::WriteFileAtomic(UserFile("GameSave01.dat"), "<root><UserSta"));
     if (!c.goodBackup) fs::remove(UserFile("GameSave01.dat.bak"));
     content::RegisterScenes(*engine_);
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(1);
     game::SaveProblemNotice* notice = game::SaveProblemNotice::instance;
     ASSERT_NE(notice, nullptr);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/moto/Motorcycle_Controller.h"
@@ -18,7 +19,7 @@ TEST_F(StuntParkTileTest, TheStuntParkTileLoadsTheParkWithTheMotorcycle) {
   content::RegisterScenes(*engine_);
   // Past the splash, as on every menu visit after the first.
   game::loading::splashShownOnce = true;
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   // The menu comes up after the splash.
   game::MainMenuController* mm = nullptr;
   for (int i = 0; i < 1500 && !mm; ++i) {
@@ -36,9 +37,8 @@ TEST_F(StuntParkTileTest, TheStuntParkTileLoadsTheParkWithTheMotorcycle) {
   mm->ModesPanel->SetActive(true);
   Frames(2);
   tile->gameObject()->GetComponent<engine::Button>()->Press();
-  for (int i = 0; i < 900 && engine_->ActiveSceneIndex() != content::kStuntParkScene; ++i)
-    Frames(1);
-  ASSERT_EQ(engine_->ActiveSceneIndex(), content::kStuntParkScene);
+  for (int i = 0; i < 900 && engine_->ActiveSceneIndex() != game::kStuntParkScene; ++i) Frames(1);
+  ASSERT_EQ(engine_->ActiveSceneIndex(), game::kStuntParkScene);
   Frames(10);
   EXPECT_NE(engine::FindObjectOfType<game::Motorcycle_Controller>(), nullptr);
   game::loading::splashShownOnce = false;

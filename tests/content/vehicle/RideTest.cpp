@@ -56,4 +56,25 @@ TEST_F(RideTest, AThrottleHoldingRiderReachesTheFinish) {
   }
 }
 
+// Throttle and a flip held together on level 1, which has no ramp: the hull may
+// nose up on the water but tumbles into no flips, and never lies stuck capsized.
+TEST_F(RideTest, ThrottleAndFlipHeldOnFlatWaterMakeNoFlips) {
+  engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
+  engine_->LoadScene(1);
+  PlayerMove::score = 0;
+  engine::Input::SetVirtualAxis("Vertical", 1.0f);
+  engine::Input::SetVirtualAxis("Horizontal", -1.0f);
+  float capsized = 0.0f;  // longest stretch upside down on the water, in seconds
+  for (int frame = 0; frame < 120 * 20 && !BodyTrigger::finish && !PlayerMove::crashed; ++frame) {
+    Frames(1);
+    const PlayerMove* p = game::GameManager::instance->mainPlayer.get();
+    if (!p) continue;
+    const bool upsideDown = !p->inAir && p->transform()->up().y < 0.0f;
+    capsized = upsideDown ? capsized + 1.0f / 120.0f : 0.0f;
+    ASSERT_LT(capsized, PlayerMove::kCapsizeSeconds + 0.1f) << "stuck capsized";
+  }
+  engine::Input::SetVirtualAxis("Horizontal", 0.0f);
+  EXPECT_LE(PlayerMove::score, 200) << "at most one flip's points";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/RenderTestScene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/PostProcessing.h"
 #include "engine/fx/RainDropFilter.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Camera.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
-#include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WindowFixture.h"
 

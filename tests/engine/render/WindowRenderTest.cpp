@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "bench/RenderTestScene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Picture.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/Camera.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
-#include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/WindowFixture.h"
 

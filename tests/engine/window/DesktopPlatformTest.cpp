@@ -8,7 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScreenCapture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Texture.h"
 #include "engine/window/DesktopPlatform.h"

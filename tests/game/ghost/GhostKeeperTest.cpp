@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/ghost/GhostFile.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
@@ -65,7 +66,7 @@ class GhostKeeperTest : public testsupport::EngineTest {
   // Loads career level `level` and returns where its segments were laid.
   std::vector<engine::Vec3> RaceCourse(int level) {
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
     Frames(2);
     std::vector<engine::Vec3> at;
     const game::GameManager* gm = game::GameManager::instance;
@@ -211,7 +212,7 @@ TEST_F(GhostKeeperTest, TheFirstCompletedRunBecomesTheGhostButABonusRaceKeepsNon
   EXPECT_TRUE(engine::FileExists(game::GhostFile::PathFor("career", 7)));
 
   game::GameManager::levelsPlayed = 1000;  // the next race is a bonus level
-  engine_->LoadScene(content::kBonusRaceScene);
+  engine_->LoadScene(game::kBonusRaceScene);
   Frames(2);
   gm = game::GameManager::instance;
   ASSERT_TRUE(gm && GhostKeeper::instance);

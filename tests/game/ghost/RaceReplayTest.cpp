@@ -12,6 +12,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/ghost/GhostKeeper.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
@@ -33,7 +34,7 @@ class RaceReplayTest : public testsupport::EngineTest {
     game::GhostKeeper::requestedSeed.reset();
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
-    engine_->LoadScene(content::kCareerRaceScene);
+    engine_->LoadScene(game::kCareerRaceScene);
     // The countdown, then two seconds of the race under full throttle.
     Frames(4 * 120 + 10);
     engine::Input::SetKey(engine::KeyCode::W, true);

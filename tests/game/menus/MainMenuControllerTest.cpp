@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/LevelSets.h"
 #include "game/menus/FrameHeights.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/GameEconomy.h"
@@ -98,8 +99,8 @@ TEST_F(MainMenuControllerTest, ALevelPressedTwiceLoadsTheRaceOnce) {
   Frames(10);
   mm->StartMission_FromLevelSelection(1);
   mm->StartMission();
-  for (int i = 0; i < 480 && engine_->ActiveSceneIndex() == content::kMenuScene; ++i) Frames(1);
-  loads += engine_->ActiveSceneIndex() == content::kCareerRaceScene ? 1 : 0;
+  for (int i = 0; i < 480 && engine_->ActiveSceneIndex() == game::kMenuScene; ++i) Frames(1);
+  loads += engine_->ActiveSceneIndex() == game::kCareerRaceScene ? 1 : 0;
   EXPECT_EQ(loads, 1);
   EXPECT_TRUE(Logged("press ignored"));
   EXPECT_EQ(engine::Prefs::GetInt("CurrentLevel", 0), 1);
@@ -222,7 +223,7 @@ TEST_F(MainMenuControllerTest, StoredCountersAndChoicesAreClampedBeforeTheyIndex
   engine::Prefs::SetInt("LevelsUnlocked", 999);
   engine::Prefs::SetInt("ChallangeUnlocked", -4);
   engine::Prefs::SetInt("MultiplayerUnlocked", 0);
-  engine_->LoadScene(content::kMenuScene);
+  engine_->LoadScene(game::kMenuScene);
   game::GameEconomy* eco = game::EconomyManager::instance->Game_Eco.get();
   eco->userstats.user_Current_Vehicle = 77;
   eco->userstats.user_Current_Character = -3;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/loading.h"
@@ -24,7 +25,7 @@ class MenuNavigationTest : public testsupport::EngineTest {
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::showConsent, 1);
     game::loading::splashShownOnce = true;
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(120);
     ASSERT_NE(game::MainMenuController::instance, nullptr);
     if (auto* reward = engine::FindObjectOfType<game::DailyRewared>())

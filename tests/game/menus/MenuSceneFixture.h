@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/services/ConsentScript.h"
@@ -17,28 +18,16 @@ class MenuSceneTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::MainMenuController::modeType = 0;
-    game::MainMenuController::LevelSelection = false;
-    game::MainMenuController::qualityFixedForRun = false;
-    game::MainMenuController::frameHeightFixedForRun = false;
     game::loading::splashShownOnce = true;
-    game::ConsentScript::startedThisRun = false;
     engine::Prefs::SetInt("showConsent", 1);
     content::RegisterScenes(*engine_);
     // The first start writes a fresh save file and resets the unlock counters:
     // done here, so the counters a test stores afterwards are the ones it meant.
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(1);
   }
-  void TearDown() override {
-    game::MainMenuController::modeType = 0;
-    game::MainMenuController::LevelSelection = false;
-    game::loading::splashShownOnce = false;
-    game::ConsentScript::startedThisRun = false;
-    EngineTest::TearDown();
-  }
   game::MainMenuController* LoadMenu(int frames = 4) {
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(frames);
     return game::MainMenuController::instance;
   }

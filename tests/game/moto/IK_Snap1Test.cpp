@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/LevelSets.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
@@ -154,7 +155,7 @@ class StuntParkCrashTest : public MotoTest {
     content::RegisterScenes(*engine_);
   }
   Motorcycle_Controller* Park() {
-    engine_->LoadScene(content::kStuntParkScene);
+    engine_->LoadScene(game::kStuntParkScene);
     Frames(60);
     return engine::FindObjectOfType<Motorcycle_Controller>();
   }

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Camera.h"
+#include "game/LevelSets.h"
 #include "game/moto/CameraFollow2D.h"
 #include "game/moto/IK_Snap1.h"
 #include "game/moto/Motorcycle_Controller.h"
@@ -69,7 +70,7 @@ TEST_F(MotoHooksTest, AnExplosionTouchedByTheMotorcycleKillsItsRider) {
 
 TEST_F(MotoHooksTest, TheHopButtonReachesTheBikeOnceWithinItsDelay) {
   content::RegisterScenes(*engine_);
-  engine_->LoadScene(content::kStuntParkScene);
+  engine_->LoadScene(game::kStuntParkScene);
   Frames(30);
   auto* panel = engine::FindObjectOfType<game::UIUICotroller>();
   auto* mc = engine::FindObjectOfType<Motorcycle_Controller>();
@@ -130,7 +131,7 @@ TEST_F(MotoHooksTest, TheTiltOrbitTurnsWithinItsLimits) {
 
 TEST_F(MotoHooksTest, TheParkBurnsNoFuel) {
   content::RegisterScenes(*engine_);
-  engine_->LoadScene(content::kStuntParkScene);
+  engine_->LoadScene(game::kStuntParkScene);
   Frames(30);
   auto* fuel = engine::FindObjectOfType<game::FuelSystem>();
   ASSERT_NE(fuel, nullptr);
@@ -143,7 +144,7 @@ TEST_F(MotoHooksTest, TheParkBurnsNoFuel) {
 
 TEST_F(MotoHooksTest, TheParkFinishCompletesTheRunAndFreezesTheBike) {
   content::RegisterScenes(*engine_);
-  engine_->LoadScene(content::kStuntParkScene);
+  engine_->LoadScene(game::kStuntParkScene);
   Frames(30);
   auto* mc = engine::FindObjectOfType<Motorcycle_Controller>();
   engine::GameObject* line = engine_->Find("FinishLine");

@@ -88,8 +88,8 @@ TEST_F(RewardTimerTest, AWatchedVideoPaysTheExtraCoinsOnce) {
   EXPECT_EQ(Stat(SaveDocument(), "Coins"), "1300");
 
   // A second finished video for the same popup pays nothing.
-  ads_->rewardedVideoType = AdsManager::RewardedVideoType::LevelCompleteMultiplyCoins;
-  ads_->RewardedAdCompletedCallback();
+  timer_->ShowReward();
+  admob_->Complete(AdResult::Finished);
   timer_->GiveRewardOnComplete();
   EXPECT_EQ(Coins(), 1300);
 }

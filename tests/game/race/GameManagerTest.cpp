@@ -41,12 +41,6 @@ class GameManagerTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameManager::levelsPlayed = 0;
-    GameManager::NumberOfRevivals = 0;
-    game::MainMenuController::modeType = 0;
-    PlayerMove::score = 0;
-    PlayerMove::crashed = false;
-    PlayerMove::crash = false;
     analytics = std::make_shared<game::RecordingAnalytics>();
     game::Analytics::SetLogger(analytics);
     eco = std::make_shared<game::GameEconomy>();
@@ -182,7 +176,7 @@ TEST_F(GameManagerTest, EverySetCountsDownThenRunsTheClockAndTheHudCallsIt) {
     GameManager::levelsPlayed = c.levelsPlayed;
     GameManager* gm = Race();
     ASSERT_EQ(gm->levelModes, c.type);
-    auto* ui = game::UIController::instance;
+    auto* ui = game::UIController::instance.get();
     Frames(3);
     EXPECT_FALSE(PlayerMove::isControllable) << c.levelText;
     auto call = [ui] {
@@ -224,7 +218,7 @@ TEST_F(GameManagerTest, ThirdSetRecordsItsOwnBestTimeAndTheResultReadsIt) {
 TEST_F(GameManagerTest, ABystanderComboStillOpenAtTheFinishIsPaidWithTheRace) {
   GameManager* gm = Race();
   Frames(1);
-  auto* ui = game::UIController::instance;
+  auto* ui = game::UIController::instance.get();
   eco->userstats.User_Coins(0);
   gm->gameplayCoinsCollected = 10;
   ui->Npc_hit_counter("Oops ");
@@ -362,7 +356,7 @@ TEST_F(GameManagerTest, TimeUpFinishesTheVehicleAndOffersTheRestartOnly) {
   EXPECT_FALSE(gm->timerEnabled);
   ASSERT_TRUE(gm->mainPlayer);
   EXPECT_TRUE(gm->mainPlayer->isFinshed);
-  auto* ui = game::UIController::instance;
+  auto* ui = game::UIController::instance.get();
   EXPECT_TRUE(ui->restartGameOver_Panel->ActiveSelf());
   EXPECT_FALSE(ui->goToCheckpoint_RewardedVideoPanel->ActiveSelf());
   EXPECT_TRUE(ui->FailedTimesUp->ActiveSelf());

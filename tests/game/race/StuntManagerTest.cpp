@@ -49,6 +49,10 @@ class StuntManagerTest : public testsupport::EngineTest {
     detectorCollider_->isTrigger = true;
     sm_ = detector->AddComponent<StuntManager>();
     Frames(2);
+    // No countdown: the vehicle makes its ground test from the first physics step.
+    gm_->StopCoroutine("StartRace");
+    PlayerMove::isControllable = true;
+    Frames(3);
   }
 
   void Touch(int box) {
@@ -115,24 +119,32 @@ TEST_F(StuntManagerTest, HalfAFlipFinishesOnTheNextJump) {
 
 // The real arrangement: turning the vehicle once about its side axis through the
 // frame that rides with it sweeps the detector through every box.
+// A turn made on the water (a hull rolling over on it) is no flip.
 TEST_F(StuntManagerTest, OneFullTurnAboutTheSideAxisIsOneFlip) {
   struct Case {
     float degreesPerFrame;
+    float height;  // of the vehicle above the water
     int front, back;
   };
-  for (Case c : {Case{4.0f, 200, 0}, Case{-4.0f, 0, 200}, Case{9.0f, 200, 0}}) {
+  const Case cases[] = {{4.0f, 10.0f, 200, 0},
+                        {-4.0f, 10.0f, 0, 200},
+                        {9.0f, 10.0f, 200, 0},
+                        {4.0f, 0.15f, 0, 0},
+                        {-4.0f, 0.15f, 0, 0}};
+  for (Case c : cases) {
     engine_ = &engine::Engine::Reset();
     ridertest::ResetRaceSwitches();
+    ridertest::Water();
     BuildRace();
     const int frames = static_cast<int>(360.0f / std::abs(c.degreesPerFrame));
     for (int i = 0; i < frames + 10; ++i) {
       const float angle = c.degreesPerFrame * static_cast<float>(std::min(i, frames));
-      v_.root->transform()->SetPosition({0.0f, 10.0f, 0.2f * float(i)});
+      v_.root->transform()->SetPosition({0.0f, c.height, 0.2f * float(i)});
       v_.root->transform()->SetEulerAngles({angle, 0.0f, 0.0f});
       Frames(1);
     }
-    EXPECT_EQ(ui_->frontflipScore, c.front) << c.degreesPerFrame;
-    EXPECT_EQ(ui_->backflipScore, c.back) << c.degreesPerFrame;
+    EXPECT_EQ(ui_->frontflipScore, c.front) << c.degreesPerFrame << " at " << c.height;
+    EXPECT_EQ(ui_->backflipScore, c.back) << c.degreesPerFrame << " at " << c.height;
   }
 }
 

@@ -33,11 +33,6 @@ class UIControllerTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameManager::levelsPlayed = 0;
-    GameManager::NumberOfRevivals = 0;
-    game::MainMenuController::modeType = 0;
-    game::MainMenuController::LevelSelection = false;
-    PlayerMove::score = 0;
     analytics = std::make_shared<game::RecordingAnalytics>();
     game::Analytics::SetLogger(analytics);
     eco = std::make_shared<game::GameEconomy>();

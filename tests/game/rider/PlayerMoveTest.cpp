@@ -66,6 +66,43 @@ TEST_F(PlayerMoveTest, GroundTestSeesTheWaterJustBelowTheHullOnly) {
   }
 }
 
+// The ground test looks straight down: a hull tilted or upside down on the water is
+// on it (no flip torque), and only a hull clear of the water is in the air.
+TEST_F(PlayerMoveTest, TheGroundTestLooksStraightDownWhateverTheHullsTilt) {
+  struct Case {
+    const char* what;
+    float height;
+    engine::Vec3 euler;
+    bool ground;
+  };
+  const Case cases[] = {
+      {"level on the water", 0.15f, {0, 0, 0}, true},
+      {"nose up 75 degrees on the water", 0.15f, {-75, 0, 0}, true},
+      {"nose down 75 degrees on the water", 0.15f, {75, 0, 0}, true},
+      {"upside down on the water", 0.15f, {0, 0, 180}, true},
+      {"on its side on the water", 0.15f, {0, 0, 90}, true},
+      {"standing on its tail in the water", 1.3f, {-90, 0, 0}, true},
+      {"nose down, its nose half a metre above the water", 1.9f, {90, 0, 0}, false},
+      {"nose up in the air", 4.0f, {-75, 0, 0}, false},
+      {"upside down in the air", 4.0f, {180, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    engine_ = &engine::Engine::Reset();
+    ridertest::Water();
+    ridertest::Vehicle v = ridertest::MakeVehicle({0.0f, c.height, 0.0f});
+    v.root->transform()->SetEulerAngles(c.euler);
+    Frames(1);
+    engine::Input::SetVirtualAxis("Horizontal", 1.0f);
+    Frames(1);
+    engine::Physics::SyncTransforms();
+    v.body->state() = {};
+    v.move->FixedUpdate();
+    EXPECT_EQ(v.move->GroundTest(), c.ground) << c.what;
+    EXPECT_EQ(v.move->inAir, !c.ground) << c.what;
+    EXPECT_EQ(v.body->state().torque.x != 0.0f, !c.ground) << c.what << ": flip torque";
+  }
+}
+
 TEST_F(PlayerMoveTest, DrivingModel) {
   const float dt = engine::Time::fixedDeltaTime();
   struct Case {
@@ -186,6 +223,37 @@ TEST_F(PlayerMoveTest, CrashIsHandedOverOncePerCrash) {
   int offers = 0;
   for (const auto& l : logLines_) offers += l == "Restart On crash";
   EXPECT_EQ(offers, 1);
+}
+
+// Capsized on the water the throttle cannot right the hull: after two seconds the run
+// ends as a crash, through the normal crash flow (the restart offer before a checkpoint).
+TEST_F(PlayerMoveTest, LyingCapsizedOnTheWaterForTwoSecondsIsACrash) {
+  struct Case {
+    const char* what;
+    float height;
+    engine::Vec3 euler;
+    float seconds;
+    bool crash;
+  };
+  const Case cases[] = {
+      {"upside down on the water, 2.2 s", 0.25f, {0, 0, 180}, 2.2f, true},
+      {"on its side on the water, 2.2 s", 0.7f, {0, 0, 90}, 2.2f, true},
+      {"upside down on the water, 1.8 s", 0.25f, {0, 0, 180}, 1.8f, false},
+      {"upright on the water, 3 s", 0.25f, {0, 0, 0}, 3.0f, false},
+      {"upside down falling through the air, 2.2 s", 60.0f, {0, 0, 180}, 2.2f, false},
+  };
+  for (const Case& c : cases) {
+    engine_ = &engine::Engine::Reset();
+    ridertest::ResetRaceSwitches();
+    logLines_.clear();
+    Rigged r = MakeRigged(*engine_);
+    r.v.root->transform()->SetPosition({0.0f, c.height, 0.0f});
+    r.v.root->transform()->SetEulerAngles(c.euler);
+    Frames(static_cast<int>(c.seconds * 120.0f));
+    EXPECT_EQ(PlayerMove::crash, c.crash) << c.what;
+    EXPECT_EQ(PlayerMove::crashed, c.crash) << c.what;
+    EXPECT_EQ(Logged("Restart On crash"), c.crash) << c.what;
+  }
 }
 
 TEST_F(PlayerMoveTest, ADeathTriggerContactKillsTheRider) {

@@ -82,17 +82,24 @@ TEST_F(AdsManagerTest, OfflineShowsNothing) {
   EXPECT_TRUE(admob->calls.empty());
 }
 
-TEST_F(AdsManagerTest, OnlyAFinishedVideoGrantsItsReward) {
+TEST_F(AdsManagerTest, OnlyAFinishedVideoCallsTheRequestersRewardOperationOnce) {
   admob->rewardedReady = true;
-  ads->rewardedVideoType = AdsManager::RewardedVideoType::Revive;
+  int granted = 0;
+  ads->RequestReward(AdsManager::RewardedVideoType::Revive, [&granted] { ++granted; });
   ASSERT_TRUE(ads->ShowRewardedVideo(0));
   admob->Complete(AdResult::Skipped);
   EXPECT_FALSE(Logged("Reward Given"));
+  EXPECT_EQ(granted, 0);
   EXPECT_EQ(ads->rewardedVideoType, AdsManager::RewardedVideoType::Revive);
   ASSERT_TRUE(ads->ShowRewardedVideo(0));
   admob->Complete(AdResult::Finished);
   EXPECT_TRUE(Logged("Reward Given"));
+  EXPECT_EQ(granted, 1);
   EXPECT_EQ(ads->rewardedVideoType, AdsManager::RewardedVideoType::None);
+  // The reward was paid: a further finished video that nobody asked for pays nothing.
+  ASSERT_TRUE(ads->ShowRewardedVideo(0));
+  admob->Complete(AdResult::Finished);
+  EXPECT_EQ(granted, 1);
 }
 
 TEST_F(AdsManagerTest, SecondOrchestratorRemovesItself) {

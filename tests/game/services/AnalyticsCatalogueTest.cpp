@@ -12,6 +12,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/progress/PrefKeys.h"
@@ -358,7 +359,7 @@ TEST_F(AnalyticsCatalogueTest, MenuFlowsSendTheirEvents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game::loading::splashShownOnce = true;
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(120);
     ASSERT_NE(MainMenuController::instance, nullptr);
     analytics->events.clear();
@@ -381,7 +382,7 @@ TEST_F(AnalyticsCatalogueTest, TheStartUpNetworkCheckNamesTheReachability) {
     SCOPED_TRACE(c.value);
     engine::Application::SetInternetReachability(c.state);
     game::loading::splashShownOnce = false;
-    engine_->LoadScene(content::kMenuScene);
+    engine_->LoadScene(game::kMenuScene);
     Frames(1);
     analytics->events.clear();
     // The splash's try-again button runs the check.

@@ -37,7 +37,7 @@ class AppExitScriptTest : public testsupport::EngineTest {
   AppExitScript* prompt = nullptr;
 };
 
-TEST_F(AppExitScriptTest, BackKeyOpensThePromptAndIsIgnoredWhileItIsOpen) {
+TEST_F(AppExitScriptTest, BackKeyOpensThePromptAndTheNextOneAnswersNo) {
   BackKey();
   EXPECT_TRUE(prompt->PanelShowed);
   EXPECT_TRUE(panel->ActiveSelf());
@@ -45,10 +45,11 @@ TEST_F(AppExitScriptTest, BackKeyOpensThePromptAndIsIgnoredWhileItIsOpen) {
   EXPECT_TRUE(Logged("Show Exit ad here"));
   logLines_.clear();
   BackKey();
-  EXPECT_TRUE(prompt->PanelShowed);
+  EXPECT_FALSE(prompt->PanelShowed);
+  EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_FALSE(Logged("Show Exit ad here"));
+  EXPECT_FALSE(engine::Application::quitRequested());
   // Closing gives back the time scale found at the first press, not the frozen one.
-  prompt->Btn_No();
   Frames(2);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }

@@ -6,13 +6,12 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScreenCapture.h"
 #include "engine/render/Picture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
-#include "game/race_ui/UIController.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/DesktopShareSheet.h"
 #include "game/services/RecordingAnalytics.h"
@@ -147,10 +146,7 @@ TEST_F(ShareScreenShotTest, PortraitCaptureStaysInsideTheFrame) {
 }
 
 TEST_F(ShareScreenShotTest, ShareWritesThePictureAndSharesItWithTheMessage) {
-  engine::GameObject* hud = engine::GameObject::Create("Hud");
-  auto* ui = hud->AddComponent<game::UIController>();
-  ui->finalTimeText = engine::GameObject::Create("Time")->AddComponent<engine::Text>();
-  ui->finalTimeText->text = "00:41:123";
+  sharer->finalTimeText = [] { return std::string("00:41:123"); };
   sharer->linkShare = "https://example.org/flume";
   Capture(320, 180);
   Frames(70);

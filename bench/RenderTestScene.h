@@ -3,7 +3,7 @@
 // A stand-in race course for the renderer's tests and benchmark: a few hundred
 // primitives laid out like a descending water channel with ramps, walls, props,
 // a rider on a vehicle, a tube slide made from a custom mesh, a camera and a sun.
-// Header-only so tests/ and bench/ can share it without a library of their own.
+// Header-only so the benchmark and the tests can share it without a library of their own.
 
 #include <cmath>
 #include <memory>

@@ -25,7 +25,7 @@ constexpr long long kDay = 86400;
 
 // The daily reward on a small panel over a seven-day cycle worth 100..700 coins and
 // 0..6 gems, with the clock pinned and moved by hand.
-class DailyReweredTest : public progresstest::ProgressTest {
+class DailyRewaredTest : public progresstest::ProgressTest {
  protected:
   void SetUp() override {
     ProgressTest::SetUp();
@@ -106,7 +106,7 @@ class DailyReweredTest : public progresstest::ProgressTest {
   engine::Image* readyMark_ = nullptr;
 };
 
-TEST_F(DailyReweredTest, FirstStartOpensThePanelWithTheFirstReward) {
+TEST_F(DailyRewaredTest, FirstStartOpensThePanelWithTheFirstReward) {
   DailyRewared* d = Make(DailyRewaredPattern::System_1);
   EXPECT_TRUE(d->dailyRewardPanel->ActiveSelf());
   EXPECT_EQ(Prefs::GetInt(K::FirstDailyReward), 1);
@@ -129,7 +129,7 @@ TEST_F(DailyReweredTest, FirstStartOpensThePanelWithTheFirstReward) {
 
 // Claiming every day for two weeks, with the menu opened three times a day: the
 // offered reward depends on the pattern, never on how often the panel opened.
-TEST_F(DailyReweredTest, FourteenDaysUnderEachPattern) {
+TEST_F(DailyRewaredTest, FourteenDaysUnderEachPattern) {
   struct Case {
     DailyRewaredPattern pattern;
     std::vector<int> offered;
@@ -161,7 +161,7 @@ TEST_F(DailyReweredTest, FourteenDaysUnderEachPattern) {
   }
 }
 
-TEST_F(DailyReweredTest, TheNextRewardIsDueExactlyOneDayAfterTheClaim) {
+TEST_F(DailyRewaredTest, TheNextRewardIsDueExactlyOneDayAfterTheClaim) {
   DailyRewared* d = Make(DailyRewaredPattern::System_1);
   d->ClaimDailyReward(0);
   EXPECT_EQ(Coins(), 100);
@@ -187,7 +187,7 @@ TEST_F(DailyReweredTest, TheNextRewardIsDueExactlyOneDayAfterTheClaim) {
   EXPECT_FALSE(d->AfterClaimText->ActiveSelf());
 }
 
-TEST_F(DailyReweredTest, TheReadyMarkShowsOnlyWhileARewardIsDue) {
+TEST_F(DailyRewaredTest, TheReadyMarkShowsOnlyWhileARewardIsDue) {
   DailyRewared* d = Make(DailyRewaredPattern::System_1);
   d->ClaimDailyReward(0);
   // A menu built afresh has the mark on until the component says otherwise.
@@ -202,7 +202,7 @@ TEST_F(DailyReweredTest, TheReadyMarkShowsOnlyWhileARewardIsDue) {
   EXPECT_TRUE(readyMark_->IsEnabled());
 }
 
-TEST_F(DailyReweredTest, TheVideoClaimPaysTwiceTheCoinsOnlyWhenARewardIsDue) {
+TEST_F(DailyRewaredTest, TheVideoClaimPaysTwiceTheCoinsOnlyWhenARewardIsDue) {
   Prefs::SetInt(K::FirstDailyReward, 1);
   Prefs::SetString(K::M_time, now_.AddSeconds(-kDay).ToString());
   Prefs::SetInt(K::M_Day, 2);
@@ -221,7 +221,7 @@ TEST_F(DailyReweredTest, TheVideoClaimPaysTwiceTheCoinsOnlyWhenARewardIsDue) {
   EXPECT_EQ(Gems(), 2);
 }
 
-TEST_F(DailyReweredTest, AStoredClaimMomentThatCannotBeTrustedCountsAsNeverClaimed) {
+TEST_F(DailyRewaredTest, AStoredClaimMomentThatCannotBeTrustedCountsAsNeverClaimed) {
   struct Case {
     std::string stored;
     const char* logged;
@@ -248,7 +248,7 @@ TEST_F(DailyReweredTest, AStoredClaimMomentThatCannotBeTrustedCountsAsNeverClaim
   }
 }
 
-TEST_F(DailyReweredTest, MissedDaysAndStoredCountersUnderEachPattern) {
+TEST_F(DailyRewaredTest, MissedDaysAndStoredCountersUnderEachPattern) {
   struct Case {
     const char* name;
     DailyRewaredPattern pattern;
@@ -289,7 +289,7 @@ TEST_F(DailyReweredTest, MissedDaysAndStoredCountersUnderEachPattern) {
   }
 }
 
-TEST_F(DailyReweredTest, ClaimingTheLastRewardStartsTheCycleOver) {
+TEST_F(DailyRewaredTest, ClaimingTheLastRewardStartsTheCycleOver) {
   Prefs::SetInt(K::FirstDailyReward, 1);
   Prefs::SetString(K::M_time, now_.AddSeconds(-kDay).ToString());
   Prefs::SetInt(K::M_Day, 6);
@@ -306,7 +306,7 @@ TEST_F(DailyReweredTest, ClaimingTheLastRewardStartsTheCycleOver) {
   EXPECT_EQ(d->currentRewardID, 1);
 }
 
-TEST_F(DailyReweredTest, TheCountdownRunsInRealTimeAndOffersTheNextRewardOnceAtZero) {
+TEST_F(DailyRewaredTest, TheCountdownRunsInRealTimeAndOffersTheNextRewardOnceAtZero) {
   DailyRewared* d = Make(DailyRewaredPattern::System_1);
   d->ClaimDailyReward(0);
   engine::Time::SetTimeScale(0.0f);
@@ -340,14 +340,14 @@ TEST_F(DailyReweredTest, TheCountdownRunsInRealTimeAndOffersTheNextRewardOnceAtZ
   engine::Time::SetTimeScale(1.0f);
 }
 
-TEST_F(DailyReweredTest, RemainingTextNeverGoesBelowZero) {
+TEST_F(DailyRewaredTest, RemainingTextNeverGoesBelowZero) {
   EXPECT_EQ(DailyRewared::RemainingText(86399), "23:59:59");
   EXPECT_EQ(DailyRewared::RemainingText(3723), "01:02:03");
   EXPECT_EQ(DailyRewared::RemainingText(0), "00:00:00");
   EXPECT_EQ(DailyRewared::RemainingText(-5), "00:00:00");
 }
 
-TEST_F(DailyReweredTest, AnEmptyCycleSwitchesTheDailyRewardOff) {
+TEST_F(DailyRewaredTest, AnEmptyCycleSwitchesTheDailyRewardOff) {
   eco_->daily_Rewards.clear();
   DailyRewared* d = Make(DailyRewaredPattern::System_2);
   EXPECT_TRUE(Logged("the reward cycle is empty"));

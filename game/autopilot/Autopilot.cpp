@@ -1,4 +1,4 @@
-#include "game/race/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +35,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
-// Arrived: within about five degrees and nearly at rest.
-constexpr float kSettledAngle = 0.09f;
-constexpr float kSettledRate = 0.6f;
-// The share of the learnt pitch acceleration the plans count on.
-constexpr float kAccelShare = 0.8f;
-// Rate wanted per radian still to go, near the target.
-constexpr float kNearGain = 5.0f;
 // The flip input is full for this long before a rate change is trusted as a sample.
 constexpr float kLearnWindow = 0.1f;
 
@@ -53,88 +45,6 @@ double LastFixedStepTime() {
 }
 
 }  // namespace
-
-int AutopilotCourseMask() {
-  using engine::LayerMask;
-  return ~(LayerMask::Bit(LayerMask::IgnoreRaycast) | LayerMask::Bit(LayerMask::Motorcycle) |
-           LayerMask::Bit(LayerMask::Ragdoll) | LayerMask::Bit(LayerMask::LevelTriggers) |
-           LayerMask::Bit(LayerMask::Stunts));
-}
-
-float WrapAngle(float a) {
-  while (a > kTwoPi * 0.5f) a -= kTwoPi;
-  while (a <= -kTwoPi * 0.5f) a += kTwoPi;
-  return a;
-}
-
-// ---------------------------------------------------------------- forecast
-
-LandingForecast ForecastLanding(const Vec3& position, const Vec3& velocity, const Vec3& gravity,
-                                float clearance, int layerMask, float horizon) {
-  LandingForecast f;
-  constexpr float dt = 0.02f;
-  // Looking down from a little above the arc keeps the ray under tube roofs
-  // and still catches a surface the arc passes into between two points.
-  constexpr float lookFrom = 1.0f;
-  for (float t = dt; t <= horizon; t += dt) {
-    const Vec3 q = position + velocity * t + gravity * (0.5f * t * t);
-    const float drop = std::max(0.0f, -(velocity.y + gravity.y * t) * dt);
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(q + Vec3(0.0f, lookFrom, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit,
-                                  lookFrom + clearance + drop, layerMask,
-                                  engine::QueryTriggerInteraction::Ignore))
-      continue;
-    f.found = true;
-    f.seconds = t;
-    f.point = hit.point;
-    f.surfacePitch = std::atan2(-hit.normal.z, hit.normal.y);
-    f.deadly = hit.collider && hit.collider->gameObject()->CompareTag("DeathTrigger");
-    return f;
-  }
-  return f;
-}
-
-// ---------------------------------------------------------------- pitch planning
-
-float PitchPlanner::Steer(float pitch, float rate, float target) const {
-  const float a = std::max(0.1f, pitchAccel * kAccelShare);
-  const float e = target - pitch;
-  // The fastest rate from which full counter-input still stops at the target;
-  // close by, a gentler one, so the nose does not buzz about the target.
-  float wanted =
-      std::min({std::sqrt(2.0f * a * std::fabs(e)), kNearGain * std::fabs(e), maxRate * 0.95f});
-  if (e < 0.0f) wanted = -wanted;
-  // Close the rate gap within a few physics steps.
-  const float u = (wanted - rate) / (a * step * 3.0f);
-  return std::clamp(u, -1.0f, 1.0f);
-}
-
-float PitchPlanner::SettleTime(float pitch, float rate, float target, float limit) const {
-  float t = 0.0f;
-  while (t <= limit) {
-    if (std::fabs(target - pitch) < kSettledAngle && std::fabs(rate) < kSettledRate) return t;
-    rate = std::clamp(rate + Steer(pitch, rate, target) * pitchAccel * kAccelShare * step, -maxRate,
-                      maxRate);
-    pitch += rate * step;
-    t += step;
-  }
-  return std::numeric_limits<float>::infinity();
-}
-
-FlipPlan PlanFlips(const PitchPlanner& planner, float pitch, float rate, float takeoffPitch,
-                   float surfacePitch, float secondsLeft, int direction, int maxTurns) {
-  // The landing attitude in the same turn as the take-off.
-  const float base = surfacePitch + kTwoPi * std::round((takeoffPitch - surfacePitch) / kTwoPi);
-  const float dir = direction >= 0 ? 1.0f : -1.0f;
-  for (int k = maxTurns; k >= 0; --k) {
-    const float target = base + dir * kTwoPi * static_cast<float>(k);
-    if (planner.SettleTime(pitch, rate, target, secondsLeft) <= secondsLeft) return {k, target};
-  }
-  // Nothing fits: land in whichever upright attitude is closest.
-  const float nearest = base + kTwoPi * std::round((pitch - base) / kTwoPi);
-  const int turns = static_cast<int>(std::lround(std::fabs(nearest - base) / kTwoPi));
-  return {turns, nearest};
-}
 
 // ---------------------------------------------------------------- driving
 

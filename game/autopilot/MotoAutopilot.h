@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/core/Transform.h"
-#include "game/race/Autopilot.h"
+#include "game/autopilot/LandingForecast.h"
+#include "game/autopilot/PitchPlanner.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/ScreenCapture.h"
+#include "engine/render/ScreenCapture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/race/Autopilot.h"
+#include "game/autopilot/Autopilot.h"
 
 #include <gtest/gtest.h>
 

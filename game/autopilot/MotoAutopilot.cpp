@@ -1,4 +1,4 @@
-#include "game/moto/MotoAutopilot.h"
+#include "game/autopilot/MotoAutopilot.h"
 
 #include <cmath>
 
@@ -29,28 +29,10 @@ float MotoAutopilot::PitchOf(const Vec3& right) { return std::atan2(right.y, rig
 
 LandingForecast MotoAutopilot::ForecastLanding(const Vec3& position, const Vec3& velocity,
                                                float clearance) {
-  LandingForecast f;
-  constexpr float dt = 0.02f;
-  constexpr float horizon = 4.0f;
-  constexpr float lookFrom = 1.0f;
-  const Vec3 g = engine::Physics::gravity();
-  for (float t = dt; t <= horizon; t += dt) {
-    const Vec3 q = position + velocity * t + g * (0.5f * t * t);
-    const float drop = std::max(0.0f, -(velocity.y + g.y * t) * dt);
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(q + Vec3(0.0f, lookFrom, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit,
-                                  lookFrom + clearance + drop, AutopilotCourseMask(),
-                                  engine::QueryTriggerInteraction::Collide))
-      continue;
-    f.found = true;
-    f.seconds = t;
-    f.point = hit.point;
-    // Nose-up positive for a surface that climbs along +X.
-    f.surfacePitch = std::atan2(-hit.normal.x, hit.normal.y);
-    f.deadly = hit.collider && hit.collider->gameObject()->CompareTag("DeathTrigger");
-    return f;
-  }
-  return f;
+  // The park's ramps are trigger-free solids seen side on: forward is +X.
+  const LandingLook look{engine::QueryTriggerInteraction::Collide, 0};
+  return game::ForecastLanding(position, velocity, engine::Physics::gravity(), clearance,
+                               AutopilotCourseMask(), 4.0f, look);
 }
 
 void MotoAutopilot::Release() {

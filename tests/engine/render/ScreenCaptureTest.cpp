@@ -4,8 +4,8 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/ScreenCapture.h"
 #include "engine/render/Picture.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/ui/Texture.h"
 #include "tests/support/EngineFixture.h"
 

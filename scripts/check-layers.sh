@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Fails on an #include that runs against the layer order of docs/architecture.md:
+#   app > content > game > engine, and inside engine
+#   window > render > fx physics spline tween > animation audio input scene ui > platform > core
+# A folder includes its own headers and those of lower layers only. bench/ and tests/
+# sit on top, but bench/ never includes from tests/. The libraries behind the engine
+# (SDL, Bullet, OpenGL) are included only inside engine/.
+#   scripts/check-layers.sh [ROOT]   (default: the repository this script is in)
+set -euo pipefail
+root="${1:-$(dirname "$0")/..}"
+cd "$root"
+
+# One pass over every include line (file:line:text) in awk.
+find engine game content app bench tests \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+  xargs -0 grep -nH '^[[:space:]]*#[[:space:]]*include' |
+  awk -F: '
+    BEGIN {
+      split("engine game content app bench tests", tops, " ")
+      for (i in tops) top[tops[i]] = i + 0
+      n = split("core:0 platform:1 animation:2 audio:2 input:2 scene:2 ui:2 fx:3 physics:3 spline:3 tween:3 render:4 window:5", e, " ")
+      for (i = 1; i <= n; i++) { split(e[i], kv, ":"); eng[kv[1]] = kv[2] }
+      problems = 0
+    }
+    function fail(msg) { print "check-layers: " msg > "/dev/stderr"; problems++ }
+    {
+      file = $1; line = $2; text = $0; sub(/^[^:]*:[^:]*:/, "", text)
+      split(file, fp, "/"); from = fp[1]
+      if (match(text, /<(SDL|bt|Bullet|LinearMath|epoxy|GL\/)[^>]*>/)) {
+        if (from != "engine" && from != "tests" && file != "bench/physics.cpp")
+          fail(file ":" line " includes a library the engine wraps: go through engine/")
+        next
+      }
+      if (!match(text, /"[^"]+"/)) next
+      target = substr(text, RSTART + 1, RLENGTH - 2)
+      split(target, tp, "/"); to = tp[1]
+      if (!(to in top)) next
+      if (from == "bench" && to == "tests") {
+        fail(file ":" line " includes " target ": benchmarks do not build on test code"); next
+      }
+      if (top[to] > top[from]) { fail(file ":" line " includes " target ": " from " sits below " to); next }
+      if (from != "engine" || to != "engine" || fp[2] == tp[2]) next
+      if (!(fp[2] in eng)) { fail(file ": engine/" fp[2] " is not in the documented layer order"); next }
+      if (!(tp[2] in eng)) { fail(file ":" line " includes " target ": engine/" tp[2] " is not in the documented layer order"); next }
+      if (eng[tp[2]] >= eng[fp[2]])
+        fail(file ":" line " includes " target ": engine/" fp[2] " may include only layers below it")
+    }
+    END {
+      if (problems > 0) { print "check-layers: " problems " include(s) against the layer order" > "/dev/stderr"; exit 1 }
+      print "check-layers: every include follows the layer order"
+    }'
