@@ -18,6 +18,7 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/QualityProfile.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/render/ScreenEffects.h"
@@ -30,30 +31,6 @@
 namespace engine {
 
 namespace {
-
-// What each quality level costs: the offscreen picture's share of the window, edge
-// smoothing (multisampling or the screen-pass filter) and the shading detail.
-struct QualityProfile {
-  float resolutionScale;
-  int samples;
-  bool smoothing;
-  int detail;
-};
-// Multisampling is supported by the offscreen target, but on Mesa's software renderer
-// 4x samples doubled the frame, so every level smooths edges in the screen pass instead.
-// The offscreen target can multisample, but no level asks for it: on Mesa's software
-// renderer 4x samples doubled the frame time, so Medium and High smooth edges in the
-// screen pass instead.
-constexpr QualityProfile kProfiles[] = {
-    {0.5f, 1, false, 0},  // Low
-    {0.75f, 1, true, 1},  // Medium
-    {1.0f, 1, true, 2},   // High
-};
-
-const QualityProfile& ProfileFor(int level) {
-  const int last = static_cast<int>(std::size(kProfiles)) - 1;
-  return kProfiles[std::clamp(level, 0, last)];
-}
 
 // Shown when the scene has no Light: high, behind the usual camera's left shoulder.
 const Vec3 kDefaultSunDirection = glm::normalize(Vec3(-0.35f, 0.8f, -0.5f));

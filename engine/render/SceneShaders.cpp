@@ -107,7 +107,10 @@ void main() {
   vec3 base = vColor.rgb;
   float shine = 0.12;
   float hardness = 24.0;
-#if WATER
+#if WATER && DETAIL == 0
+  // Low quality: calm water, one flat sheen instead of ripples and glints.
+  shine = 0.05;
+#elif WATER
   {
     vec2 p = vUv * 6.2831853;
     float w = Ripples(p);
