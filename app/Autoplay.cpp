@@ -385,23 +385,7 @@ int RaceToScreenshot(const Options& options, const SetChoice& choice, WindowedGa
   engine::Engine::Get().LoadScene(choice.scene);
   game::Autopilot pilot;
   const int frames = std::max(1, static_cast<int>(options.exitAfter.value_or(1.0) / kFrameTime));
-  engine::Picture last;
-  bool captureNow = false;
-  loop.AddBeforePresent([&] {
-    if (captureNow) last = g.window().Capture();
-  });
-  for (int i = 1; i <= frames; ++i) {
-    pilot.Drive();
-    captureNow = i == frames;
-    if (!loop.Step()) break;
-  }
-  if (last.empty() || !engine::SavePng(last, *options.screenshot)) {
-    std::cerr << "flume: no screenshot saved to " << *options.screenshot << '\n';
-    return 1;
-  }
-  std::cout << "screenshot " << last.width << "x" << last.height << " saved to "
-            << *options.screenshot << '\n';
-  return 0;
+  return StepAndSaveFrame(loop, g.window(), frames, *options.screenshot, [&] { pilot.Drive(); });
 }
 
 }  // namespace

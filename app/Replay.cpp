@@ -75,22 +75,7 @@ int Play(const Options& options, WindowedGame& g, game::RaceReplay& replay) {
   loop.SetFixedFrameTime(1.0f / 60.0f);
   loop.SetPacing(false);
   const int frames = std::max(1, static_cast<int>(options.exitAfter.value_or(1.0) * 60.0));
-  engine::Picture last;
-  bool captureNow = false;
-  loop.AddBeforePresent([&] {
-    if (captureNow) last = g.window().Capture();
-  });
-  for (int i = 1; i <= frames; ++i) {
-    captureNow = i == frames;
-    if (!loop.Step()) break;
-  }
-  if (last.empty() || !engine::SavePng(last, *options.screenshot)) {
-    std::cerr << "flume: no screenshot saved to " << *options.screenshot << '\n';
-    return 1;
-  }
-  std::cout << "screenshot " << last.width << "x" << last.height << " saved to "
-            << *options.screenshot << '\n';
-  return 0;
+  return StepAndSaveFrame(loop, g.window(), frames, *options.screenshot);
 }
 
 }  // namespace

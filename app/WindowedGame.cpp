@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -35,25 +36,15 @@
 
 namespace app {
 
-namespace {
-
-constexpr float kScreenshotStep = 1.0f / 60.0f;
-constexpr double kDefaultScreenshotSeconds = 1.0;
-// Frames before the benchmark starts counting: shader builds and first uploads.
-constexpr int kBenchWarmUpFrames = 10;
-
-int RunScreenshot(engine::PlatformLoop& loop, engine::Window& window, const std::string& path,
-                  double seconds) {
-  // Fixed steps, so the picture is the same however fast the machine draws.
-  loop.SetFixedFrameTime(kScreenshotStep);
-  loop.SetPacing(false);
-  const int frames = std::max(1, static_cast<int>(std::ceil(seconds / kScreenshotStep - 1e-6)));
+int StepAndSaveFrame(engine::PlatformLoop& loop, engine::Window& window, int frames,
+                     const std::string& path, const std::function<void()>& beforeEachStep) {
   engine::Picture last;
   bool captureNow = false;
   loop.AddBeforePresent([&] {
     if (captureNow) last = window.Capture();
   });
   for (int i = 1; i <= frames; ++i) {
+    if (beforeEachStep) beforeEachStep();
     captureNow = i == frames;
     if (!loop.Step()) break;
   }
@@ -67,6 +58,22 @@ int RunScreenshot(engine::PlatformLoop& loop, engine::Window& window, const std:
   }
   std::cout << "screenshot " << last.width << "x" << last.height << " saved to " << path << '\n';
   return 0;
+}
+
+namespace {
+
+constexpr float kScreenshotStep = 1.0f / 60.0f;
+constexpr double kDefaultScreenshotSeconds = 1.0;
+// Frames before the benchmark starts counting: shader builds and first uploads.
+constexpr int kBenchWarmUpFrames = 10;
+
+int RunScreenshot(engine::PlatformLoop& loop, engine::Window& window, const std::string& path,
+                  double seconds) {
+  // Fixed steps, so the picture is the same however fast the machine draws.
+  loop.SetFixedFrameTime(kScreenshotStep);
+  loop.SetPacing(false);
+  const int frames = std::max(1, static_cast<int>(std::ceil(seconds / kScreenshotStep - 1e-6)));
+  return StepAndSaveFrame(loop, window, frames, path);
 }
 
 int RunBench(engine::PlatformLoop& loop, int frames) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,5 +42,11 @@ class WindowedGame {
 // Opens the window on the scene the options name and runs the game in it (plain play,
 // a timed run, a screenshot or a frame-time benchmark). Returns the exit code.
 int RunWindowed(const Options& options, int scene);
+
+// Steps the loop `frames` times (calling beforeEachStep first each time, when given), saves
+// the last frame drawn as a PNG at path and says so; 1 when the window closed first or the
+// file could not be written.
+int StepAndSaveFrame(engine::PlatformLoop& loop, engine::Window& window, int frames,
+                     const std::string& path, const std::function<void()>& beforeEachStep = {});
 
 }  // namespace app
