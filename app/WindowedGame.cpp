@@ -175,9 +175,11 @@ int RunWindowed(const Options& options, int scene) {
   if (measureQuality) MeasureQualityBehindSplash(loop);
 
   int code = 0;
-  if (options.benchFrames)
+  if (options.benchFrames) {
+    // A benchmark of what shows after a while (the menu once the splash lifted).
+    if (options.exitAfter) RunFor(loop, *options.exitAfter);
     code = RunBench(loop, *options.benchFrames);
-  else if (options.screenshot)
+  } else if (options.screenshot)
     code = RunScreenshot(loop, g->window(), *options.screenshot,
                          options.exitAfter.value_or(kDefaultScreenshotSeconds));
   else if (options.exitAfter)
