@@ -13,7 +13,7 @@
 #include "app/QualityProbe.h"
 #include "content/Scenes.h"
 #include "content/audio/SoundBank.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -154,7 +154,7 @@ int RunWindowed(const Options& options, int scene) {
                               !options.benchFrames && !options.screenshot &&
                               !engine::Prefs::HasKey(game::PrefKeys::Graphics);
   // Without a sound device the game runs silent on the null backend.
-  if (engine::MixerAudioBackend::Install()) content::SoundBank::PrepareInBackground();
+  if (engine::DeviceAudioBackend::Install()) content::SoundBank::PrepareInBackground();
   // The desktop's ad networks are local, clearly labelled test ads.
   game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                 std::make_shared<game::LocalTestAds>("EngineAds", true));

@@ -1,5 +1,6 @@
 #include "game/race/GameManager.h"
 
+#include "game/events/RaceEvents.h"
 #include "game/services/ScreenNotice.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@
 #include "game/progress/PrefKeys.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/CompletionRewards.h"
-#include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
@@ -158,14 +158,13 @@ void GameManager::Start() {
   }
   PlayerMove::hasEnterenCheckpoint = false;
   PlayerMove::score = 0;
-  UIController* ui = UIController::instance;
-  // The course's level sign is where the level number shows in the world.
-  if (ui && !ui->currentOpenedLevel)
-    if (auto* sign = engine::FindObjectOfType<LevelSign>())
-      ui->currentOpenedLevel = sign->GetComponent<engine::Text>();
-  if (ui && ui->currentOpenedLevel)
-    ui->currentOpenedLevel->text =
-        levelModes == LevelType::BonusLevel ? std::string("BONUS") : std::to_string(currentLevel);
+  if (RaceEvents* hud = RaceEvents::Current()) {
+    // The course's level sign is where the level number shows in the world.
+    auto* sign = engine::FindObjectOfType<LevelSign>();
+    hud->ShowLevelName(
+        levelModes == LevelType::BonusLevel ? std::string("BONUS") : std::to_string(currentLevel),
+        sign ? sign->GetComponent<engine::Text>() : nullptr);
+  }
   SendStartEvents();
   trackDistance = MeasureCourse();
   PlaceCheckpointMarks();
@@ -197,8 +196,7 @@ void GameManager::StartStuntPark() {
   PlayerMove::hasEnterenCheckpoint = false;
   PlayerMove::score = 0;
   Motorcycle_Controller::score = 0;
-  UIController* ui = UIController::instance;
-  if (ui && ui->currentOpenedLevel) ui->currentOpenedLevel->text = "PARK";
+  if (RaceEvents* hud = RaceEvents::Current()) hud->ShowLevelName("PARK", nullptr);
   Analytics::Logger().LogEvent("LevelDesignEvents", "StuntPark", "Started");
   trackDistance = MeasureCourse();
   timerEnabled = true;
@@ -224,7 +222,7 @@ void GameManager::SendStartEvents() {
       SetReverseTimer();
       AnalyticsManager::LevelEvent("LevelProgression_Challenge", currentLevel, "Start");
       Analytics::Logger().LogEvent("LevelProgression_Challenge", "Started", level);
-      if (UIController::instance) UIController::instance->SetInfoChallange();
+      if (RaceEvents* hud = RaceEvents::Current()) hud->ShowChallengeBriefing();
       break;
     case LevelType::Multiplayer:
       AnalyticsManager::LevelEvent("LevelProgression_Multiplayer", currentLevel, "Start");
@@ -269,13 +267,12 @@ void GameManager::PlaceCheckpointMarks() {
       checkList.push_back(c->gameObject());
   }
   if (!startLine && !checkList.empty()) checkList.pop_back();
-  UIController* ui = UIController::instance;
-  if (!ui || !ui->checkpointsProgressSliderVal || !checkpointSliderPrefab || trackDistance <= 0.0f)
-    return;
+  RaceEvents* hud = RaceEvents::Current();
+  engine::Transform* row = hud ? hud->CheckpointMarkRow() : nullptr;
+  if (!row || !checkpointSliderPrefab || trackDistance <= 0.0f) return;
   for (const auto& cp : checkList) {
     if (!cp) continue;
-    engine::GameObject* mark = engine::Instantiate(checkpointSliderPrefab.get(),
-                                                   ui->checkpointsProgressSliderVal->transform());
+    engine::GameObject* mark = engine::Instantiate(checkpointSliderPrefab.get(), row);
     if (auto* slider = mark->GetComponent<engine::Slider>())
       slider->SetValue(glm::distance(CourseEndPoint(), cp->transform()->position()) /
                        trackDistance);
@@ -323,8 +320,7 @@ void GameManager::Update() {
   if (!ended && player) {
     TotalDistanceCovered = glm::distance(CourseEndPoint(), player->transform()->position());
     ratio = trackDistance > 0.0f ? TotalDistanceCovered / trackDistance : 0.0f;
-    UIController* ui = UIController::instance;
-    if (ui && ui->playerProgressSlider) ui->playerProgressSlider->SetValue(ratio);
+    if (RaceEvents* hud = RaceEvents::Current()) hud->ShowProgress(ratio);
   }
   if (stuntDetect && player) stuntDetect->transform()->SetPosition(player->transform()->position());
 }
@@ -339,12 +335,12 @@ void GameManager::TickTimer(float step) {
 void GameManager::TimeUp() {
   timerEnabled = false;
   if (mainPlayer) mainPlayer->isFinshed = true;
-  UIController* ui = UIController::instance;
+  RaceEvents* hud = RaceEvents::Current();
   // The vehicle is finished, so a revive could not bring it back to the
   // checkpoint: a time-up offers the restart only.
-  if (ui && ui->restartGameOver_Panel) ui->restartGameOver_Panel->SetActive(true);
+  if (hud) hud->ShowRestartOffer();
   engine::Log("Restart On Times up");
-  if (ui && ui->FailedTimesUp) ui->FailedTimesUp->SetActive(true);
+  if (hud) hud->ShowTimeUp();
   LevelFailed(4.0f);
 }
 
@@ -480,21 +476,20 @@ void GameManager::TrackParkProgress() {
   if (!bike || !bike->body) return;
   TotalDistanceCovered = std::abs(CourseEndPoint().x - bike->body->transform()->position().x);
   ratio = TotalDistanceCovered / trackDistance;
-  UIController* ui = UIController::instance;
-  if (ui && ui->playerProgressSlider) ui->playerProgressSlider->SetValue(ratio);
+  if (RaceEvents* hud = RaceEvents::Current()) hud->ShowProgress(ratio);
 }
 
 engine::Routine GameManager::LevelCompleteCoroutine(float delay) {
   co_await engine::WaitForSeconds{delay};
   engine::Time::SetTimeScale(0.0f);
-  if (UIController::instance) UIController::instance->OnLevelComplete();
+  if (RaceEvents* hud = RaceEvents::Current()) hud->OnLevelComplete();
 }
 
 void GameManager::LevelFailed(float delay) { StartCoroutine("Failed", Failed(delay)); }
 
 engine::Routine GameManager::Failed(float delay) {
   co_await engine::WaitForSeconds{delay};
-  if (UIController::instance) UIController::instance->OnCrash();
+  if (RaceEvents* hud = RaceEvents::Current()) hud->OnCrash();
 }
 
 void GameManager::FuelFailedLog() {

@@ -95,6 +95,7 @@ void UIController::SwitchOffPostProcessing() {
 
 void UIController::Awake() {
   instance = this;
+  RaceEvents::Attach(*this, *this);
   // The race answers to the player's keys however it was opened.
   KeyBindings::ApplyStored();
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
@@ -662,6 +663,7 @@ void UIController::Showbanner() {
 
 void UIController::OnDestroy() {
   if (instance == this) instance = nullptr;
+  RaceEvents::Detach(*this);
 }
 
 }  // namespace game
