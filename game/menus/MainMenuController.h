@@ -402,7 +402,7 @@ class MainMenuController final : public engine::Behaviour {
   struct ScreenChange;
   static const ScreenChange& ChangeOf(ScreenChangeId id);
   engine::Routine RunChange(const ScreenChange& change);
-  void SwitchScreens(unsigned screens, bool on) const;
+  void SwitchScreens(const ScreenChange& change) const;
   engine::Routine LoadingLevel(int levelno);
   engine::Routine MapChange(bool changeToNext);
   engine::Routine DisablePanel(float seconds);

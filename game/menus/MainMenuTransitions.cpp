@@ -1,6 +1,7 @@
 // The menu's screen changes: each closes the fade cover, waits while it is
 // closed, switches the screens and stages, and opens the cover again.
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -159,38 +160,6 @@ void MainMenuController::Back() {
 
 namespace {
 
-// The objects a screen change switches, one bit each.
-enum Screen : unsigned {
-  kMainMenu = 1u << 0,
-  kMenuObjects = 1u << 1,
-  kRiders = 1u << 2,
-  kRiderStage = 1u << 3,
-  kVehicles = 1u << 4,
-  kVehicleStage = 1u << 5,
-  kModes = 1u << 6,
-  kCareerRow = 1u << 7,
-  kChallengeRow = 1u << 8,
-  kThirdRow = 1u << 9,
-  kMission = 1u << 10,
-  kStatusBar = 1u << 11,
-};
-constexpr unsigned kLevelRows = kCareerRow | kChallengeRow | kThirdRow;
-
-// The controller's field of each bit, in bit order.
-constexpr engine::Ref<engine::GameObject> MainMenuController::*kScreenObjects[] = {
-    &MainMenuController::MMPanel,
-    &MainMenuController::MainMenuObjects,
-    &MainMenuController::CSPanel,
-    &MainMenuController::CharacterSelectionContainer,
-    &MainMenuController::VSPanel,
-    &MainMenuController::itemsContainer,
-    &MainMenuController::ModesPanel,
-    &MainMenuController::LSPanel,
-    &MainMenuController::LSPanelChallangeMode,
-    &MainMenuController::LSPanelMultiPlayereMode,
-    &MainMenuController::MiSPanel,
-    &MainMenuController::statusBar};
-
 // Whether the vehicle stage is being browsed once the cover opens.
 enum class Browsing { Keep, Vehicle, NotVehicle };
 
@@ -265,12 +234,13 @@ void RowsStill(M& m) {
 struct MainMenuController::ScreenChange {
   using Step = void (*)(MainMenuController&);
   using Slide = void (MainMenuController::*)() const;
+  using Screens = std::array<engine::Ref<engine::GameObject> MainMenuController::*, 3>;
   const char* name;
   Slide out = nullptr;     // as the cover closes
   Step closing = nullptr;  // under the closing cover
   Step closed = nullptr;   // once it is closed, before the screens switch
-  unsigned hide = 0;       // Screen bits
-  unsigned show = 0;
+  Screens hide{};
+  Screens show{};
   Browsing browsing = Browsing::Keep;
   Step opened = nullptr;  // as the cover opens
   Slide in = nullptr;
@@ -285,58 +255,80 @@ const MainMenuController::ScreenChange& MainMenuController::ChangeOf(ScreenChang
   // clang-format off
   static const ScreenChange changes[] = {
       {.name = "MMToCS", .closing = EquippedRider,
-       .hide = kMainMenu | kMenuObjects, .show = kRiders, .opened = RiderIcons, .in = riderIn},
+       .hide = {&M::MMPanel, &M::MainMenuObjects},
+       .show = {&M::CSPanel},
+       .opened = RiderIcons, .in = riderIn},
       {.name = "CSToMM", .out = riderOut, .closing = EquippedRider,
-       .hide = kRiders, .show = kMainMenu | kMenuObjects},
+       .hide = {&M::CSPanel},
+       .show = {&M::MMPanel, &M::MainMenuObjects}},
       {.name = "CSToVS", .out = riderOut, .closed = LeaveRiders,
-       .hide = kRiders | kRiderStage, .show = kVehicleStage | kVehicles,
+       .hide = {&M::CSPanel, &M::CharacterSelectionContainer},
+       .show = {&M::itemsContainer, &M::VSPanel},
        .browsing = kVehicle, .opened = VehicleIcons, .in = vehicleIn},
       {.name = "CSToLS", .closed = EquippedRider,
-       .hide = kRiders | kRiderStage | kStatusBar, .show = kCareerRow, .opened = CareerRow},
+       .hide = {&M::CSPanel, &M::CharacterSelectionContainer, &M::statusBar},
+       .show = {&M::LSPanel},
+       .opened = CareerRow},
       {.name = "VSToCS", .out = vehicleOut, .closed = EquippedVehicle,
-       .hide = kVehicles | kVehicleStage, .show = kRiderStage | kRiders,
+       .hide = {&M::VSPanel, &M::itemsContainer},
+       .show = {&M::CharacterSelectionContainer, &M::CSPanel},
        .browsing = kNotVehicle, .in = riderIn},
       {.name = "VSToModeSelection", .out = vehicleOut, .closed = LeaveVehicles,
-       .hide = kVehicles | kVehicleStage, .show = kModes, .browsing = kNotVehicle, .in = modesIn},
+       .hide = {&M::VSPanel, &M::itemsContainer},
+       .show = {&M::ModesPanel},
+       .browsing = kNotVehicle, .in = modesIn},
       {.name = "VSToLS", .closed = EquippedVehicle,
-       .hide = kVehicles | kVehicleStage | kStatusBar, .show = kCareerRow,
+       .hide = {&M::VSPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanel},
        .browsing = kNotVehicle, .opened = CareerRowScrolled},
       {.name = "ModeSelectionToVS", .out = modesOut,
-       .hide = kModes, .show = kVehicleStage | kVehicles | kStatusBar,
+       .hide = {&M::ModesPanel},
+       .show = {&M::itemsContainer, &M::VSPanel, &M::statusBar},
        .browsing = kVehicle, .in = vehicleIn},
       // The mode buttons slide away as the mode is pressed, before the change starts.
       {.name = "ModeSelectionToLS", .closed = EquippedVehicle,
-       .hide = kModes | kVehicleStage | kStatusBar, .show = kCareerRow,
+       .hide = {&M::ModesPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanel},
        .browsing = kNotVehicle, .opened = CareerFromModes},
       {.name = "ModeSelectionToLSChallangeMode", .closed = EquippedVehicle,
-       .hide = kModes | kVehicleStage | kStatusBar, .show = kChallengeRow,
+       .hide = {&M::ModesPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanelChallangeMode},
        .browsing = kNotVehicle, .opened = ChallengeFromModes},
       {.name = "ModeSelectionToLSMultiplayerMode", .closed = EquippedVehicle,
-       .hide = kModes | kVehicleStage | kStatusBar, .show = kThirdRow,
+       .hide = {&M::ModesPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanelMultiPlayereMode},
        .browsing = kNotVehicle, .opened = ThirdFromModes},
       {.name = "LSToModeSelection",
-       .hide = kLevelRows, .show = kVehicleStage | kModes | kStatusBar,
+       .hide = {&M::LSPanel, &M::LSPanelChallangeMode, &M::LSPanelMultiPlayereMode},
+       .show = {&M::itemsContainer, &M::ModesPanel, &M::statusBar},
        .browsing = kVehicle, .opened = RowsStill, .in = modesIn},
       // The vehicle cards left with a slide-out on the way to the row: they come back.
       {.name = "LSToVS",
-       .hide = kCareerRow, .show = kVehicleStage | kVehicles | kStatusBar,
+       .hide = {&M::LSPanel},
+       .show = {&M::itemsContainer, &M::VSPanel, &M::statusBar},
        .browsing = kVehicle, .in = vehicleIn},
-      {.name = "LSToCS", .hide = kCareerRow, .show = kRiderStage | kRiders, .in = riderIn},
-      {.name = "LSToMiS", .hide = kCareerRow, .show = kMission},
-      {.name = "MiSToLS", .hide = kMission, .show = kCareerRow},
+      {.name = "LSToCS",
+       .hide = {&M::LSPanel},
+       .show = {&M::CharacterSelectionContainer, &M::CSPanel},
+       .in = riderIn},
+      {.name = "LSToMiS", .hide = {&M::LSPanel}, .show = {&M::MiSPanel}},
+      {.name = "MiSToLS", .hide = {&M::MiSPanel}, .show = {&M::LSPanel}},
       // The vehicle cards wait off screen until they first slide in.
       {.name = "MSToVS", .closed = EquippedRider,
-       .hide = kMainMenu | kMenuObjects | kRiderStage,
-       .show = kStatusBar | kVehicleStage | kVehicles, .browsing = kVehicle, .in = vehicleIn},
+       .hide = {&M::MMPanel, &M::MainMenuObjects, &M::CharacterSelectionContainer},
+       .show = {&M::statusBar, &M::itemsContainer, &M::VSPanel},
+       .browsing = kVehicle, .in = vehicleIn},
   };
   // clang-format on
   static_assert(std::size(changes) == static_cast<std::size_t>(ScreenChangeId::Count));
   return changes[static_cast<std::size_t>(id)];
 }
 
-void MainMenuController::SwitchScreens(unsigned screens, bool on) const {
-  for (std::size_t bit = 0; bit < std::size(kScreenObjects); ++bit)
-    if (screens & (1u << bit)) Show(this->*kScreenObjects[bit], on);
+void MainMenuController::SwitchScreens(const ScreenChange& change) const {
+  for (auto screen : change.hide)
+    if (screen) Show(this->*screen, false);
+  for (auto screen : change.show)
+    if (screen) Show(this->*screen, true);
 }
 
 bool MainMenuController::BeginChange(ScreenChangeId id) {
@@ -356,8 +348,7 @@ engine::Routine MainMenuController::RunChange(const ScreenChange& change) {
   if (change.closing) change.closing(*this);
   co_await engine::WaitForSeconds{fadePanelAnimationDelay};
   if (change.closed) change.closed(*this);
-  SwitchScreens(change.hide, false);
-  SwitchScreens(change.show, true);
+  SwitchScreens(change);
   ToggleFade();
   if (change.browsing != Browsing::Keep) inVehicleSelection = change.browsing == Browsing::Vehicle;
   if (change.opened) change.opened(*this);
