@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Sprite.h"
+#include "game/MenuChoice.h"
 
 namespace engine {
 class AudioClip;
@@ -72,16 +73,14 @@ class MainMenuController final : public engine::Behaviour {
  public:
   // Statics: they outlive the menu scene.
   static inline engine::Ref<MainMenuController> instance;
-  // The level set chosen in the mode selection: 0 career, 1 challenge, 2 the third set.
-  static inline int modeType = 0;
-  // The menu opens on the level selection of the set when it loads.
-  static inline bool LevelSelection = false;
+  // The race choice and the way back (game/MenuChoice.h, where the race reads them).
+  static inline int& modeType = MenuChoice::modeType;
+  static inline bool& LevelSelection = MenuChoice::levelSelection;
+  static inline bool& PlayAnim = MenuChoice::playAnim;
   // Quality level or frame height given for this run from outside (the command
   // line): the settings leave them alone and only store the player's choice.
   static inline bool qualityFixedForRun = false;
   static inline bool frameHeightFixedForRun = false;
-  // Set by a menu animation event when the rider's jump has played.
-  static inline bool PlayAnim = false;
 
   // Panels Objects
   engine::Ref<engine::GameObject> MMPanel;

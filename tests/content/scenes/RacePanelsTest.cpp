@@ -22,13 +22,13 @@
 #include "game/menus/MenuNavigation.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/PrefKeys.h"
-#include "game/progress/RewardTimer.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/FullScreenAdCover.h"
 #include "game/services/LocalTestAds.h"
+#include "game/services/RewardTimer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/LevelSets.h"
+#include "game/menus/DailyRewared.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/loading.h"
-#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "tests/support/EngineFixture.h"
 

@@ -4,11 +4,11 @@
 
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/menus/IngameTrials.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
-#include "game/race/IngameTrials.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
