@@ -9,6 +9,7 @@
 #   autopilot > ghost menus > race_ui > race > track > moto > rider > services > progress > events
 # with the three ties that remain (rider -> moto, rider -> race, moto -> race) listed
 # below; the files at game/'s top (LevelSets, GameStatics, ...) are outside the order.
+# Last, no text file of the repository runs over 800 lines.
 #   scripts/check-layers.sh [ROOT]   (default: the repository this script is in)
 set -euo pipefail
 root="${1:-$(dirname "$0")/..}"
@@ -63,3 +64,19 @@ find engine game content app bench tests \( -name '*.h' -o -name '*.cpp' \) -pri
       if (problems > 0) { print "check-layers: " problems " include(s) against the layer order" > "/dev/stderr"; exit 1 }
       print "check-layers: every include follows the layer order"
     }'
+
+# A file that long holds more than one thing: split it by what it holds.
+max_lines=800
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  list_files() { git ls-files -z; }
+else
+  list_files() { find . -path ./build -prune -o -type f -print0; }
+fi
+long=$(list_files | xargs -0 grep -IHc '' 2>/dev/null | awk -F: -v max="$max_lines" '$NF > max')
+if [[ -n "$long" ]]; then
+  while IFS= read -r entry; do
+    echo "check-layers: ${entry%:*} has ${entry##*:} lines, over $max_lines: split it" >&2
+  done <<<"$long"
+  exit 1
+fi
+echo "check-layers: no file over $max_lines lines"

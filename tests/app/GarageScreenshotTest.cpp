@@ -32,10 +32,6 @@ class GarageScreenshotTest : public testsupport::GameWindowTest {
     content::RegisterScenes(*engine_);
     engine_->LoadScene(game::kMenuScene);
   }
-  void TearDown() override {
-    game::loading::splashShownOnce = false;
-    GameWindowTest::TearDown();
-  }
   // Pixels of white or gold text (red and green both high) inside a text's rectangle.
   static int TextPixels(const engine::Picture& shot, const engine::Ref<engine::Text>& t) {
     if (!t) return 0;

@@ -46,7 +46,6 @@ class MenuServicesTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     game::Sharing::SetSheet(nullptr);
-    game::loading::splashShownOnce = false;
     EngineTest::TearDown();
   }
   void BackKey() {

@@ -43,13 +43,10 @@ class RacePanelsTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Screen::ReportSize(1280, 720);
-    GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
   }
   void TearDown() override {
     game::AdsManager::SetNetworks(nullptr, nullptr);
-    game::MainMenuController::modeType = 0;
     engine::Input::SetVirtualAxis("Vertical", 0.0f);
     EngineTest::TearDown();
   }

@@ -33,10 +33,6 @@ class MenuNavigationTest : public testsupport::EngineTest {
     nav = engine::FindObjectOfType<game::MenuNavigation>();
     ASSERT_NE(nav, nullptr);
   }
-  void TearDown() override {
-    game::loading::splashShownOnce = false;
-    EngineTest::TearDown();
-  }
   // Down and up again before the frame runs, as a quick tap on a busy frame.
   void Tap(KeyCode key) {
     engine::Input::SetKey(key, true);

@@ -60,9 +60,6 @@ class AnalyticsCatalogueTest : public testsupport::EngineTest {
     game::AdsManager::SetNetworks(nullptr, nullptr);
     game::Analytics::SetLogger(nullptr);
     game::Sharing::SetSheet(nullptr);
-    game::MainMenuController::modeType = 0;
-    GameManager::levelsPlayed = 0;
-    game::loading::splashShownOnce = false;
     EngineTest::TearDown();
   }
 
