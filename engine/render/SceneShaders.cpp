@@ -131,6 +131,17 @@ float Ripples(vec2 p) {
   return 0.5 + 0.25 * (a + b);
 }
 
+#if DETAIL < 2
+// The sky colour behind a fogged point, with a root in place of the zenith's up^0.6 too
+// (the same curve below the horizon, where the fog lies on the ground): the power cost
+// a fifth of this program on the software renderer.
+vec3 FogSky(float up) {
+  bool above = up >= 0.0;
+  float h = sqrt(min(above ? up : -up * 4.0, 1.0));
+  return mix(uSkyHorizon, above ? uSkyZenith : uSkyGround, h);
+}
+#endif
+
 void main() {
 #if DETAIL == 2
   vec3 toEye = uCameraPosition - vWorld;
@@ -183,7 +194,7 @@ void main() {
   // gl_FragCoord.w is one over the view depth, so the height over it is the slope of
   // the view ray: the sky colour behind the point, near the horizon where fog is thick.
   float f = clamp(vFog.x, 0.0, 1.0);
-  color = mix(color, SkyAt(vFog.y * gl_FragCoord.w), f * (2.0 - f));
+  color = mix(color, FogSky(vFog.y * gl_FragCoord.w), f * (2.0 - f));
 #endif
   fragColor = vec4(color, vColor.a);
 }
