@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "game/events/Attached.h"
+
 namespace engine {
-class Object;
 class Text;
 class Transform;
 }  // namespace engine
@@ -13,9 +14,9 @@ namespace game {
 // What a race reports to the screen over it: flips, bystanders, the offers after a
 // crash, the end of a race, the fuel's "no video" notice. The race, the rider, the
 // motorcycle and the coin offer call it; the race HUD implements it and attaches
-// itself while its scene lives. It sits below every subsystem so that none of them
-// has to know the HUD.
-class RaceEvents {
+// itself while its scene lives (Current() is null without one). It sits below every
+// subsystem so that none of them has to know the HUD.
+class RaceEvents : public Attached<RaceEvents> {
  public:
   // The panels a watcher of the race reads to tell how it ended.
   struct Screens {
@@ -33,13 +34,6 @@ class RaceEvents {
     int requiredFront = 0;
     int requiredBack = 0;
   };
-
-  // The race screen of the running scene, or null when there is none (the menu, a
-  // test scene without a HUD, or once the HUD's object is gone).
-  static RaceEvents* Current();
-  // The HUD attaches in Awake; the handle to `holder` reads empty once it dies.
-  static void Attach(engine::Object& holder, RaceEvents& events);
-  static void Detach(const RaceEvents& events);
 
   // The start of a race.
   // The level's name ("12", "BONUS", "PARK"); `sign` is the course's own sign, where

@@ -1,6 +1,7 @@
 #include "game/race/GameManager.h"
 
 #include "game/events/RaceEvents.h"
+#include "game/race/CourseSeeds.h"
 #include "game/services/ScreenNotice.h"
 
 #include <algorithm>
@@ -21,8 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
-#include "game/ghost/GhostKeeper.h"
-#include "game/menus/MainMenuController.h"
+#include "game/MenuChoice.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
@@ -76,6 +76,7 @@ void GameManager::Awake() {
   engine::Time::SetTimeScale(1.0f);
   engine::Time::SetTargetFrameRate(120);
   instance = this;
+  CoinPurse::Attach(*this, *this);
   deatheffect = true;
   ReadChoices();
   // The park is none of the level sets and leaves the bonus cadence alone.
@@ -107,8 +108,7 @@ void GameManager::ReadChoices() {
     if (Prefs::HasKey(PrefKeys::TrialLevel)) currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
     return;
   }
-  const int levels =
-      static_cast<int>(LevelsInSet(*eco, LevelSetOf(MainMenuController::modeType).type));
+  const int levels = static_cast<int>(LevelsInSet(*eco, LevelSetOf(MenuChoice::modeType).type));
   if (TrialKeyFits(PrefKeys::TrialLevel, 1, levels, "level"))
     currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
   const int characters = static_cast<int>(eco->characters.size());
@@ -129,7 +129,7 @@ void GameManager::ForceBonusRace() {
 void GameManager::DecideLevelType() {
   if (levelsPlayed < BonusLoad) {
     // Any index past the challenge set races as the third set.
-    const int mode = MainMenuController::modeType;
+    const int mode = MenuChoice::modeType;
     levelModes =
         mode == 0 ? LevelType::Simple : (mode == 1 ? LevelType::Challange : LevelType::Multiplayer);
   } else {
@@ -182,12 +182,11 @@ bool GameManager::BuildCourse() {
   if (!generateTrackAtStart) return true;
   // The course is built from a seed the ghost keeper picks (the stored ghost's, so the
   // ghost rides the same gaps and heights), when the scene has one.
-  if (gen && GhostKeeper::instance) {
+  if (CourseSeeds* seeds = CourseSeeds::Current(); gen && seeds) {
     const std::size_t index = static_cast<std::size_t>(std::max(0, currentLevel - 1));
     const std::string order =
         index < gen->predefinedTrackOrders.size() ? gen->predefinedTrackOrders[index] : "";
-    engine::Random::InitState(
-        GhostKeeper::instance->PrepareCourse(levelModes, currentLevel, order));
+    engine::Random::InitState(seeds->PrepareCourse(levelModes, currentLevel, order));
   }
   return gen && gen->GenerateTrackPredefinedAtRuntime(currentLevel);
 }
@@ -545,8 +544,13 @@ void GameManager::Hop(float direction) {
   if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>()) bike->Hop(direction);
 }
 
+PlayerMove* GameManager::CoinRacer() const { return mainPlayer.get(); }
+
+void GameManager::AddCoin() { gameplayCoinsCollected += 1; }
+
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  CoinPurse::Detach(*this);
 }
 
 }  // namespace game
