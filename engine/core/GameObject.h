@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -38,7 +39,10 @@ class GameObject final : public Object {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
+  // Goes up whenever any object's layer changes: a system that copies layers (physics)
+  // looks again only then.
+  static std::uint64_t LayerChanges();
   void SetLayerRecursively(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }

@@ -64,17 +64,24 @@ void PhysicsWorld::Impl::SweepRemoved() {
 }
 
 void PhysicsWorld::Impl::RefreshColliders() {
+  const std::uint64_t layerChanges = GameObject::LayerChanges();
+  const bool readLayers = structureDirty || layerOutOfRange || layerChanges != layerChangesSeen;
+  layerChangesSeen = layerChanges;
+  if (readLayers) layerOutOfRange = false;
   for (auto& c : colliders)
-    if (c->collider) RefreshCollider(*c);
+    if (c->collider) RefreshCollider(*c, readLayers);
 }
 
-void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
+void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r, bool readLayer) {
   Collider& c = *r.collider;
   Transform* t = r.transform;
-  const int layer = c.gameObject()->layer();
-  if (layer != r.layer) {
-    r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
-    filtersChanged = true;
+  if (readLayer) {
+    const int layer = c.gameObject()->layer();
+    if (layer != r.layer) {
+      r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
+      filtersChanged = true;
+      layerOutOfRange |= layer != r.layer;
+    }
   }
   // A static collider none of whose placements changed: only its own values can have.
   r.unmoved = !r.body && r.inWorld && ChainUnchanged(r, bodiesGeneration);
