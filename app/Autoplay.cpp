@@ -16,7 +16,7 @@
 #include "app/WindowedGame.h"
 #include "content/TrackOrders.h"
 #include "content/audio/SoundBank.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -412,7 +412,7 @@ int RunAutoplay(const Options& options) {
     std::string error;
     std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
     if (g) {
-      if (engine::MixerAudioBackend::Install()) content::SoundBank::PrepareInBackground();
+      if (engine::DeviceAudioBackend::Install()) content::SoundBank::PrepareInBackground();
       game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                     std::make_shared<game::LocalTestAds>("EngineAds", true));
       engine::PlatformLoop& loop = g->loop();

@@ -153,7 +153,8 @@ const std::vector<OptionRow>& OptionTable() {
        S::Window, Text(&Options::replay)},
       {"--bench-frames", "", "N", "a number of frames (at least 1)",
        "render N frames of the scene as fast as possible and print the median\n"
-       "and 99th-percentile frame times in milliseconds",
+       "and 99th-percentile frame times in milliseconds (after --exit-after\n"
+       "seconds of the game, if given)",
        S::Window, Whole(&Options::benchFrames, 1)},
   };
   return rows;

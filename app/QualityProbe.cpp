@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/window/FrameStats.h"
 #include "engine/window/PlatformLoop.h"
 #include "game/menus/FrameHeights.h"
@@ -59,6 +60,9 @@ int PickQuality(const std::array<std::optional<double>, 3>& medianMs, double bud
 int MeasureQualityBehindSplash(engine::PlatformLoop& loop) {
   std::array<std::optional<double>, 3> medians;
   loop.SetSyncEachFrame(true);  // the GPU's part of the frame counts too
+  // The splash hides the 3D frame, which the player will see once it lifts: draw it.
+  auto* renderer = engine::Engine::Get().FindSystem<engine::Renderer>();
+  if (renderer) renderer->SetDrawWhenCovered(true);
   int picked = 0;
   for (int level = 2; level >= 0; --level) {
     medians[static_cast<std::size_t>(level)] = MeasureLevel(loop, level);
@@ -67,6 +71,7 @@ int MeasureQualityBehindSplash(engine::PlatformLoop& loop) {
     if (picked == level) break;
   }
   loop.SetSyncEachFrame(false);
+  if (renderer) renderer->SetDrawWhenCovered(false);
   UseQuality(picked);
   engine::Prefs::SetInt(game::PrefKeys::Graphics, picked);
   // The settings screen shows what was picked.

@@ -8,7 +8,7 @@
 #include "app/WindowedGame.h"
 #include "content/Scenes.h"
 #include "content/TrackOrders.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
@@ -100,7 +100,7 @@ int RunReplay(const Options& options) {
     std::cerr << "flume: " << error << '\n';
     return 1;
   }
-  engine::MixerAudioBackend::Install();
+  engine::DeviceAudioBackend::Install();
   // The race scene of the run's level, built from the run's seed.
   engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, run.course.level);
   game::MainMenuController::modeType = set.modeType;

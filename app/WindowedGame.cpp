@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -13,7 +14,7 @@
 #include "app/QualityProbe.h"
 #include "content/Scenes.h"
 #include "content/audio/SoundBank.h"
-#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -76,6 +77,12 @@ int RunScreenshot(engine::PlatformLoop& loop, engine::Window& window, const std:
   return StepAndSaveFrame(loop, window, frames, path);
 }
 
+double ProcessCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 int RunBench(engine::PlatformLoop& loop, int frames) {
   loop.SetPacing(false);
   loop.SetSyncEachFrame(true);
@@ -83,7 +90,13 @@ int RunBench(engine::PlatformLoop& loop, int frames) {
     if (!loop.Step()) return 1;
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(frames));
+  const double cpuStart = ProcessCpuMilliseconds();
   for (int i = 0; i < frames && loop.Step(); ++i) times.push_back(loop.lastWorkMilliseconds());
+  // Every thread's CPU time (the software renderer's included): on a shared machine it
+  // moves far less than the wall clock does.
+  const double cpuPerFrame =
+      times.empty() ? 0.0
+                    : (ProcessCpuMilliseconds() - cpuStart) / static_cast<double>(times.size());
   const engine::FrameStats s = engine::SummariseFrameTimes(times);
   engine::Engine& e = engine::Engine::Get();
   const engine::RenderStats& r = e.GetSystem<engine::Renderer>().stats();
@@ -91,10 +104,10 @@ int RunBench(engine::PlatformLoop& loop, int frames) {
   const int uiItems = ui ? ui->stats().items : 0;
   std::printf(
       "bench: %d frames at %dx%d (3D frame %dx%d), quality %s, %d draws, %d UI items: median "
-      "%.2f ms, 99th percentile %.2f ms (mean %.2f, worst %.2f)\n",
+      "%.2f ms, 99th percentile %.2f ms (mean %.2f, worst %.2f); CPU %.2f ms a frame\n",
       s.frames, engine::Screen::width(), engine::Screen::height(), r.targetWidth, r.targetHeight,
       engine::QualitySettings::names()[static_cast<std::size_t>(r.qualityLevel)].c_str(),
-      r.drawCalls, uiItems, s.median, s.p99, s.mean, s.worst);
+      r.drawCalls, uiItems, s.median, s.p99, s.mean, s.worst, cpuPerFrame);
   return s.frames == frames ? 0 : 1;
 }
 
@@ -154,7 +167,7 @@ int RunWindowed(const Options& options, int scene) {
                               !options.benchFrames && !options.screenshot &&
                               !engine::Prefs::HasKey(game::PrefKeys::Graphics);
   // Without a sound device the game runs silent on the null backend.
-  if (engine::MixerAudioBackend::Install()) content::SoundBank::PrepareInBackground();
+  if (engine::DeviceAudioBackend::Install()) content::SoundBank::PrepareInBackground();
   // The desktop's ad networks are local, clearly labelled test ads.
   game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
                                 std::make_shared<game::LocalTestAds>("EngineAds", true));
@@ -162,9 +175,11 @@ int RunWindowed(const Options& options, int scene) {
   if (measureQuality) MeasureQualityBehindSplash(loop);
 
   int code = 0;
-  if (options.benchFrames)
+  if (options.benchFrames) {
+    // A benchmark of what shows after a while (the menu once the splash lifted).
+    if (options.exitAfter) RunFor(loop, *options.exitAfter);
     code = RunBench(loop, *options.benchFrames);
-  else if (options.screenshot)
+  } else if (options.screenshot)
     code = RunScreenshot(loop, g->window(), *options.screenshot,
                          options.exitAfter.value_or(kDefaultScreenshotSeconds));
   else if (options.exitAfter)

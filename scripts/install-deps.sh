@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git clang-format
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-ttf-dev libpng-dev
   libbullet-dev libpugixml-dev nlohmann-json3-dev libglm-dev libepoxy-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core

@@ -6,7 +6,8 @@
 #     of the menu (what pressing a level costs beyond the menu, in ms);
 #   - a race frame (career 30) and a menu frame at 1280x720 on 2 cores with software GL
 #     (taskset -c 0,1, LP_NUM_THREADS=2, offscreen), at quality 1 and at the quality
-#     the game picks on its own at a first start (five seconds of the menu first);
+#     the game picks on its own at a first start (five seconds of the menu first); the
+#     menu both at a first start (the consent question over it) and once it shows;
 #   - a headless autoplay race of career level 30 with an existing save, as game seconds
 #     per wall second of the whole process;
 #   - a first start (--headless --frames 1) in a fresh folder and in an existing one;
@@ -31,11 +32,17 @@ timed() {
   ms "$t0" "$t1"
 }
 
-# The median frame time (ms) printed by --bench-frames on 2 cores, offscreen.
-frame_ms() {  # build folder scene level quality|auto
+# The median frame time (ms) printed by --bench-frames on 2 cores, offscreen; with a
+# save folder, the frames counted from 7 s in (builds before --exit-after counted for
+# benchmarks count from the start).
+frame_ms() {  # build folder scene level quality|auto [save folder]
   local build=$1 scene=$2 level=$3 quality=$4 dir="$scratch/frame-$RANDOM$RANDOM"
   local args=(--scene "$scene" --bench-frames 240)
   [ "$scene" != 0 ] && args+=(--level "$level")
+  if [ -n "${5:-}" ]; then
+    cp -r "$5" "$dir"
+    args+=(--exit-after 7)
+  fi
   local run=(env FLUME_DATA_DIR="$dir" SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1)
   if [ "$quality" = auto ]; then
     # A first start in the window picks the quality (a build that measures does so
@@ -53,6 +60,11 @@ for build in "$a" "$b"; do
   mkdir -p "$scratch/$key"
   FLUME_DATA_DIR="$scratch/$key/save" "$build/flume" --headless --autoplay --level 30 \
     >/dev/null 2>&1 || true
+  # The menu as a player sees it after the splash: consent and the first day's reward
+  # already answered, so nothing stands in front of it.
+  cp -r "$scratch/$key/save" "$scratch/$key/menu-save"
+  sed -i '1a\  "FirstDailyReward": 1,\n  "setConsent": 1,\n  "showConsent": 1,' \
+    "$scratch/$key/menu-save/prefs.json"
 done
 
 for i in $(seq "$runs"); do
@@ -73,6 +85,7 @@ for i in $(seq "$runs"); do
       >>"$out/autoplay"
     frame_ms "$build" 1 30 1 >>"$out/race-q1"
     frame_ms "$build" 0 0 1 >>"$out/menu-q1"
+    frame_ms "$build" 0 0 1 "$out/menu-save" >>"$out/menu-shown-q1"
     frame_ms "$build" 1 30 auto >>"$out/race-auto"
   done
 done
@@ -94,7 +107,8 @@ extra "$b"
 printf '%-58s %12s %12s\n' "figure (median of $runs)" "$(basename "$a")" "$(basename "$b")"
 row "race's extra load cost over the menu, headless" extra ms
 row "race frame 1280x720 quality 1, 2 cores" race-q1 ms
-row "menu frame 1280x720 quality 1, 2 cores" menu-q1 ms
+row "menu frame 1280x720 quality 1, 2 cores (first start)" menu-q1 ms
+row "menu frame after the splash, quality 1, 2 cores" menu-shown-q1 ms
 row "race frame 1280x720 at the quality picked, 2 cores" race-auto ms
 row "headless autoplay career 30, whole process" autoplay "x real time"
 row "first start, fresh folder" fresh ms

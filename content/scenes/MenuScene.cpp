@@ -12,11 +12,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menus/IngameTrials.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/TweenPositionManager.h"
 #include "game/menus/loading.h"
-#include "game/race/IngameTrials.h"
 #include "game/race_ui/SoundManager.h"
 #include "game/services/AppExitScript.h"
 

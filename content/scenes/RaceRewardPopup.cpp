@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/progress/RewardTimer.h"
+#include "game/services/RewardTimer.h"
 
 namespace content {
 

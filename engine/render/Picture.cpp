@@ -1,104 +1,81 @@
 #include "engine/render/Picture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstring>
+#include <png.h>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+
+bool Whole(const Picture& picture) {
+  return !picture.empty() && picture.rgb.size() >= static_cast<std::size_t>(picture.width) *
+                                                       static_cast<std::size_t>(picture.height) * 3;
+}
+
+// libpng's description of our pixels: 8-bit RGB, rows from the top.
+png_image Described(const Picture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  return image;
+}
+
+}  // namespace
+
 bool SavePng(const Picture& picture, const std::string& path) {
-  if (picture.empty() || picture.rgb.size() < static_cast<std::size_t>(picture.width) *
-                                                  static_cast<std::size_t>(picture.height) * 3) {
+  if (!Whole(picture)) {
     LogError("SavePng: no picture to write to " + path);
     return false;
   }
-  // SDL only borrows the pixels; the surface never writes to them.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(picture.rgb.data()), picture.width, picture.height, 24,
-      picture.width * 3, SDL_PIXELFORMAT_RGB24);
-  if (!surface) {
-    LogError("SavePng: " + std::string(SDL_GetError()));
-    return false;
-  }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) LogError("SavePng: cannot write " + path + ": " + SDL_GetError());
-  SDL_FreeSurface(surface);
+  png_image image = Described(picture);
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr);
+  if (!ok) LogError("SavePng: cannot write " + path + ": " + image.message);
+  png_image_free(&image);
   return ok;
 }
-
-namespace {
-// An SDL stream that appends whatever is written to a string.
-Sint64 SizeOf(SDL_RWops*) { return -1; }
-Sint64 SeekIn(SDL_RWops* rw, Sint64 offset, int whence) {
-  auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
-  const Sint64 size = static_cast<Sint64>(out->size());
-  const Sint64 at = whence == RW_SEEK_SET ? offset : whence == RW_SEEK_END ? size + offset : size;
-  return at == size ? size : -1;
-}
-size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t Append(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-  static_cast<std::string*>(rw->hidden.unknown.data1)
-      ->append(static_cast<const char*>(data), size * count);
-  return count;
-}
-int CloseStream(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
-}
-}  // namespace
 
 bool EncodePng(const Picture& picture, std::string& bytes) {
   bytes.clear();
-  if (picture.empty() || picture.rgb.size() < static_cast<std::size_t>(picture.width) *
-                                                  static_cast<std::size_t>(picture.height) * 3) {
+  if (!Whole(picture)) {
     LogError("EncodePng: no picture to encode");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(picture.rgb.data()), picture.width, picture.height, 24,
-      picture.width * 3, SDL_PIXELFORMAT_RGB24);
-  SDL_RWops* stream = surface ? SDL_AllocRW() : nullptr;
-  if (!stream) {
-    LogError("EncodePng: " + std::string(SDL_GetError()));
-    if (surface) SDL_FreeSurface(surface);
-    return false;
+  png_image image = Described(picture);
+  // A first pass with no buffer only measures.
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, picture.rgb.data(), 0, nullptr);
+  if (ok) {
+    bytes.resize(size);
+    ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.rgb.data(), 0, nullptr);
+    bytes.resize(ok ? size : 0);
   }
-  stream->size = SizeOf;
-  stream->seek = SeekIn;
-  stream->read = ReadNothing;
-  stream->write = Append;
-  stream->close = CloseStream;
-  stream->hidden.unknown.data1 = &bytes;
-  const bool ok = IMG_SavePNG_RW(surface, stream, 1) == 0 && !bytes.empty();
-  if (!ok) LogError("EncodePng: " + std::string(SDL_GetError()));
-  SDL_FreeSurface(surface);
-  return ok;
+  if (!ok) LogError(std::string("EncodePng: ") + image.message);
+  png_image_free(&image);
+  return ok && !bytes.empty();
 }
 
 bool LoadPng(const std::string& path, Picture& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    LogError("LoadPng: cannot read " + path + ": " + IMG_GetError());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    LogError("LoadPng: cannot read " + path + ": " + image.message);
+    png_image_free(&image);
     return false;
   }
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgb) {
-    LogError("LoadPng: cannot convert " + path + ": " + SDL_GetError());
+  image.format = PNG_FORMAT_RGB;
+  Picture picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+    LogError("LoadPng: cannot read " + path + ": " + image.message);
+    png_image_free(&image);
     return false;
   }
-  out.width = rgb->w;
-  out.height = rgb->h;
-  out.rgb.resize(static_cast<std::size_t>(rgb->w) * static_cast<std::size_t>(rgb->h) * 3);
-  const auto* src = static_cast<const std::uint8_t*>(rgb->pixels);
-  for (int y = 0; y < rgb->h; ++y)
-    std::memcpy(out.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgb->w) * 3,
-                src + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgb->pitch),
-                static_cast<std::size_t>(rgb->w) * 3);
-  SDL_FreeSurface(rgb);
+  out = std::move(picture);
   return true;
 }
 

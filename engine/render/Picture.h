@@ -24,7 +24,7 @@ struct Picture {
 bool SavePng(const Picture& picture, const std::string& path);
 // Encodes the picture as PNG bytes (to write with WriteFileAtomic); false with a log line.
 bool EncodePng(const Picture& picture, std::string& bytes);
-// Reads a PNG (or any picture SDL_image knows) into RGB; false with a log line on failure.
+// Reads a PNG into RGB (any alpha is laid over black); false with a log line on failure.
 bool LoadPng(const std::string& path, Picture& out);
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/render/SceneShaders.h"
 #include "engine/render/ScreenEffects.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
@@ -164,6 +165,7 @@ struct Renderer::Impl {
   RenderStats stats;
   std::vector<DrawItem> opaque, transparent, overUi;
   int lastDetail = 0;
+  bool drawWhenCovered = false;
   int windowWidth = 0, windowHeight = 0;
   std::vector<InstanceData> instances;
   // Shapes per pixel of radius on screen, for choosing the level of detail.
@@ -500,15 +502,40 @@ struct Renderer::Impl {
     Set(u.sunColor, sunColor);
   }
 
+  void SetSceneUniforms(const QualityProfile& q, const FrameView& v, const Mat4& viewProjection,
+                        const Vec3& sunDir, const Vec3& sunColor) {
+    const RenderSettings& rs = RenderSettings::Current();
+    const float fogEnd = std::min(rs.fogEnd, v.farClip);
+    for (int water = 0; water < 2; ++water) {
+      const SceneUniforms& u = sceneU[q.detail][water];
+      scene[q.detail][water].Use();
+      Set(u.viewProjection, viewProjection);
+      Set(u.cameraPosition, v.eye);
+      Set(u.ambient, rs.ambientColor * rs.ambientIntensity);
+      Set(u.fog, rs.fog ? Vec2(rs.fogStart, fogEnd) : Vec2(0.0f));
+      SetSky(sceneSkyU[q.detail][water], v, sunDir, sunColor);
+    }
+  }
+
+  // True when the UI will lay an opaque panel over the whole window this frame.
+  bool UiCoversWindow(int width, int height) const {
+    if (drawWhenCovered) return false;
+    const UiRenderer* ui = Engine::Get().FindSystem<UiRenderer>();
+    return ui && ui->ready() && CoveringUiItem(CollectUiDrawList(), width, height) >= 0;
+  }
+
   void DrawScene(const QualityProfile& q, const FrameView& v) {
     Vec3 sunDir, sunColor;
     Sun(sunDir, sunColor);
-    const RenderSettings& rs = RenderSettings::Current();
     const Mat4 viewProjection = v.projection * v.view;
     pixelsPerUnitAtOne = v.projection[1][1] * 0.5f * static_cast<float>(target.height());
     detailBias = q.detail == 0 ? 1 : 0;
     Collect(v, Frustum(viewProjection));
     UploadInstances();
+    stats.objectsDrawn = stats.transparentDrawn = stats.particlesDrawn = 0;
+    // The scene programs still get this frame's camera and light for DrawOverUi.
+    SetSceneUniforms(q, v, viewProjection, sunDir, sunColor);
+    if (stats.coveredByUi) return;
 
     target.BindForScene();
     glDepthMask(GL_TRUE);
@@ -522,16 +549,6 @@ struct Renderer::Impl {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    const float fogEnd = std::min(rs.fogEnd, v.farClip);
-    for (int water = 0; water < 2; ++water) {
-      const SceneUniforms& u = sceneU[q.detail][water];
-      scene[q.detail][water].Use();
-      Set(u.viewProjection, viewProjection);
-      Set(u.cameraPosition, v.eye);
-      Set(u.ambient, rs.ambientColor * rs.ambientIntensity);
-      Set(u.fog, rs.fog ? Vec2(rs.fogStart, fogEnd) : Vec2(0.0f));
-      SetSky(sceneSkyU[q.detail][water], v, sunDir, sunColor);
-    }
     DrawOpaque(q.detail);
 
     // The sky goes behind everything drawn so far, on the far plane.
@@ -623,12 +640,13 @@ struct Renderer::Impl {
     stats.samples = target.samples();
     const FrameView view =
         PickView(static_cast<float>(target.width()) / static_cast<float>(target.height()));
+    stats.coveredByUi = UiCoversWindow(width, height);
     DrawScene(q, view);
     lastDetail = q.detail;
     windowWidth = width;
     windowHeight = height;
     ScreenEffects::Current().FollowCamera(viewCamera ? viewCamera->gameObject() : nullptr);
-    DrawScreenPass(q, width, height);
+    if (!stats.coveredByUi) DrawScreenPass(q, width, height);
     // Leave a clean state for the passes drawn on top (the UI).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -678,6 +696,7 @@ void Renderer::OnSceneUnloaded() {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::SetDrawWhenCovered(bool draw) { impl_->drawWhenCovered = draw; }
 bool Renderer::ready() const { return impl_->initialised && !impl_->failed; }
 
 }  // namespace engine

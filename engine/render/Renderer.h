@@ -21,6 +21,7 @@ struct RenderStats {
   int samples = 1;
   int qualityLevel = 0;
   bool hadCamera = false;
+  bool coveredByUi = false;  // an opaque screen-sized panel hid the scene, so none was drawn
 };
 
 // Draws the scene with OpenGL 3.3 core into an offscreen picture, then runs the
@@ -40,6 +41,9 @@ class Renderer final : public System {
   const RenderStats& stats() const;
   // False when GL could not be set up (the reason was logged once).
   bool ready() const;
+  // The 3D frame is skipped while the UI covers the whole window with an opaque panel;
+  // a measurement of what the scene costs (the quality probe) asks for it anyway.
+  void SetDrawWhenCovered(bool draw);
   // Draws this frame's objects marked `overUi` straight into the window.
   void DrawOverUi();
 

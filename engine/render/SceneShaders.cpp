@@ -16,15 +16,21 @@ uniform vec3 uSkyGround;
 uniform vec3 uSunDirection;  // towards the sun
 uniform vec3 uSunColor;
 
-vec3 SkyGradient(vec3 dir) {
-  float up = dir.y;
-  return up >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(up, 0.6))
-                   : mix(uSkyHorizon, uSkyGround, sqrt(min(-up * 4.0, 1.0)));
+// Above the horizon the zenith comes in as up^0.6, below it the ground as the root of
+// four times the depth. The software renderer works out both sides of a choice, so the
+// two curves share one power: x^0.5 is the root.
+vec3 SkyAt(float up) {
+  bool above = up >= 0.0;
+  float h = pow(above ? up : min(-up * 4.0, 1.0), above ? 0.6 : 0.5);
+  return mix(uSkyHorizon, above ? uSkyZenith : uSkyGround, h);
 }
 
+vec3 SkyGradient(vec3 dir) { return SkyAt(dir.y); }
+
 vec3 SkyWithSun(vec3 dir) {
-  float s = max(dot(dir, uSunDirection), 0.0);
-  return SkyGradient(dir) + uSunColor * (pow(s, 800.0) * 2.5 + pow(s, 10.0) * 0.18);
+  // s^800 and s^10 from one logarithm (a power is exp2(y * log2(x)) anyway).
+  float l = log2(max(dot(dir, uSunDirection), 1e-6));
+  return SkyGradient(dir) + uSunColor * (exp2(l * 800.0) * 2.5 + exp2(l * 10.0) * 0.18);
 }
 )";
 
@@ -47,29 +53,42 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec2 uFog;  // start, end; fog is off when end <= start
 
-out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec3 vFlags;
+#if DETAIL == 2
+out vec3 vWorld;
+#else
+// x: how far into the fog, by depth along the view (which, unlike the distance, varies
+// linearly across a triangle, so the pixels get it exactly); y: height above the eye.
+out vec2 vFog;
+#endif
 #if DETAIL == 0
 out vec3 vLight;
 #endif
 
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = normalize(iNormalMatrix * aNormal);
+  vec3 n = normalize(iNormalMatrix * aNormal);
   vUv = aUv * iTexture.zw + iTexture.xy;
   vColor = iColor;
   vFlags = iFlags.xyz;
+  gl_Position = uViewProjection * world;
+#if DETAIL == 2
+  vWorld = world.xyz;
+#else
+  // A double-sided surface shows its lit side by the corners' view of it.
+  if (iFlags.z > 0.5 && dot(n, uCameraPosition - world.xyz) < 0.0) n = -n;
+  float fog = uFog.y > uFog.x ? (gl_Position.w - uFog.x) / (uFog.y - uFog.x) : -1.0;
+  vFog = vec2(fog, world.y - uCameraPosition.y);
+#endif
 #if DETAIL == 0
-  vec3 n = vNormal;
-  if (iFlags.z > 0.5 && dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
   vLight = uAmbient * (0.75 + 0.25 * n.y) + uSunColor * max(dot(n, uSunDirection), 0.0);
 #endif
-  gl_Position = uViewProjection * world;
+  vNormal = n;
 }
 )";
 }
@@ -80,29 +99,48 @@ uniform vec3 uCameraPosition;
 uniform vec3 uAmbient;
 uniform vec2 uFog;  // start, end; fog is off when end <= start
 
-in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec3 vFlags;
+#if DETAIL == 2
+in vec3 vWorld;
+#else
+in vec2 vFog;
+#endif
 #if DETAIL == 0
 in vec3 vLight;
 #endif
 out vec4 fragColor;
 
+#if DETAIL == 2
+float Wave(float x) { return sin(x); }
+#else
+// A parabola for each half of the sine (within 6 %): the software renderer's sine is
+// several times dearer, and the ripples take four of them.
+float Wave(float x) {
+  float y = fract(x * 0.15915494) * 2.0 - 1.0;  // x = pi * (y + 1) + 2 pi k
+  return -4.0 * y * (1.0 - abs(y));
+}
+#endif
+
 // Two sets of ripples that bend each other, so the bands never look ruled. 0..1.
 float Ripples(vec2 p) {
-  float a = sin(p.x * 3.0 + sin(p.y * 1.7) * 1.6);
-  float b = sin(p.y * 4.0 - p.x * 1.1 + sin(p.x * 2.3 + p.y * 0.7) * 1.2);
+  float a = Wave(p.x * 3.0 + Wave(p.y * 1.7) * 1.6);
+  float b = Wave(p.y * 4.0 - p.x * 1.1 + Wave(p.x * 2.3 + p.y * 0.7) * 1.2);
   return 0.5 + 0.25 * (a + b);
 }
 
 void main() {
+#if DETAIL == 2
   vec3 toEye = uCameraPosition - vWorld;
   float dist = length(toEye);
   vec3 view = toEye / max(dist, 1e-4);
   vec3 n = normalize(vNormal);
   if (vFlags.z > 0.5 && dot(n, view) < 0.0) n = -n;
+#else
+  vec3 n = normalize(vNormal);
+#endif
 
   vec3 base = vColor.rgb;
   float shine = 0.12;
@@ -136,10 +174,17 @@ void main() {
 #endif
   }
 
+#if DETAIL == 2
   if (uFog.y > uFog.x) {
     float f = clamp((dist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
     color = mix(color, SkyGradient(-view), f * (2.0 - f));
   }
+#else
+  // gl_FragCoord.w is one over the view depth, so the height over it is the slope of
+  // the view ray: the sky colour behind the point, near the horizon where fog is thick.
+  float f = clamp(vFog.x, 0.0, 1.0);
+  color = mix(color, SkyAt(vFog.y * gl_FragCoord.w), f * (2.0 - f));
+#endif
   fragColor = vec4(color, vColor.a);
 }
 )";

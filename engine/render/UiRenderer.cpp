@@ -54,6 +54,14 @@ out vec4 oColor;
 void main() { oColor = vColor * texture(uTexture, vUv); }
 )";
 
+// Plain colour panels skip the texture: the software renderer samples even a 1x1 white
+// picture at full cost, about four times the price of the blend itself.
+const char* kFlatFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor; }
+)";
+
 TextStyle::Align HorizontalOf(TextAnchor a) {
   const int column = static_cast<int>(a) % 3;
   return column == 0 ? TextStyle::Align::Left
@@ -98,7 +106,29 @@ std::string Key(const std::string& text, const TextStyle& s) {
          text;
 }
 
+// A plain, opaque, upright panel with no scroll view clipping it.
+bool IsOpaquePanel(const UiDrawItem& item) {
+  if (item.color.a < 1.0f || item.rotationDegrees != 0.0f) return false;
+  const Graphic* g = item.graphic;
+  if (dynamic_cast<const Text*>(g) || dynamic_cast<const RawImage*>(g)) return false;
+  if (const auto* img = dynamic_cast<const Image*>(g))
+    if (img->sprite.texture || img->type == Image::Type::Filled) return false;
+  return !ClipFor(g->gameObject());
+}
+
 }  // namespace
+
+int CoveringUiItem(const std::vector<UiDrawItem>& items, int width, int height) {
+  const Rect screen{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+    const UiDrawItem& item = items[static_cast<std::size_t>(i)];
+    const Rect& r = item.screenRect;
+    if (r.x <= screen.x && r.y <= screen.y && r.x + r.width >= screen.width &&
+        r.y + r.height >= screen.height && IsOpaquePanel(item))
+      return i;
+  }
+  return -1;
+}
 
 struct UiRenderer::Impl {
   struct Batch {
@@ -128,6 +158,7 @@ struct UiRenderer::Impl {
   bool warnedContext = false;
   SDL_GLContext context = nullptr;
   ShaderProgram program;
+  ShaderProgram flatProgram;  // for batches of the white texture
   GLuint vao = 0, vbo = 0, white = 0;
   std::size_t vboBytes = 0;
   TextRasteriser text;
@@ -142,6 +173,7 @@ struct UiRenderer::Impl {
   ~Impl() {
     if (!initialised || SDL_GL_GetCurrentContext() != context) {
       program.Abandon();  // the context, and everything in it, is already gone
+      flatProgram.Abandon();
       return;
     }
     for (auto& [key, e] : texts) glDeleteTextures(1, &e.texture);
@@ -157,7 +189,9 @@ struct UiRenderer::Impl {
       LogError("UiRenderer: no OpenGL context is current; the UI will not be drawn");
       return false;
     }
-    if (!program.Build("ui", kVertexShader, kFragmentShader)) return false;
+    if (!program.Build("ui", kVertexShader, kFragmentShader) ||
+        !flatProgram.Build("ui flat", kVertexShader, kFlatFragmentShader))
+      return false;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -389,12 +423,21 @@ struct UiRenderer::Impl {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    flatProgram.Use();
+    glUniform2f(flatProgram.Uniform("uScreen"), screen.x, screen.y);
     program.Use();
-    glUniform2f(program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(program.Uniform("uScreen"), screen.x, screen.y);
     glUniform1i(program.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
+    const ShaderProgram* current = &program;
     for (const Batch& b : batches) {
+      const ShaderProgram* wanted = b.texture == white ? &flatProgram : &program;
+      if (wanted != current) {
+        wanted->Use();
+        current = wanted;
+      }
       if (b.clip) {
         if (b.clip->width <= 0.0f || b.clip->height <= 0.0f) continue;
         glEnable(GL_SCISSOR_TEST);
@@ -442,7 +485,10 @@ struct UiRenderer::Impl {
     stats.items = static_cast<int>(items.size());
     vertices.clear();
     batches.clear();
-    for (const UiDrawItem& item : items) AddItem(item);
+    // What an opaque screen-sized panel hides is not drawn at all.
+    const std::size_t first =
+        static_cast<std::size_t>(std::max(0, CoveringUiItem(items, width, height)));
+    for (std::size_t i = first; i < items.size(); ++i) AddItem(items[i]);
     stats.triangles = static_cast<int>(vertices.size() / 3);
     if (!batches.empty()) {
       Upload();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -38,5 +40,9 @@ class UiRenderer final : public System {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The last item of a draw list that hides everything drawn before it, the 3D frame
+// included (an opaque plain panel over the whole screen), or -1 when there is none.
+int CoveringUiItem(const std::vector<UiDrawItem>& items, int width, int height);
 
 }  // namespace engine

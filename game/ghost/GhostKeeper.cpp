@@ -72,6 +72,7 @@ std::string GhostKeeper::GapText(float gap) {
 
 void GhostKeeper::Awake() {
   instance = this;
+  CourseSeeds::Attach(*this, *this);
   // A bonus race builds no ordinary course; its recording is for its replay only.
   course_.set = SetName(LevelType::BonusLevel);
 }
@@ -79,6 +80,7 @@ void GhostKeeper::Awake() {
 void GhostKeeper::OnDestroy() {
   model_.Destroy();
   if (instance == this) instance = nullptr;
+  CourseSeeds::Detach(*this);
 }
 
 std::uint32_t GhostKeeper::PrepareCourse(LevelType type, int level, const std::string& order) {

@@ -9,6 +9,7 @@
 #include "game/LevelSets.h"
 #include "game/ghost/GhostModel.h"
 #include "game/ghost/GhostRecorder.h"
+#include "game/race/CourseSeeds.h"
 
 namespace engine {
 class Text;
@@ -23,7 +24,7 @@ class GameManager;
 // the gap to it at each checkpoint and at the finish, records this run, and keeps it
 // as the level's ghost when it is the first completed run or beats the stored one.
 // Bonus races are recorded (for their replay) but keep no ghost.
-class GhostKeeper final : public engine::Behaviour {
+class GhostKeeper final : public engine::Behaviour, public CourseSeeds {
   FLUME_COMPONENT(GhostKeeper)
  public:
   static inline GhostKeeper* instance = nullptr;
@@ -43,7 +44,7 @@ class GhostKeeper final : public engine::Behaviour {
 
   // Called as the course of an ordinary level is built: loads the level's ghost and
   // returns the seed the course is to be built from.
-  std::uint32_t PrepareCourse(LevelType type, int level, const std::string& order);
+  std::uint32_t PrepareCourse(LevelType type, int level, const std::string& order) override;
   bool racingGhost() const { return racing_; }
   const std::optional<GhostRun>& storedGhost() const { return stored_; }
   // This race's recording so far (what a replay plays).

@@ -1,7 +1,6 @@
 #include "game/menus/DesktopSettings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -48,13 +47,6 @@ bool StoredFullScreen() {
 }
 
 void StoreFullScreen(bool on) { engine::Prefs::SetInt(PrefKeys::FullScreen, on ? 1 : 0); }
-
-bool MusicOn() {
-  std::string text = engine::Prefs::GetString(PrefKeys::Music, PrefDefaults::Music);
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text != "false";
-}
 
 void ApplyStored() {
   ApplyVolumes(StoredMusicVolume(), StoredSoundVolume());

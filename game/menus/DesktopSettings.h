@@ -18,8 +18,6 @@ void ApplyVolumes(int music, int sound);
 // "FullScreen" as the player last left the window.
 bool StoredFullScreen();
 void StoreFullScreen(bool on);
-// The Music setting ("True" or "False" in any letter case; on unless it reads false).
-bool MusicOn();
 // Volumes and key bindings as stored.
 void ApplyStored();
 

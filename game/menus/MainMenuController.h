@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Sprite.h"
+#include "game/MenuChoice.h"
 
 namespace engine {
 class AudioClip;
@@ -19,11 +20,13 @@ class ScrollRect;
 class Slider;
 class Text;
 class Tweener;
+class TweenPosition;
 }  // namespace engine
 
 namespace game {
 
 class GameEconomy;
+struct GarageShelf;
 
 // One stat bar of the vehicle selection: its caption and the bar whose fill shows the value.
 struct VehicleStats {
@@ -33,6 +36,28 @@ struct VehicleStats {
 
 // The currency of a pending garage purchase.
 enum class BuyType { None = 0, SoftCurrency = 1, HardCurrency = 2 };
+
+// The menu's screen changes, one row each of the table in MainMenuTransitions.cpp.
+enum class ScreenChangeId {
+  MMToCS,
+  CSToMM,
+  CSToVS,
+  CSToLS,
+  VSToCS,
+  VSToModeSelection,
+  VSToLS,
+  ModeSelectionToVS,
+  ModeSelectionToLS,
+  ModeSelectionToLSChallangeMode,
+  ModeSelectionToLSMultiplayerMode,
+  LSToModeSelection,
+  LSToVS,
+  LSToCS,
+  LSToMiS,
+  MiSToLS,
+  MSToVS,
+  Count
+};
 
 // The normalized scroll position (0 left end, 1 right end) that puts a button whose
 // centre is `buttonCentre` units into a row's content in the middle of its view.
@@ -48,16 +73,14 @@ class MainMenuController final : public engine::Behaviour {
  public:
   // Statics: they outlive the menu scene.
   static inline engine::Ref<MainMenuController> instance;
-  // The level set chosen in the mode selection: 0 career, 1 challenge, 2 the third set.
-  static inline int modeType = 0;
-  // The menu opens on the level selection of the set when it loads.
-  static inline bool LevelSelection = false;
+  // The race choice and the way back (game/MenuChoice.h, where the race reads them).
+  static inline int& modeType = MenuChoice::modeType;
+  static inline bool& LevelSelection = MenuChoice::levelSelection;
+  static inline bool& PlayAnim = MenuChoice::playAnim;
   // Quality level or frame height given for this run from outside (the command
   // line): the settings leave them alone and only store the player's choice.
   static inline bool qualityFixedForRun = false;
   static inline bool frameHeightFixedForRun = false;
-  // Set by a menu animation event when the rider's jump has played.
-  static inline bool PlayAnim = false;
 
   // Panels Objects
   engine::Ref<engine::GameObject> MMPanel;
@@ -349,8 +372,9 @@ class MainMenuController final : public engine::Behaviour {
   void ClickSound();
   void Show(const engine::Ref<engine::GameObject>& g, bool on) const;
   void ToggleFade();
-  // Starts a screen change unless one already runs.
-  bool BeginChange(const char* name, engine::Routine routine);
+  // Starts a screen change unless one already runs; Press plays the click first.
+  bool BeginChange(ScreenChangeId change);
+  void Press(ScreenChangeId change);
   void ClampCounters();
   void ReadUnlockCounters();
   void MakeUnlockedLevelsInteractable();
@@ -360,6 +384,10 @@ class MainMenuController final : public engine::Behaviour {
   // Page Up and Page Down page the career maps as the arrows do.
   void PageMapsByKeys();
   void DeleteTrialKeys();
+  // The settings as stored; the window that slides in and out, and its closing.
+  void ReadStoredSettings();
+  engine::TweenPosition* SettingsWindowSlide() const;
+  void CloseSettingsWindow();
 
   // Slide-ins and slide-outs.
   void PlaySlide(const engine::Ref<engine::GameObject>& g, float delay, bool forward,
@@ -372,31 +400,21 @@ class MainMenuController final : public engine::Behaviour {
   void ModesAnimReverese() const;
 
   // The screen changes.
-  engine::Routine MMToCS();
-  engine::Routine CSToMM();
-  engine::Routine CSToVS();
-  engine::Routine CSToLS();
-  engine::Routine VSToCS();
-  engine::Routine VSToModeSelection();
-  engine::Routine VSToLS();
-  engine::Routine ModeSelectionToVS();
-  engine::Routine ModeSelectionToLS(int set);
-  engine::Routine LSToModeSelection();
-  engine::Routine LSToVS();
-  engine::Routine LSToCS();
-  engine::Routine LSToMiS();
-  engine::Routine MiSToLS();
-  engine::Routine MSToVS();
+  struct ScreenChange;
+  static const ScreenChange& ChangeOf(ScreenChangeId id);
+  engine::Routine RunChange(const ScreenChange& change);
+  void SwitchScreens(const ScreenChange& change) const;
   engine::Routine LoadingLevel(int levelno);
   engine::Routine MapChange(bool changeToNext);
   engine::Routine DisablePanel(float seconds);
   engine::Routine ItemChange(bool changeToNext);
-  engine::Routine Finish(engine::Routine change);
 
   // The garage (MainMenuGarage*.cpp).
   void UpdateVehicleStats();
-  void BuyVehicle(BuyType currency);
-  void BuyCharacter(BuyType currency);
+  // The vehicles' and the riders' purchases, told apart by their shelf.
+  void OpenPurchase(const GarageShelf& shelf, int bt);
+  void ClosePurchase(const GarageShelf& shelf, bool buy);
+  void Buy(const GarageShelf& shelf, BuyType currency);
   // Switches the vehicle or rider model on the stage, keeping the 3D preview in step.
   void ShowVehicleModel(int index);
   void ShowCharacterModel(int index);

@@ -1,6 +1,8 @@
 // The garage's purchases: the confirmation naming the browsed item and its price,
 // buying with coins or gems, and the not-enough notices.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -29,77 +31,80 @@ BuyType CurrencyOf(int bt) {
   return bt == 1 ? BuyType::SoftCurrency : bt == 2 ? BuyType::HardCurrency : BuyType::None;
 }
 
+// The price of the item at a 0-based index; none when there is no such item.
 template <class Item>
-const Item* Browsed(const std::vector<Item>& items, int index) {
-  return index >= 0 && index < static_cast<int>(items.size())
-             ? &items[static_cast<std::size_t>(index)]
-             : nullptr;
-}
-
-// Opens the confirmation for an item, or says why there is nothing to confirm.
-template <class Item>
-void Confirm(const Item* item, BuyType currency, const char* kind,
-             const engine::Ref<engine::Text>& sentence) {
-  if (!item || currency == BuyType::None) return;
-  const int price = GarageRules::PriceOf(*item, currency);
-  // A price of 0 marks a currency the item is not sold in: there is nothing to confirm.
-  if (price <= 0) {
-    engine::Log(std::string("Garage: this ") + kind + " is not sold for " +
-                GarageRules::CurrencyName(currency));
-    return;
-  }
-  if (sentence) sentence->text = GarageRules::Confirmation(kind, price, currency);
-  ShowPanelOf(sentence, true);
+std::optional<int> PriceIn(const std::vector<Item>& items, int index, BuyType currency) {
+  if (index < 0 || index >= static_cast<int>(items.size())) return std::nullopt;
+  return GarageRules::PriceOf(items[static_cast<std::size_t>(index)], currency);
 }
 
 }  // namespace
 
-void MainMenuController::ShowBuyConfirmationVehicle(int bt) {
+// What differs between the vehicles' and the riders' purchases.
+struct GarageShelf {
+  const char* kind;                  // as the confirmation names it
+  int MainMenuController::*browsed;  // 1-based
+  std::optional<int> (*price)(const GameEconomy&, int index, BuyType currency);
+  GarageRules::Purchase (*buy)(GameEconomy&, int index, BuyType currency);
+  void (MainMenuController::*showInfo)(int index);
+  void (MainMenuController::*showLocks)();
+  engine::Ref<engine::Text> MainMenuController::*confirmation;
+};
+
+namespace {
+
+const GarageShelf kVehicles = {
+    "Vehicle",
+    &MainMenuController::currentItemId,
+    [](const GameEconomy& e, int i, BuyType c) { return PriceIn(e.vehicles, i, c); },
+    &GarageRules::BuyVehicle,
+    &MainMenuController::SetItemInfo,
+    &MainMenuController::SetVehicleLockImage,
+    &MainMenuController::buyConfirmationVehicle};
+
+const GarageShelf kRiders = {
+    "Character",
+    &MainMenuController::CharactercurrentItemId,
+    [](const GameEconomy& e, int i, BuyType c) { return PriceIn(e.characters, i, c); },
+    &GarageRules::BuyCharacter,
+    &MainMenuController::Setcharacetrinfo,
+    &MainMenuController::SetCharacterLockImage,
+    &MainMenuController::buyConfirmationCharacter};
+
+}  // namespace
+
+// Opens the confirmation for the browsed item, or says why there is nothing to confirm.
+void MainMenuController::OpenPurchase(const GarageShelf& shelf, int bt) {
   buyType = CurrencyOf(bt);
   GameEconomy* eco = Economy();
-  if (eco)
-    Confirm(Browsed(eco->vehicles, currentItemId - 1), buyType, "Vehicle", buyConfirmationVehicle);
+  if (!eco || buyType == BuyType::None) return;
+  const std::optional<int> price = shelf.price(*eco, this->*shelf.browsed - 1, buyType);
+  if (!price) return;
+  // A price of 0 marks a currency the item is not sold in: there is nothing to confirm.
+  if (*price <= 0) {
+    engine::Log(std::string("Garage: this ") + shelf.kind + " is not sold for " +
+                GarageRules::CurrencyName(buyType));
+    return;
+  }
+  const engine::Ref<engine::Text>& sentence = this->*shelf.confirmation;
+  if (sentence) sentence->text = GarageRules::Confirmation(shelf.kind, *price, buyType);
+  ShowPanelOf(sentence, true);
 }
 
-void MainMenuController::ShowBuyConfirmationCharacter(int cbt) {
-  buyType = CurrencyOf(cbt);
-  GameEconomy* eco = Economy();
-  if (eco)
-    Confirm(Browsed(eco->characters, CharactercurrentItemId - 1), buyType, "Character",
-            buyConfirmationCharacter);
-}
-
-void MainMenuController::VehicleBuyConfirmationOK() {
+// OK buys in the currency the confirmation named; cancel only closes it.
+void MainMenuController::ClosePurchase(const GarageShelf& shelf, bool buy) {
   ClickSound();
-  ShowPanelOf(buyConfirmationVehicle, false);
-  if (buyType == BuyType::HardCurrency) BuyVehicleWithHardCurrency();
-  if (buyType == BuyType::SoftCurrency) BuyVehicleWithSoftCurrency();
+  ShowPanelOf(this->*shelf.confirmation, false);
+  if (buy && buyType != BuyType::None) Buy(shelf, buyType);
 }
 
-void MainMenuController::CharacterbuyConfirmationOK() {
-  ClickSound();
-  ShowPanelOf(buyConfirmationCharacter, false);
-  if (buyType == BuyType::HardCurrency) BuyCharacterWithHardCurrency();
-  if (buyType == BuyType::SoftCurrency) BuyCharacterWithSoftCurrency();
-}
-
-void MainMenuController::VehicleBuyConfirmationCancel() {
-  ClickSound();
-  ShowPanelOf(buyConfirmationVehicle, false);
-}
-
-void MainMenuController::CharacterBuyConfirmationCancel() {
-  ClickSound();
-  ShowPanelOf(buyConfirmationCharacter, false);
-}
-
-void MainMenuController::BuyVehicle(BuyType currency) {
+void MainMenuController::Buy(const GarageShelf& shelf, BuyType currency) {
   ClickSound();
   if (GameEconomy* eco = Economy()) {
-    const int index = currentItemId - 1;
-    switch (GarageRules::BuyVehicle(*eco, index, currency)) {
+    const int index = this->*shelf.browsed - 1;
+    switch (shelf.buy(*eco, index, currency)) {
       case GarageRules::Purchase::Bought:
-        SetItemInfo(index);
+        (this->*shelf.showInfo)(index);
         break;
       case GarageRules::Purchase::NotEnough:
         Show(currency == BuyType::HardCurrency ? Cantbuypanelgems : Cantbuypanelcoins, true);
@@ -109,32 +114,19 @@ void MainMenuController::BuyVehicle(BuyType currency) {
     }
   }
   LoadStatusBarData();
-  SetVehicleLockImage();
+  (this->*shelf.showLocks)();
 }
 
-void MainMenuController::BuyCharacter(BuyType currency) {
-  ClickSound();
-  if (GameEconomy* eco = Economy()) {
-    const int index = CharactercurrentItemId - 1;
-    switch (GarageRules::BuyCharacter(*eco, index, currency)) {
-      case GarageRules::Purchase::Bought:
-        Setcharacetrinfo(index);
-        break;
-      case GarageRules::Purchase::NotEnough:
-        Show(currency == BuyType::HardCurrency ? Cantbuypanelgems : Cantbuypanelcoins, true);
-        break;
-      default:
-        break;
-    }
-  }
-  LoadStatusBarData();
-  SetCharacterLockImage();
-}
-
-void MainMenuController::BuyVehicleWithSoftCurrency() { BuyVehicle(BuyType::SoftCurrency); }
-void MainMenuController::BuyVehicleWithHardCurrency() { BuyVehicle(BuyType::HardCurrency); }
-void MainMenuController::BuyCharacterWithSoftCurrency() { BuyCharacter(BuyType::SoftCurrency); }
-void MainMenuController::BuyCharacterWithHardCurrency() { BuyCharacter(BuyType::HardCurrency); }
+void MainMenuController::ShowBuyConfirmationVehicle(int bt) { OpenPurchase(kVehicles, bt); }
+void MainMenuController::ShowBuyConfirmationCharacter(int cbt) { OpenPurchase(kRiders, cbt); }
+void MainMenuController::VehicleBuyConfirmationOK() { ClosePurchase(kVehicles, true); }
+void MainMenuController::CharacterbuyConfirmationOK() { ClosePurchase(kRiders, true); }
+void MainMenuController::VehicleBuyConfirmationCancel() { ClosePurchase(kVehicles, false); }
+void MainMenuController::CharacterBuyConfirmationCancel() { ClosePurchase(kRiders, false); }
+void MainMenuController::BuyVehicleWithSoftCurrency() { Buy(kVehicles, BuyType::SoftCurrency); }
+void MainMenuController::BuyVehicleWithHardCurrency() { Buy(kVehicles, BuyType::HardCurrency); }
+void MainMenuController::BuyCharacterWithSoftCurrency() { Buy(kRiders, BuyType::SoftCurrency); }
+void MainMenuController::BuyCharacterWithHardCurrency() { Buy(kRiders, BuyType::HardCurrency); }
 
 void MainMenuController::CantBuyPanelCoinsOK() { Show(Cantbuypanelcoins, false); }
 void MainMenuController::CantBuyPanelGemsOK() { Show(Cantbuypanelgems, false); }

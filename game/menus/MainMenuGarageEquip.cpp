@@ -23,7 +23,7 @@ void MainMenuController::EquipVehicleItemButtonClicked() {
   LoadStatusBarData();
   SetVehicleLockImage();
   SetVehicleSelectedIcon();
-  BeginChange("VSToModeSelection", VSToModeSelection());
+  BeginChange(ScreenChangeId::VSToModeSelection);
 }
 
 void MainMenuController::equipCharacterItembuttonclicked() {
@@ -44,7 +44,7 @@ void MainMenuController::equipCharacterItembuttonclicked() {
   LoadStatusBarData();
   SetCharacterLockImage();
   SetCharacterSelectedIcon();
-  BeginChange("CSToVS", CSToVS());
+  BeginChange(ScreenChangeId::CSToVS);
 }
 
 void MainMenuController::OpenMarketPanel() {

@@ -95,7 +95,10 @@ void MainMenuController::SelectModeButton(int modenum) {
     // Only an open set becomes the set of the next race.
     modeType = modenum;
     ModesAnimReverese();
-    BeginChange("ModeSelectionToLS", ModeSelectionToLS(modenum));
+    constexpr ScreenChangeId rows[] = {ScreenChangeId::ModeSelectionToLS,
+                                       ScreenChangeId::ModeSelectionToLSChallangeMode,
+                                       ScreenChangeId::ModeSelectionToLSMultiplayerMode};
+    BeginChange(rows[modenum]);
     if (modenum == 0) LevelsInstantSimple();
     if (modenum == 1) LevelsInstantChallange();
     if (modenum == 2) LevelsInstantMultiplayer();
@@ -246,7 +249,7 @@ void MainMenuController::LevelSelection_To_Char_Selection(int index) {
   if (changingScreen_) return;
   engine::Prefs::SetInt(PrefKeys::CurrentLevel, index);
   ClickSound();
-  BeginChange("LSToCS", LSToCS());
+  BeginChange(ScreenChangeId::LSToCS);
 }
 
 void MainMenuController::StartMission() {

@@ -41,7 +41,7 @@ int ReadGraphics() {
 
 }  // namespace
 
-void MainMenuController::LoadSettings() {
+void MainMenuController::ReadStoredSettings() {
   graphicsQuality = ReadGraphics();
   music = ReadMusic();
   const int axis =
@@ -49,6 +49,10 @@ void MainMenuController::LoadSettings() {
   if (axis == 1) invertYAxis = false;
   if (axis == -1) invertYAxis = true;
   ghost = ReadGhost();
+}
+
+void MainMenuController::LoadSettings() {
+  ReadStoredSettings();
   SaveGraphicsSetting();
   SaveMusicSetting();
   SaveInvertYAxisSetting();
@@ -66,12 +70,7 @@ void MainMenuController::ShowSettings() {
   ToggleGhostSetting(ghost);
   ShowDesktopSettings();
   Show(settingsPanel, true);
-  if (settingsPanel && settingsPanel->transform()->childCount() > 0)
-    if (auto* slide = settingsPanel->transform()
-                          ->GetChild(0)
-                          ->gameObject()
-                          ->GetComponent<engine::TweenPosition>())
-      slide->PlayForward();
+  if (engine::TweenPosition* slide = SettingsWindowSlide()) slide->PlayForward();
 }
 
 void MainMenuController::SelectGraphicsSetting(int n) {
@@ -112,37 +111,32 @@ void MainMenuController::SaveSettings() {
   SaveInvertYAxisSetting();
   SaveGhostSetting();
   SaveDesktopSettings();
-  float seconds = 0.0f;
-  if (settingsPanel && settingsPanel->transform()->childCount() > 0)
-    if (auto* slide = settingsPanel->transform()
-                          ->GetChild(0)
-                          ->gameObject()
-                          ->GetComponent<engine::TweenPosition>()) {
-      slide->PlayReverse();
-      seconds = slide->duration;
-    }
-  StartCoroutine("DisablePanel", DisablePanel(seconds));
+  CloseSettingsWindow();
 }
 
 void MainMenuController::DiscardSettings() {
   ClickSound();
-  graphicsQuality = ReadGraphics();
-  music = ReadMusic();
-  const int axis =
-      engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
-  if (axis == 1) invertYAxis = false;
-  if (axis == -1) invertYAxis = true;
-  ghost = ReadGhost();
+  ReadStoredSettings();
   DiscardDesktopSettings();
+  CloseSettingsWindow();
+}
+
+// The settings window is the panel's first child; it slides in and out.
+engine::TweenPosition* MainMenuController::SettingsWindowSlide() const {
+  if (!settingsPanel || settingsPanel->transform()->childCount() == 0) return nullptr;
+  return settingsPanel->transform()
+      ->GetChild(0)
+      ->gameObject()
+      ->GetComponent<engine::TweenPosition>();
+}
+
+// The window slides out; the panel goes off once it has (in real time: a paused race too).
+void MainMenuController::CloseSettingsWindow() {
   float seconds = 0.0f;
-  if (settingsPanel && settingsPanel->transform()->childCount() > 0)
-    if (auto* slide = settingsPanel->transform()
-                          ->GetChild(0)
-                          ->gameObject()
-                          ->GetComponent<engine::TweenPosition>()) {
-      slide->PlayReverse();
-      seconds = slide->duration;
-    }
+  if (engine::TweenPosition* slide = SettingsWindowSlide()) {
+    slide->PlayReverse();
+    seconds = slide->duration;
+  }
   StartCoroutine("DisablePanel", DisablePanel(seconds));
 }
 

@@ -1,12 +1,13 @@
 // The menu's screen changes: each closes the fade cover, waits while it is
 // closed, switches the screens and stages, and opens the cover again.
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenPosition.h"
-#include "engine/ui/ScrollRect.h"
+#include "game/LevelSets.h"
 #include "game/menus/ControlsScreen.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/PrefKeys.h"
@@ -27,21 +28,6 @@ void Swoosh(float delay) {
 }
 
 }  // namespace
-
-bool MainMenuController::BeginChange(const char* name, engine::Routine change) {
-  if (changingScreen_) {
-    engine::Log(std::string("Menu: ") + name + " ignored, a screen change is running");
-    return false;
-  }
-  changingScreen_ = true;
-  StartCoroutine(name, Finish(std::move(change)));
-  return true;
-}
-
-engine::Routine MainMenuController::Finish(engine::Routine change) {
-  co_await change;
-  changingScreen_ = false;
-}
 
 void MainMenuController::PlaySlide(const engine::Ref<engine::GameObject>& g, float delay,
                                    bool forward, bool pop) const {
@@ -91,69 +77,33 @@ void MainMenuController::ModesAnimReverese() const {
 
 void MainMenuController::PlayButton() {
   ClickSound();
-  if (BeginChange("MMToCS", MMToCS()))
+  if (BeginChange(ScreenChangeId::MMToCS))
     Analytics::Logger().LogEvent("MainMenuEvents", "ButtonClicked", "PlayButton");
 }
 
-void MainMenuController::BackToMM() {
+void MainMenuController::Press(ScreenChangeId change) {
   ClickSound();
-  BeginChange("CSToMM", CSToMM());
+  BeginChange(change);
 }
 
-void MainMenuController::CharacterSelection_To_Vehicleselection() {
-  ClickSound();
-  BeginChange("CSToVS", CSToVS());
-}
-
-void MainMenuController::CharacterSelection_To_LevelSelection() {
-  ClickSound();
-  BeginChange("CSToLS", CSToLS());
-}
-
-void MainMenuController::VehicleSelection_To_CharacetrSelection() {
-  ClickSound();
-  BeginChange("VSToCS", VSToCS());
-}
-
+void MainMenuController::BackToMM() { Press(ScreenChangeId::CSToMM); }
+void MainMenuController::CharacterSelection_To_Vehicleselection() { Press(ScreenChangeId::CSToVS); }
+void MainMenuController::CharacterSelection_To_LevelSelection() { Press(ScreenChangeId::CSToLS); }
+void MainMenuController::VehicleSelection_To_CharacetrSelection() { Press(ScreenChangeId::VSToCS); }
 void MainMenuController::VehicleSelection_To_ModesSelection() {
-  ClickSound();
-  BeginChange("VSToModeSelection", VSToModeSelection());
+  Press(ScreenChangeId::VSToModeSelection);
 }
-
-void MainMenuController::VehicleSelection_To_LevelSelection() {
-  ClickSound();
-  BeginChange("VSToLS", VSToLS());
-}
-
+void MainMenuController::VehicleSelection_To_LevelSelection() { Press(ScreenChangeId::VSToLS); }
 void MainMenuController::ModeSelection_To_Vehicleselection() {
-  ClickSound();
-  BeginChange("ModeSelectionToVS", ModeSelectionToVS());
+  Press(ScreenChangeId::ModeSelectionToVS);
 }
-
 void MainMenuController::LevelSelection_To_Modeselection() {
-  ClickSound();
-  BeginChange("LSToModeSelection", LSToModeSelection());
+  Press(ScreenChangeId::LSToModeSelection);
 }
-
-void MainMenuController::LevelSelection_To_Vehicleselection() {
-  ClickSound();
-  BeginChange("LSToVS", LSToVS());
-}
-
-void MainMenuController::MainMenu_To_Vehicleselection() {
-  ClickSound();
-  BeginChange("MSToVS", MSToVS());
-}
-
-void MainMenuController::SelectMissionButtonClicked() {
-  ClickSound();
-  BeginChange("LSToMiS", LSToMiS());
-}
-
-void MainMenuController::SelectMissionBackButtonClicked() {
-  ClickSound();
-  BeginChange("MiSToLS", MiSToLS());
-}
+void MainMenuController::LevelSelection_To_Vehicleselection() { Press(ScreenChangeId::LSToVS); }
+void MainMenuController::MainMenu_To_Vehicleselection() { Press(ScreenChangeId::MSToVS); }
+void MainMenuController::SelectMissionButtonClicked() { Press(ScreenChangeId::LSToMiS); }
+void MainMenuController::SelectMissionBackButtonClicked() { Press(ScreenChangeId::MiSToLS); }
 
 void MainMenuController::LoadLevel(int levelno) {
   if (changingScreen_) {
@@ -208,204 +158,202 @@ void MainMenuController::Back() {
 
 // The screen changes.
 
-engine::Routine MainMenuController::MMToCS() {
-  ToggleFade();
-  ShowEquippedCharacter();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(CSPanel, true);
-  Show(MMPanel, false);
-  Show(MainMenuObjects, false);
-  ToggleFade();
-  SetCharacterLockImage();
-  SetCharacterSelectedIcon();
-  CharacterScreenIn();
+namespace {
+
+// Whether the vehicle stage is being browsed once the cover opens.
+enum class Browsing { Keep, Vehicle, NotVehicle };
+
+using M = MainMenuController;
+
+void EquippedRider(M& m) { m.ShowEquippedCharacter(); }
+void EquippedVehicle(M& m) { m.ShowEquippedVehicle(); }
+
+// The stage keeps the browsed rider or vehicle, unless it was only lent for a trial.
+void LeaveRiders(M& m) {
+  if (engine::Prefs::HasKey(PrefKeys::TrialCharacter)) m.ShowEquippedCharacter();
+  m.Setcharacetrinfo(m.CharactercurrentItemId - 1);
 }
 
-engine::Routine MainMenuController::CSToMM() {
-  CharacterScreenOut();
-  ToggleFade();
-  ShowEquippedCharacter();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(CSPanel, false);
-  Show(MMPanel, true);
-  Show(MainMenuObjects, true);
-  ToggleFade();
+void LeaveVehicles(M& m) {
+  if (engine::Prefs::HasKey(PrefKeys::TrialVehicle)) m.ShowEquippedVehicle();
+  m.SetItemInfo(m.currentItemId - 1);
 }
 
-engine::Routine MainMenuController::CSToVS() {
-  CharacterScreenOut();
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  if (engine::Prefs::HasKey(PrefKeys::TrialCharacter)) ShowEquippedCharacter();
-  Setcharacetrinfo(CharactercurrentItemId - 1);
-  Show(CSPanel, false);
-  Show(itemsContainer, true);
-  Show(CharacterSelectionContainer, false);
-  Show(VSPanel, true);
-  ToggleFade();
-  inVehicleSelection = true;
-  SetVehicleLockImage();
-  SetVehicleSelectedIcon();
-  VehicleScreenIn();
+void RiderIcons(M& m) {
+  m.SetCharacterLockImage();
+  m.SetCharacterSelectedIcon();
 }
 
-engine::Routine MainMenuController::CSToLS() {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  ShowEquippedCharacter();
-  Show(CSPanel, false);
-  Show(CharacterSelectionContainer, false);
-  Show(LSPanel, true);
-  Show(statusBar, false);
-  // Only the career row is reached from here.
-  modeType = 0;
-  ToggleFade();
+void VehicleIcons(M& m) {
+  m.SetVehicleLockImage();
+  m.SetVehicleSelectedIcon();
 }
 
-engine::Routine MainMenuController::VSToCS() {
-  VehicleScreenOut();
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  ShowEquippedVehicle();
-  Show(VSPanel, false);
-  Show(itemsContainer, false);
-  Show(CharacterSelectionContainer, true);
-  Show(CSPanel, true);
-  ToggleFade();
-  inVehicleSelection = false;
-  CharacterScreenIn();
+// Only the career row is reached from the rider and vehicle screens.
+void CareerRow(M&) { M::modeType = 0; }
+
+void CareerRowScrolled(M& m) {
+  M::modeType = 0;
+  const float buttons = static_cast<float>(std::max<std::size_t>(1, m.levels.size()));
+  m.targetLevelsScrollerPosition = static_cast<float>(m.LevelsUnlocked - 1) / buttons;
+  m.startLerpForLevelSelection(true);
 }
 
-engine::Routine MainMenuController::VSToModeSelection() {
-  VehicleScreenOut();
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  if (engine::Prefs::HasKey(PrefKeys::TrialVehicle)) ShowEquippedVehicle();
-  SetItemInfo(currentItemId - 1);
-  Show(VSPanel, false);
-  Show(itemsContainer, false);
-  Show(ModesPanel, true);
-  ToggleFade();
-  inVehicleSelection = false;
-  ModesAnimForward();
+// A row opened from the modes scrolls towards its last open level.
+void ScrollTowards(M& m, int unlocked) {
+  m.targetLevelsScrollerPosition =
+      static_cast<float>(unlocked - 1) / static_cast<float>(kLevelsPerSet);
 }
 
-engine::Routine MainMenuController::VSToLS() {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  ShowEquippedVehicle();
-  Show(VSPanel, false);
-  Show(itemsContainer, false);
-  Show(LSPanel, true);
-  Show(statusBar, false);
-  modeType = 0;
-  const float buttons = static_cast<float>(std::max<std::size_t>(1, levels.size()));
-  targetLevelsScrollerPosition = static_cast<float>(LevelsUnlocked - 1) / buttons;
-  startLerpForLevelSelection(true);
-  ToggleFade();
-  inVehicleSelection = false;
+void CareerFromModes(M& m) {
+  ScrollTowards(m, m.LevelsUnlocked);
+  m.startLerpForLevelSelection(true);
 }
 
-engine::Routine MainMenuController::ModeSelectionToVS() {
-  ModesAnimReverese();
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(ModesPanel, false);
-  Show(itemsContainer, true);
-  Show(VSPanel, true);
-  Show(statusBar, true);
-  ToggleFade();
-  inVehicleSelection = true;
-  VehicleScreenIn();
+void ChallengeFromModes(M& m) {
+  ScrollTowards(m, m.LevelsUnlockedChallangeMode);
+  m.startLerpForChallangeLevelSelection(true);
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
 }
 
-engine::Routine MainMenuController::ModeSelectionToLS(int set) {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  ShowEquippedVehicle();
-  Show(ModesPanel, false);
-  Show(itemsContainer, false);
-  const engine::Ref<engine::GameObject>* panels[] = {&LSPanel, &LSPanelChallangeMode,
-                                                     &LSPanelMultiPlayereMode};
-  const int counters[] = {LevelsUnlocked, LevelsUnlockedChallangeMode,
-                          LevelsUnlockedMultiplayereMode};
-  Show(*panels[set], true);
-  Show(statusBar, false);
-  targetLevelsScrollerPosition = static_cast<float>(counters[set] - 1) / 30.0f;
-  lerp_[set] = true;
-  ToggleFade();
-  inVehicleSelection = false;
-  if (set == 1 && AdsManager::Instance) AdsManager::Instance->ShowInterstitial(5);
+void ThirdFromModes(M& m) {
+  ScrollTowards(m, m.LevelsUnlockedMultiplayereMode);
+  m.startLerpForMultiplayerLevelSelection(true);
 }
 
-engine::Routine MainMenuController::LSToModeSelection() {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(LSPanel, false);
-  Show(LSPanelChallangeMode, false);
-  Show(LSPanelMultiPlayereMode, false);
-  Show(itemsContainer, true);
-  Show(ModesPanel, true);
-  Show(statusBar, true);
-  lerp_[0] = lerp_[1] = lerp_[2] = false;
-  ToggleFade();
-  inVehicleSelection = true;
-  ModesAnimForward();
+void RowsStill(M& m) {
+  m.startLerpForLevelSelection(false);
+  m.startLerpForChallangeLevelSelection(false);
+  m.startLerpForMultiplayerLevelSelection(false);
 }
 
-engine::Routine MainMenuController::LSToVS() {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(LSPanel, false);
-  Show(itemsContainer, true);
-  Show(VSPanel, true);
-  Show(statusBar, true);
-  ToggleFade();
-  inVehicleSelection = true;
-  // The vehicle cards left with a slide-out on the way here: bring them back.
-  VehicleScreenIn();
+}  // namespace
+
+// One screen change: the fade cover closes (while the screen's elements slide away), it
+// waits closed, the screens switch, it opens, and the new screen's elements slide in.
+struct MainMenuController::ScreenChange {
+  using Step = void (*)(MainMenuController&);
+  using Slide = void (MainMenuController::*)() const;
+  using Screens = std::array<engine::Ref<engine::GameObject> MainMenuController::*, 3>;
+  const char* name;
+  Slide out = nullptr;     // as the cover closes
+  Step closing = nullptr;  // under the closing cover
+  Step closed = nullptr;   // once it is closed, before the screens switch
+  Screens hide{};
+  Screens show{};
+  Browsing browsing = Browsing::Keep;
+  Step opened = nullptr;  // as the cover opens
+  Slide in = nullptr;
+};
+
+const MainMenuController::ScreenChange& MainMenuController::ChangeOf(ScreenChangeId id) {
+  constexpr Browsing kVehicle = Browsing::Vehicle, kNotVehicle = Browsing::NotVehicle;
+  constexpr ScreenChange::Slide riderIn = &M::CharacterScreenIn, riderOut = &M::CharacterScreenOut,
+                                vehicleIn = &M::VehicleScreenIn, vehicleOut = &M::VehicleScreenOut,
+                                modesIn = &M::ModesAnimForward, modesOut = &M::ModesAnimReverese;
+  // In the order of ScreenChangeId.
+  // clang-format off
+  static const ScreenChange changes[] = {
+      {.name = "MMToCS", .closing = EquippedRider,
+       .hide = {&M::MMPanel, &M::MainMenuObjects},
+       .show = {&M::CSPanel},
+       .opened = RiderIcons, .in = riderIn},
+      {.name = "CSToMM", .out = riderOut, .closing = EquippedRider,
+       .hide = {&M::CSPanel},
+       .show = {&M::MMPanel, &M::MainMenuObjects}},
+      {.name = "CSToVS", .out = riderOut, .closed = LeaveRiders,
+       .hide = {&M::CSPanel, &M::CharacterSelectionContainer},
+       .show = {&M::itemsContainer, &M::VSPanel},
+       .browsing = kVehicle, .opened = VehicleIcons, .in = vehicleIn},
+      {.name = "CSToLS", .closed = EquippedRider,
+       .hide = {&M::CSPanel, &M::CharacterSelectionContainer, &M::statusBar},
+       .show = {&M::LSPanel},
+       .opened = CareerRow},
+      {.name = "VSToCS", .out = vehicleOut, .closed = EquippedVehicle,
+       .hide = {&M::VSPanel, &M::itemsContainer},
+       .show = {&M::CharacterSelectionContainer, &M::CSPanel},
+       .browsing = kNotVehicle, .in = riderIn},
+      {.name = "VSToModeSelection", .out = vehicleOut, .closed = LeaveVehicles,
+       .hide = {&M::VSPanel, &M::itemsContainer},
+       .show = {&M::ModesPanel},
+       .browsing = kNotVehicle, .in = modesIn},
+      {.name = "VSToLS", .closed = EquippedVehicle,
+       .hide = {&M::VSPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanel},
+       .browsing = kNotVehicle, .opened = CareerRowScrolled},
+      {.name = "ModeSelectionToVS", .out = modesOut,
+       .hide = {&M::ModesPanel},
+       .show = {&M::itemsContainer, &M::VSPanel, &M::statusBar},
+       .browsing = kVehicle, .in = vehicleIn},
+      // The mode buttons slide away as the mode is pressed, before the change starts.
+      {.name = "ModeSelectionToLS", .closed = EquippedVehicle,
+       .hide = {&M::ModesPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanel},
+       .browsing = kNotVehicle, .opened = CareerFromModes},
+      {.name = "ModeSelectionToLSChallangeMode", .closed = EquippedVehicle,
+       .hide = {&M::ModesPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanelChallangeMode},
+       .browsing = kNotVehicle, .opened = ChallengeFromModes},
+      {.name = "ModeSelectionToLSMultiplayerMode", .closed = EquippedVehicle,
+       .hide = {&M::ModesPanel, &M::itemsContainer, &M::statusBar},
+       .show = {&M::LSPanelMultiPlayereMode},
+       .browsing = kNotVehicle, .opened = ThirdFromModes},
+      {.name = "LSToModeSelection",
+       .hide = {&M::LSPanel, &M::LSPanelChallangeMode, &M::LSPanelMultiPlayereMode},
+       .show = {&M::itemsContainer, &M::ModesPanel, &M::statusBar},
+       .browsing = kVehicle, .opened = RowsStill, .in = modesIn},
+      // The vehicle cards left with a slide-out on the way to the row: they come back.
+      {.name = "LSToVS",
+       .hide = {&M::LSPanel},
+       .show = {&M::itemsContainer, &M::VSPanel, &M::statusBar},
+       .browsing = kVehicle, .in = vehicleIn},
+      {.name = "LSToCS",
+       .hide = {&M::LSPanel},
+       .show = {&M::CharacterSelectionContainer, &M::CSPanel},
+       .in = riderIn},
+      {.name = "LSToMiS", .hide = {&M::LSPanel}, .show = {&M::MiSPanel}},
+      {.name = "MiSToLS", .hide = {&M::MiSPanel}, .show = {&M::LSPanel}},
+      // The vehicle cards wait off screen until they first slide in.
+      {.name = "MSToVS", .closed = EquippedRider,
+       .hide = {&M::MMPanel, &M::MainMenuObjects, &M::CharacterSelectionContainer},
+       .show = {&M::statusBar, &M::itemsContainer, &M::VSPanel},
+       .browsing = kVehicle, .in = vehicleIn},
+  };
+  // clang-format on
+  static_assert(std::size(changes) == static_cast<std::size_t>(ScreenChangeId::Count));
+  return changes[static_cast<std::size_t>(id)];
 }
 
-engine::Routine MainMenuController::LSToCS() {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(LSPanel, false);
-  Show(CharacterSelectionContainer, true);
-  Show(CSPanel, true);
-  ToggleFade();
-  CharacterScreenIn();
+void MainMenuController::SwitchScreens(const ScreenChange& change) const {
+  for (auto screen : change.hide)
+    if (screen) Show(this->*screen, false);
+  for (auto screen : change.show)
+    if (screen) Show(this->*screen, true);
 }
 
-engine::Routine MainMenuController::LSToMiS() {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(LSPanel, false);
-  Show(MiSPanel, true);
-  ToggleFade();
+bool MainMenuController::BeginChange(ScreenChangeId id) {
+  const ScreenChange& change = ChangeOf(id);
+  if (changingScreen_) {
+    engine::Log(std::string("Menu: ") + change.name + " ignored, a screen change is running");
+    return false;
+  }
+  changingScreen_ = true;
+  StartCoroutine(change.name, RunChange(change));
+  return true;
 }
 
-engine::Routine MainMenuController::MiSToLS() {
+engine::Routine MainMenuController::RunChange(const ScreenChange& change) {
+  if (change.out) (this->*change.out)();
   ToggleFade();
+  if (change.closing) change.closing(*this);
   co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  Show(MiSPanel, false);
-  Show(LSPanel, true);
+  if (change.closed) change.closed(*this);
+  SwitchScreens(change);
   ToggleFade();
-}
-
-engine::Routine MainMenuController::MSToVS() {
-  ToggleFade();
-  co_await engine::WaitForSeconds{fadePanelAnimationDelay};
-  ShowEquippedCharacter();
-  Show(MMPanel, false);
-  Show(MainMenuObjects, false);
-  Show(statusBar, true);
-  Show(itemsContainer, true);
-  Show(CharacterSelectionContainer, false);
-  Show(VSPanel, true);
-  ToggleFade();
-  inVehicleSelection = true;
-  // The vehicle cards wait off screen until they first slide in.
-  VehicleScreenIn();
+  if (change.browsing != Browsing::Keep) inVehicleSelection = change.browsing == Browsing::Vehicle;
+  if (change.opened) change.opened(*this);
+  if (change.in) (this->*change.in)();
+  changingScreen_ = false;
 }
 
 engine::Routine MainMenuController::LoadingLevel(int levelno) {

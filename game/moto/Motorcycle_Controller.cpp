@@ -17,11 +17,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Camera.h"
+#include "game/events/RaceEvents.h"
 #include "game/moto/CameraFollow2D.h"
 #include "game/moto/IK_Snap1.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/GameManager.h"
-#include "game/race_ui/UIController.h"
 #include "game/rider/FollowTargetFixedRotation.h"
 #include "game/rider/InvertAxis.h"
 #include "game/rider/PlayerScript.h"
@@ -217,8 +217,7 @@ void Motorcycle_Controller::DetectFlip() {
   if (source && backflipSound && !source->isPlaying()) source->PlayOneShot(backflipSound);
   score += points;
   // The HUD's tallies feed the result panel.
-  if (UIController* ui = UIController::instance)
-    (points == kBackFlipPoints ? ui->backflipScore : ui->frontflipScore) += points;
+  if (RaceEvents* hud = RaceEvents::Current()) hud->CountFlip(points != kBackFlipPoints, points);
 }
 
 void Motorcycle_Controller::Lean() {

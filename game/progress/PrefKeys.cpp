@@ -1,5 +1,8 @@
 #include "game/progress/PrefKeys.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 
@@ -22,6 +25,13 @@ bool IsTrialRace() {
 void DeleteTrialKeys() {
   for (const char* key : {PrefKeys::TrialCharacter, PrefKeys::TrialVehicle, PrefKeys::TrialLevel})
     if (engine::Prefs::HasKey(key)) engine::Prefs::DeleteKey(key);
+}
+
+bool MusicOn() {
+  std::string text = engine::Prefs::GetString(PrefKeys::Music, PrefDefaults::Music);
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text != "false";
 }
 
 }  // namespace game

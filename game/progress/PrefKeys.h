@@ -89,5 +89,7 @@ std::string M_time();
 bool IsTrialRace();
 // Removes every trial key, whichever kind of trial set it.
 void DeleteTrialKeys();
+// The Music setting ("True" or "False" in any letter case; on unless it reads false).
+bool MusicOn();
 
 }  // namespace game

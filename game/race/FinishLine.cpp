@@ -6,10 +6,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Prefs.h"
+#include "game/events/RaceEvents.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
-#include "game/race_ui/UIController.h"
 #include "game/rider/IK_Snap_new.h"
 #include "game/rider/PlayerMove.h"
 #include "game/rider/PlayerScript.h"
@@ -33,8 +33,8 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
   if (!player || isFisnhed) return;
   Player = player;
   if (player->characterIKSnap) player->characterIKSnap->hands_In_The_Air();
-  UIController* ui = UIController::instance;
-  if (ui && ui->inGameUIPanel) ui->inGameUIPanel->SetActive(false);
+  RaceEvents* hud = RaceEvents::Current();
+  if (hud) hud->HideRaceHud();
   GameManager* gm = GameManager::instance;
   if (gm && gm->mainPlayer) gm->mainPlayer->isFinshed = true;
   if (engine::Rigidbody* body = player->rgBody.get()) {
@@ -44,7 +44,7 @@ void FinishLine::OnTriggerEnter(engine::Collider& other) {
   StartCoroutine("StopPlayer", StopPlayer(player));
   Celebrate();
   if (IsTrialRace()) {
-    if (ui) ui->TrialCompleted();
+    if (hud) hud->TrialCompleted();
   } else if (player->playerScript) {
     player->playerScript->OnFinishLineReached();
   }
@@ -64,8 +64,7 @@ void FinishLine::Celebrate() {
 void FinishLine::BikeArrives(Motorcycle_Controller& bike) {
   if (Motorcycle_Controller::crash || isFisnhed) return;
   bike.Finish();
-  UIController* ui = UIController::instance;
-  if (ui && ui->inGameUIPanel) ui->inGameUIPanel->SetActive(false);
+  if (RaceEvents* hud = RaceEvents::Current()) hud->HideRaceHud();
   Celebrate();
   if (GameManager* gm = GameManager::instance) gm->LevelComplete(4.0f);
 }

@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
+#include "game/events/RaceEvents.h"
 #include "game/progress/EconomyManager.h"
 #include "game/race/GameManager.h"
-#include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 
@@ -100,8 +100,7 @@ void FuelSystem::RunDry() {
 void FuelSystem::SuccessRefill() {
   if (PanelForRefillFuel) PanelForRefillFuel->SetActive(false);
   // A "no video" notice from before has nothing left to say.
-  if (UIController* ui = UIController::instance; ui && ui->videoNotAvailable)
-    ui->videoNotAvailable->SetActive(false);
+  if (RaceEvents* hud = RaceEvents::Current()) hud->ShowNoVideoNotice(false);
   engine::AudioListener::SetVolume(1.0f);
   engine::Time::SetTimeScale(1.0f);
   // A drop still under way would carry on from where it began and undo the refill.
@@ -137,8 +136,7 @@ void FuelSystem::RefillUsingVideo() {
     shown = ads->ShowRewardedVideo(1);
   }
   if (!shown) {
-    UIController* ui = UIController::instance;
-    if (ui && ui->videoNotAvailable) ui->videoNotAvailable->SetActive(true);
+    if (RaceEvents* hud = RaceEvents::Current()) hud->ShowNoVideoNotice(true);
   }
 }
 

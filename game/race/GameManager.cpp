@@ -1,5 +1,7 @@
 #include "game/race/GameManager.h"
 
+#include "game/events/RaceEvents.h"
+#include "game/race/CourseSeeds.h"
 #include "game/services/ScreenNotice.h"
 
 #include <algorithm>
@@ -20,14 +22,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
-#include "game/ghost/GhostKeeper.h"
-#include "game/menus/MainMenuController.h"
+#include "game/MenuChoice.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/CompletionRewards.h"
-#include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
@@ -76,6 +76,7 @@ void GameManager::Awake() {
   engine::Time::SetTimeScale(1.0f);
   engine::Time::SetTargetFrameRate(120);
   instance = this;
+  CoinPurse::Attach(*this, *this);
   deatheffect = true;
   ReadChoices();
   // The park is none of the level sets and leaves the bonus cadence alone.
@@ -107,8 +108,7 @@ void GameManager::ReadChoices() {
     if (Prefs::HasKey(PrefKeys::TrialLevel)) currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
     return;
   }
-  const int levels =
-      static_cast<int>(LevelsInSet(*eco, LevelSetOf(MainMenuController::modeType).type));
+  const int levels = static_cast<int>(LevelsInSet(*eco, LevelSetOf(MenuChoice::modeType).type));
   if (TrialKeyFits(PrefKeys::TrialLevel, 1, levels, "level"))
     currentLevel = Prefs::GetInt(PrefKeys::TrialLevel);
   const int characters = static_cast<int>(eco->characters.size());
@@ -129,7 +129,7 @@ void GameManager::ForceBonusRace() {
 void GameManager::DecideLevelType() {
   if (levelsPlayed < BonusLoad) {
     // Any index past the challenge set races as the third set.
-    const int mode = MainMenuController::modeType;
+    const int mode = MenuChoice::modeType;
     levelModes =
         mode == 0 ? LevelType::Simple : (mode == 1 ? LevelType::Challange : LevelType::Multiplayer);
   } else {
@@ -158,14 +158,13 @@ void GameManager::Start() {
   }
   PlayerMove::hasEnterenCheckpoint = false;
   PlayerMove::score = 0;
-  UIController* ui = UIController::instance;
-  // The course's level sign is where the level number shows in the world.
-  if (ui && !ui->currentOpenedLevel)
-    if (auto* sign = engine::FindObjectOfType<LevelSign>())
-      ui->currentOpenedLevel = sign->GetComponent<engine::Text>();
-  if (ui && ui->currentOpenedLevel)
-    ui->currentOpenedLevel->text =
-        levelModes == LevelType::BonusLevel ? std::string("BONUS") : std::to_string(currentLevel);
+  if (RaceEvents* hud = RaceEvents::Current()) {
+    // The course's level sign is where the level number shows in the world.
+    auto* sign = engine::FindObjectOfType<LevelSign>();
+    hud->ShowLevelName(
+        levelModes == LevelType::BonusLevel ? std::string("BONUS") : std::to_string(currentLevel),
+        sign ? sign->GetComponent<engine::Text>() : nullptr);
+  }
   SendStartEvents();
   trackDistance = MeasureCourse();
   PlaceCheckpointMarks();
@@ -183,12 +182,11 @@ bool GameManager::BuildCourse() {
   if (!generateTrackAtStart) return true;
   // The course is built from a seed the ghost keeper picks (the stored ghost's, so the
   // ghost rides the same gaps and heights), when the scene has one.
-  if (gen && GhostKeeper::instance) {
+  if (CourseSeeds* seeds = CourseSeeds::Current(); gen && seeds) {
     const std::size_t index = static_cast<std::size_t>(std::max(0, currentLevel - 1));
     const std::string order =
         index < gen->predefinedTrackOrders.size() ? gen->predefinedTrackOrders[index] : "";
-    engine::Random::InitState(
-        GhostKeeper::instance->PrepareCourse(levelModes, currentLevel, order));
+    engine::Random::InitState(seeds->PrepareCourse(levelModes, currentLevel, order));
   }
   return gen && gen->GenerateTrackPredefinedAtRuntime(currentLevel);
 }
@@ -197,8 +195,7 @@ void GameManager::StartStuntPark() {
   PlayerMove::hasEnterenCheckpoint = false;
   PlayerMove::score = 0;
   Motorcycle_Controller::score = 0;
-  UIController* ui = UIController::instance;
-  if (ui && ui->currentOpenedLevel) ui->currentOpenedLevel->text = "PARK";
+  if (RaceEvents* hud = RaceEvents::Current()) hud->ShowLevelName("PARK", nullptr);
   Analytics::Logger().LogEvent("LevelDesignEvents", "StuntPark", "Started");
   trackDistance = MeasureCourse();
   timerEnabled = true;
@@ -224,7 +221,7 @@ void GameManager::SendStartEvents() {
       SetReverseTimer();
       AnalyticsManager::LevelEvent("LevelProgression_Challenge", currentLevel, "Start");
       Analytics::Logger().LogEvent("LevelProgression_Challenge", "Started", level);
-      if (UIController::instance) UIController::instance->SetInfoChallange();
+      if (RaceEvents* hud = RaceEvents::Current()) hud->ShowChallengeBriefing();
       break;
     case LevelType::Multiplayer:
       AnalyticsManager::LevelEvent("LevelProgression_Multiplayer", currentLevel, "Start");
@@ -269,13 +266,12 @@ void GameManager::PlaceCheckpointMarks() {
       checkList.push_back(c->gameObject());
   }
   if (!startLine && !checkList.empty()) checkList.pop_back();
-  UIController* ui = UIController::instance;
-  if (!ui || !ui->checkpointsProgressSliderVal || !checkpointSliderPrefab || trackDistance <= 0.0f)
-    return;
+  RaceEvents* hud = RaceEvents::Current();
+  engine::Transform* row = hud ? hud->CheckpointMarkRow() : nullptr;
+  if (!row || !checkpointSliderPrefab || trackDistance <= 0.0f) return;
   for (const auto& cp : checkList) {
     if (!cp) continue;
-    engine::GameObject* mark = engine::Instantiate(checkpointSliderPrefab.get(),
-                                                   ui->checkpointsProgressSliderVal->transform());
+    engine::GameObject* mark = engine::Instantiate(checkpointSliderPrefab.get(), row);
     if (auto* slider = mark->GetComponent<engine::Slider>())
       slider->SetValue(glm::distance(CourseEndPoint(), cp->transform()->position()) /
                        trackDistance);
@@ -323,8 +319,7 @@ void GameManager::Update() {
   if (!ended && player) {
     TotalDistanceCovered = glm::distance(CourseEndPoint(), player->transform()->position());
     ratio = trackDistance > 0.0f ? TotalDistanceCovered / trackDistance : 0.0f;
-    UIController* ui = UIController::instance;
-    if (ui && ui->playerProgressSlider) ui->playerProgressSlider->SetValue(ratio);
+    if (RaceEvents* hud = RaceEvents::Current()) hud->ShowProgress(ratio);
   }
   if (stuntDetect && player) stuntDetect->transform()->SetPosition(player->transform()->position());
 }
@@ -339,12 +334,12 @@ void GameManager::TickTimer(float step) {
 void GameManager::TimeUp() {
   timerEnabled = false;
   if (mainPlayer) mainPlayer->isFinshed = true;
-  UIController* ui = UIController::instance;
+  RaceEvents* hud = RaceEvents::Current();
   // The vehicle is finished, so a revive could not bring it back to the
   // checkpoint: a time-up offers the restart only.
-  if (ui && ui->restartGameOver_Panel) ui->restartGameOver_Panel->SetActive(true);
+  if (hud) hud->ShowRestartOffer();
   engine::Log("Restart On Times up");
-  if (ui && ui->FailedTimesUp) ui->FailedTimesUp->SetActive(true);
+  if (hud) hud->ShowTimeUp();
   LevelFailed(4.0f);
 }
 
@@ -480,21 +475,20 @@ void GameManager::TrackParkProgress() {
   if (!bike || !bike->body) return;
   TotalDistanceCovered = std::abs(CourseEndPoint().x - bike->body->transform()->position().x);
   ratio = TotalDistanceCovered / trackDistance;
-  UIController* ui = UIController::instance;
-  if (ui && ui->playerProgressSlider) ui->playerProgressSlider->SetValue(ratio);
+  if (RaceEvents* hud = RaceEvents::Current()) hud->ShowProgress(ratio);
 }
 
 engine::Routine GameManager::LevelCompleteCoroutine(float delay) {
   co_await engine::WaitForSeconds{delay};
   engine::Time::SetTimeScale(0.0f);
-  if (UIController::instance) UIController::instance->OnLevelComplete();
+  if (RaceEvents* hud = RaceEvents::Current()) hud->OnLevelComplete();
 }
 
 void GameManager::LevelFailed(float delay) { StartCoroutine("Failed", Failed(delay)); }
 
 engine::Routine GameManager::Failed(float delay) {
   co_await engine::WaitForSeconds{delay};
-  if (UIController::instance) UIController::instance->OnCrash();
+  if (RaceEvents* hud = RaceEvents::Current()) hud->OnCrash();
 }
 
 void GameManager::FuelFailedLog() {
@@ -550,8 +544,13 @@ void GameManager::Hop(float direction) {
   if (auto* bike = engine::FindObjectOfType<Motorcycle_Controller>()) bike->Hop(direction);
 }
 
+PlayerMove* GameManager::CoinRacer() const { return mainPlayer.get(); }
+
+void GameManager::AddCoin() { gameplayCoinsCollected += 1; }
+
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  CoinPurse::Detach(*this);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "game/LevelSets.h"
+#include "game/track/CoinPurse.h"
 
 namespace engine {
 class Animator;
@@ -20,7 +21,7 @@ class TrackGenerator;
 // The race scene's controller: decides the level type, builds and measures the
 // course, runs the countdown, the race timer and the challenge time limit, and
 // settles a completed race into the economy records.
-class GameManager final : public engine::Behaviour {
+class GameManager final : public engine::Behaviour, public CoinPurse {
   FLUME_COMPONENT(GameManager)
  public:
   static inline int levelsPlayed = 0;
@@ -81,6 +82,10 @@ class GameManager final : public engine::Behaviour {
   void ActiveWaterSplash(bool _b_Activate);
   static void SetScreenResolution(int newHeight);
   void Hop(float direction);
+
+  // CoinPurse: the water vehicle racing and the race's coin count.
+  PlayerMove* CoinRacer() const override;
+  void AddCoin() override;
 
   void Awake() override;
   void Start() override;

@@ -3,18 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/events/RaceEvents.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
-#include "game/race_ui/UIController.h"
 
 namespace game {
-
-namespace {
-bool Shown(const engine::Ref<engine::GameObject>& panel) {
-  return panel && panel->ActiveInHierarchy();
-}
-}  // namespace
 
 std::string RaceEndName(RaceEnd end) {
   switch (end) {
@@ -38,21 +32,22 @@ std::string RaceEndName(RaceEnd end) {
 
 RaceEnd RaceWatch::Observe() {
   const GameManager* gm = GameManager::instance;
-  const UIController* ui = UIController::instance;
-  if (!gm || !ui) return last_ = RaceEnd::Running;
+  const RaceEvents* hud = RaceEvents::Current();
+  if (!gm || !hud) return last_ = RaceEnd::Running;
   if (!looked_) {
     // The trial keys go when the trial ends, so whether this is a trial is read once.
     looked_ = true;
     trialRace_ = IsTrialRace();
     fuel_ = engine::FindObjectOfType<FuelSystem>();
   }
-  if (Shown(ui->TrialCompletedPanel)) return last_ = RaceEnd::TrialOver;
+  const RaceEvents::Screens shown = hud->Shown();
+  if (shown.trialOver) return last_ = RaceEnd::TrialOver;
   if (fuel_ && fuel_->_fuel_finished && !gm->ended) return last_ = RaceEnd::FuelEmpty;
   if (trialRace_) return last_ = RaceEnd::Running;
-  if (Shown(ui->FailedTimesUp)) timeUpSeen_ = true;
-  if (Shown(ui->failedStuntPanelOnComplete)) stuntsMissingSeen_ = true;
-  if (gm->ended && Shown(ui->levelCompletePanel)) return last_ = RaceEnd::Completed;
-  if (Shown(ui->LevelFailedPanel)) {
+  if (shown.timeUp) timeUpSeen_ = true;
+  if (shown.stuntsMissing) stuntsMissingSeen_ = true;
+  if (gm->ended && shown.completed) return last_ = RaceEnd::Completed;
+  if (shown.failed) {
     if (timeUpSeen_) return last_ = RaceEnd::TimeUp;
     if (stuntsMissingSeen_) return last_ = RaceEnd::StuntsMissing;
     return last_ = RaceEnd::Crashed;
@@ -60,7 +55,7 @@ RaceEnd RaceWatch::Observe() {
   // Without a fuel component, only an empty tank would freeze a race that is
   // neither won, lost nor paused.
   const bool frozen = engine::Time::timeScale() == 0.0f;
-  if (!fuel_ && frozen && !gm->ended && !Shown(ui->pausePanel)) return last_ = RaceEnd::FuelEmpty;
+  if (!fuel_ && frozen && !gm->ended && !shown.paused) return last_ = RaceEnd::FuelEmpty;
   return last_ = RaceEnd::Running;
 }
 

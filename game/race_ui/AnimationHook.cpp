@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
-#include "game/menus/MainMenuController.h"
+#include "game/MenuChoice.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void AnimationHook::Awake() {
   Expose("PlayIdle", &AnimationHook::PlayIdle);
 }
 
-void AnimationHook::PlayAfterJump() { MainMenuController::PlayAnim = true; }
+void AnimationHook::PlayAfterJump() { MenuChoice::playAnim = true; }
 
 void AnimationHook::EnablePartcile() {
   if (!SplashParticle) return;

@@ -6,7 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/menus/DesktopSettings.h"
+#include "game/progress/PrefKeys.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ void BackgroundMusic::Start() {
   source->group = engine::AudioGroup::Music;
   source->loop = true;
   source->playOnAwake = true;
-  if (followMusicSetting && !DesktopSettings::MusicOn()) source->SetEnabled(false);
+  if (followMusicSetting && !MusicOn()) source->SetEnabled(false);
   const bool heard = engine::Engine::Get().GetSystem<engine::AudioSystem>().backend().Audible();
   if (!heard || !request || track.empty()) return;
   pending_ = request(track);

@@ -20,15 +20,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
-#include "game/menus/MainMenuController.h"
+#include "game/MenuChoice.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/KeyBindings.h"
 #include "game/progress/PrefKeys.h"
-#include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
-#include "game/race/IngameTrials.h"
 #include "game/race_ui/ClockText.h"
 #include "game/race_ui/starFxController.h"
 #include "game/rider/BodyTrigger.h"
@@ -38,6 +36,7 @@
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FullScreenAdCover.h"
+#include "game/services/RewardTimer.h"
 #include "game/services/ShareScreenShot.h"
 
 namespace game {
@@ -95,6 +94,7 @@ void UIController::SwitchOffPostProcessing() {
 
 void UIController::Awake() {
   instance = this;
+  RaceEvents::Attach(*this, *this);
   // The race answers to the player's keys however it was opened.
   KeyBindings::ApplyStored();
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
@@ -295,7 +295,7 @@ engine::Routine UIController::NextLevelRoutine() {
   const int level = gm ? gm->currentLevel : 1;
   if (GameManager::levelsPlayed < bonusLoad) {
     co_await engine::WaitForSecondsRealtime{1.0f};
-    if (level <= kLevelsPerSet) MainMenuController::LevelSelection = true;
+    if (level <= kLevelsPerSet) MenuChoice::levelSelection = true;
     engine::Engine::Get().LoadScene(kMenuScene);
   } else {
     engine::Engine::Get().LoadScene(kBonusRaceScene);
@@ -649,9 +649,8 @@ void UIController::TrialCompleted() {
 
 engine::Routine UIController::TrialEnd() {
   co_await engine::WaitForSecondsRealtime{2.0f};
-  if (auto* trials = GetComponent<IngameTrials>()) trials->DeleteTrialPref();
-  // Whatever kind the component here removes, no key of this trial may outlive it,
-  // or the next ordinary race would be taken for a trial.
+  // No key of this trial may outlive it, or the next ordinary race would be taken
+  // for a trial.
   DeleteTrialKeys();
   Show(TrialCompletedPanel, true);
 }
@@ -662,6 +661,7 @@ void UIController::Showbanner() {
 
 void UIController::OnDestroy() {
   if (instance == this) instance = nullptr;
+  RaceEvents::Detach(*this);
 }
 
 }  // namespace game

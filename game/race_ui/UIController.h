@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "game/events/RaceEvents.h"
 
 namespace engine {
 class AudioClip;
@@ -23,7 +24,8 @@ class starFxController;
 
 // The race screen's controller: the in-race HUD, the challenge briefing, pause,
 // the bystander banner, the ways out of a race, and the result and failure panels.
-class UIController final : public engine::Behaviour {
+// The race reaches it through RaceEvents (UIControllerEvents.cpp).
+class UIController final : public engine::Behaviour, public RaceEvents {
   FLUME_COMPONENT(UIController)
  public:
   static inline engine::Ref<UIController> instance;
@@ -129,16 +131,33 @@ class UIController final : public engine::Behaviour {
   void Npc_hit_counter(const std::string& header);
   void NpcHitHeaderOnly(const std::string& header);
   // The end of a race.
-  void OnLevelComplete();
-  void OnCrash();
+  void OnLevelComplete() override;
+  void OnCrash() override;
   engine::Routine FailOnSuccesses();
   void ReviveUsingVideo();
   void RewardCompleted();
-  void TrialCompleted();
+  void TrialCompleted() override;
   void Showbanner();
   engine::Routine LerpScoreText(int start, int end, engine::Ref<engine::Text> textComponent,
                                 std::string textPrefix, std::string textSuffix, bool soundplay);
   void InstantiateStars(int NumberOfStars);
+
+  // RaceEvents.
+  void ShowLevelName(const std::string& name, engine::Text* sign) override;
+  void ShowChallengeBriefing() override;
+  engine::Transform* CheckpointMarkRow() override;
+  void ShowProgress(float ratio) override;
+  void CountFlip(bool front, int points) override;
+  FlipTally Flips() const override;
+  void ShowBystanderHeader(const std::string& title) override;
+  void CountBystanderHit(const std::string& title) override;
+  void ShowNoVideoNotice(bool shown) override;
+  void HideRaceHud() override;
+  void ShowRestartOffer() override;
+  void ShowReviveOffer() override;
+  void ShowTimeUp() override;
+  void OnStuntsMissing() override;
+  Screens Shown() const override;
 
   void Awake() override;
   void Start() override;

@@ -7,7 +7,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/race_ui/UIController.h"
+#include "game/events/RaceEvents.h"
 #include "game/rider/IK_Snap_new.h"
 #include "game/rider/MoveMe.h"
 
@@ -15,15 +15,15 @@ namespace game {
 
 void NpcObject::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject() || !other.gameObject()->CompareTag("Player")) return;
-  UIController* ui = UIController::instance;
+  RaceEvents* hud = RaceEvents::Current();
   if (Title == "CheckPoint" || Title == "Fuel") {
-    if (ui) ui->NpcHitHeaderOnly(Title);
+    if (hud) hud->ShowBystanderHeader(Title);
     return;
   }
   engine::Log("PlayerTrig");
   for (Npc_Obj& piece : ObjImpact) Throw(piece);
   if (auto* trigger = GetComponent<engine::Collider>()) trigger->SetEnabled(false);
-  if (!Title.empty() && ui) ui->Npc_hit_counter(Title);
+  if (!Title.empty() && hud) hud->CountBystanderHit(Title);
   if (auto* mover = GetComponent<MoveMe>()) mover->rotate = false;
   if (auto* ps = gameObject()->GetComponentInChildren<engine::ParticleSystem>()) ps->Stop();
 }

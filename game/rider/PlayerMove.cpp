@@ -20,9 +20,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/spline/Spline.h"
+#include "game/events/RaceEvents.h"
 #include "game/race/Checkpoint.h"
 #include "game/race/GameManager.h"
-#include "game/race_ui/UIController.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/FollowTargetFixedRotation.h"
 #include "game/rider/IK_Snap_new.h"
@@ -248,14 +248,14 @@ void PlayerMove::SplinePosition(engine::Spline* spl, float splineSpeed, bool isE
 // ---------------------------------------------------------------- flips and restarts
 
 void PlayerMove::StuntsComplete(const std::string& FrontComp) {
-  UIController* ui = UIController::instance;
+  RaceEvents* hud = RaceEvents::Current();
   if (FrontComp != "front" && FrontComp != "back") return;
   const bool front = FrontComp == "front";
   engine::ParticleSystem* burst = front ? frontflipParticle.get() : backflipParticle.get();
   if (burst) burst->Play();
   if (BodyTrigger* sensor = Sensor()) sensor->playWohSound();
   score += 200;
-  if (ui) (front ? ui->frontflipScore : ui->backflipScore) += 200;
+  if (hud) hud->CountFlip(front, 200);
 }
 
 void PlayerMove::ResetToCheckpoint() {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "game/events/RaceEvents.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
-#include "game/race_ui/UIController.h"
 #include "game/rider/IK_Snap_new.h"
 #include "game/rider/PlayerMove.h"
 #include "game/rider/VehicleSettings_Gameplay.h"
@@ -98,21 +98,20 @@ void PlayerScript::SetupVehicle() {
 void PlayerScript::OnCrashed() {
   PlayerMove* pm = MainPlayer.get();
   if (pm && pm->characterIKSnap) pm->characterIKSnap->CrashedIk();
-  UIController* ui = UIController::instance;
+  RaceEvents* hud = RaceEvents::Current();
   if (IsTrialRace()) {
-    if (ui) ui->TrialCompleted();
+    if (hud) hud->TrialCompleted();
     engine::Log("Trial completed On crash");
     return;
   }
   if (pm && pm->isFinshed) return;
   if (!PlayerMove::hasEnterenCheckpoint) {
-    if (ui && ui->restartGameOver_Panel) ui->restartGameOver_Panel->SetActive(true);
+    if (hud) hud->ShowRestartOffer();
     engine::Log("Restart On crash");
     return;
   }
   if (GameManager* gm = GameManager::instance) gm->timerEnabled = false;
-  if (ui && ui->goToCheckpoint_RewardedVideoPanel)
-    ui->goToCheckpoint_RewardedVideoPanel->SetActive(true);
+  if (hud) hud->ShowReviveOffer();
   GameManager::NumberOfRevivals += 1;
   engine::Log("Number Of Revivals" + std::to_string(GameManager::NumberOfRevivals));
 }
@@ -125,12 +124,14 @@ bool PlayerScript::MeetsStuntRequirements(int frontflipScore, int backflipScore,
 
 void PlayerScript::OnFinishLineReached() {
   GameManager* gm = GameManager::instance;
-  UIController* ui = UIController::instance;
-  if (gm && ui && gm->levelModes == LevelType::Challange &&
-      !MeetsStuntRequirements(ui->frontflipScore, ui->backflipScore, ui->RequiredStuntsFront,
-                              ui->RequiredStuntsBack)) {
-    ui->StartCoroutine("FailOnSuccesses", ui->FailOnSuccesses());
-    return;
+  RaceEvents* hud = RaceEvents::Current();
+  if (gm && hud && gm->levelModes == LevelType::Challange) {
+    const RaceEvents::FlipTally flips = hud->Flips();
+    if (!MeetsStuntRequirements(flips.frontPoints, flips.backPoints, flips.requiredFront,
+                                flips.requiredBack)) {
+      hud->OnStuntsMissing();
+      return;
+    }
   }
   if (gm) gm->LevelComplete(4.0f);
 }

@@ -9,18 +9,17 @@
 #include "engine/tween/TweenScale.h"
 #include "game/moto/IK_Snap1.h"
 #include "game/moto/Motorcycle_Controller.h"
-#include "game/race/GameManager.h"
 #include "game/rider/BodyTrigger.h"
 #include "game/rider/IK_Snap_new.h"
 #include "game/rider/PlayerMove.h"
+#include "game/track/CoinPurse.h"
 
 namespace game {
 
 namespace {
 
 // The chime comes from the rider's own sound board, so it follows the vehicle.
-void PlayCollectSound(GameManager* gm) {
-  PlayerMove* player = gm ? gm->mainPlayer.get() : nullptr;
+void PlayCollectSound(PlayerMove* player) {
   IK_Snap_new* rider = player ? player->characterIKSnap.get() : nullptr;
   BodyTrigger* sensor = rider ? rider->bodytrig.get() : nullptr;
   if (!player) {
@@ -37,9 +36,10 @@ void PlayCollectSound(GameManager* gm) {
 void CoinsGet::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject() || other.gameObject()->layer() != engine::LayerMask::Motorcycle) return;
   if (Motorcycle_Controller::crash) return;
-  GameManager* gm = GameManager::instance;
-  if (gm && gm->mainPlayer) {
-    if (gm->mainPlayer->isFinshed) return;
+  CoinPurse* race = CoinPurse::Current();
+  PlayerMove* racer = race ? race->CoinRacer() : nullptr;
+  if (racer) {
+    if (racer->isFinshed) return;
   } else if (const auto* bike = engine::FindObjectOfType<Motorcycle_Controller>();
              bike && bike->isFinshed) {
     // Only the stunt park's motorcycle races without the water vehicle: the scene-wide
@@ -66,8 +66,8 @@ void CoinsGet::OnTriggerEnter(engine::Collider& other) {
       jump->PlayForward();
     }
   }
-  if (gm) gm->gameplayCoinsCollected += 1;
-  PlayCollectSound(gm);
+  if (race) race->AddCoin();
+  PlayCollectSound(racer);
   // No second pickup: the trigger goes off at once, the coin a second later.
   if (auto* trigger = GetComponent<engine::Collider>()) trigger->SetEnabled(false);
   engine::Destroy(gameObject(), 1.0f);

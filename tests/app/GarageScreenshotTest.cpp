@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
+#include "game/menus/DailyRewared.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
-#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "tests/support/GameWindowFixture.h"
 #include "tests/support/PictureChecks.h"
@@ -31,10 +31,6 @@ class GarageScreenshotTest : public testsupport::GameWindowTest {
     game::loading::splashShownOnce = true;
     content::RegisterScenes(*engine_);
     engine_->LoadScene(game::kMenuScene);
-  }
-  void TearDown() override {
-    game::loading::splashShownOnce = false;
-    GameWindowTest::TearDown();
   }
   // Pixels of white or gold text (red and green both high) inside a text's rectangle.
   static int TextPixels(const engine::Picture& shot, const engine::Ref<engine::Text>& t) {

@@ -27,11 +27,6 @@ bool Parse(std::vector<std::string> args, app::Options& out, std::string& error)
 
 class RaceChoiceTest : public testsupport::EngineTest {
  protected:
-  void TearDown() override {
-    game::MainMenuController::modeType = 0;
-    game::GameManager::levelsPlayed = 0;
-    EngineTest::TearDown();
-  }
 };
 
 TEST(OptionsTest, LevelModeQualityAndNoUiAreRead) {

@@ -28,8 +28,6 @@ class RaceScreenshotTest : public testsupport::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (!game_) return;
-    game::MainMenuController::modeType = 0;
-    game::GameManager::levelsPlayed = 0;
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
     engine_->LoadScene(game::kCareerRaceScene);

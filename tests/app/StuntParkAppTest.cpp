@@ -20,7 +20,6 @@
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/race_ui/UIController.h"
 #include "tests/support/GameWindowFixture.h"
-#include "tests/support/MotoScene.h"
 #include "tests/support/PictureChecks.h"
 
 namespace {
@@ -87,14 +86,9 @@ class StuntParkScreenshotTest : public testsupport::GameWindowTest {
  protected:
   void SetUp() override {
     GameWindowTest::SetUp();
-    mototest::ResetMotoStatics();
     if (!game_) return;
     content::RegisterScenes(*engine_);
     engine_->LoadScene(game::kStuntParkScene);
-  }
-  void TearDown() override {
-    mototest::ResetMotoStatics();
-    GameWindowTest::TearDown();
   }
 };
 

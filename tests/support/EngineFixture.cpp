@@ -42,6 +42,11 @@ void EngineTest::TearDown() {
   fs::remove_all(userFolder_, ec);
 }
 
+void EngineTest::StartOver() {
+  engine_ = &engine::Engine::Reset();
+  game::ResetGameStatics();
+}
+
 std::vector<std::string> EngineTest::CorruptCopies(const std::string& file) const {
   std::vector<std::string> names;
   const std::string prefix = file + ".corrupt-";

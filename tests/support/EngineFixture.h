@@ -17,6 +17,9 @@ class EngineTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // A fresh engine and the game's statics as a new run has them, in the same user folder
+  // and preference store: the next case of a table starts from where a new run would.
+  void StartOver();
   // Runs n frames of the given frame time (1/120 s by default, the game's target).
   void Frames(int n, float dt = 1.0f / 120.0f);
   bool Logged(const std::string& fragment) const;

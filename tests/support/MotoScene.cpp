@@ -28,30 +28,6 @@ Bike SpawnBike(const engine::Vec3& at) {
   return b;
 }
 
-void ResetMotoStatics() {
-  using game::Motorcycle_Controller;
-  Motorcycle_Controller::crash = false;
-  Motorcycle_Controller::crashed = false;
-  Motorcycle_Controller::isControllable = true;
-  Motorcycle_Controller::score = 0;
-  Motorcycle_Controller::hasEnterenCheckpoint = false;
-  game::IK_Snap1::inStunt = false;
-  game::IK_Snap1::alternateCall = false;
-  game::PlayerMove::crash = false;
-  game::PlayerMove::crashed = false;
-  game::PlayerMove::isControllable = true;
-}
-
-void MotoTest::SetUp() {
-  EngineTest::SetUp();
-  ResetMotoStatics();
-}
-
-void MotoTest::TearDown() {
-  ResetMotoStatics();
-  EngineTest::TearDown();
-}
-
 void MotoTest::Press(const char* button, bool down) { engine::Input::SetButton(button, down); }
 
 }  // namespace mototest

@@ -22,13 +22,8 @@ struct Bike {
 };
 Bike SpawnBike(const engine::Vec3& at = {0.0f, 0.02f, 0.0f});
 
-// Puts every static the motorcycle and its rider share back to a new process's values.
-void ResetMotoStatics();
-
 class MotoTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
   // Holds or lets go of a named on-screen button, seen from the next frame.
   static void Press(const char* button, bool down);
 };

@@ -114,13 +114,4 @@ game::BodyTrigger* MakeSensor(engine::Transform* parent) {
   return b;
 }
 
-void ResetRaceSwitches() {
-  game::PlayerMove::crash = false;
-  game::PlayerMove::crashed = false;
-  game::PlayerMove::isControllable = true;
-  game::PlayerMove::hasEnterenCheckpoint = false;
-  game::PlayerMove::score = 0;
-  game::BodyTrigger::finish = false;
-}
-
 }  // namespace ridertest

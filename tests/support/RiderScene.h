@@ -39,7 +39,4 @@ game::VehicleSettings_Gameplay* MakeBody(engine::Transform* parent, const std::s
 // A body sensor under `parent`.
 game::BodyTrigger* MakeSensor(engine::Transform* parent);
 
-// Resets the race switches shared by all vehicles.
-void ResetRaceSwitches();
-
 }  // namespace ridertest

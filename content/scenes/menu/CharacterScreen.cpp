@@ -3,9 +3,9 @@
 #include "content/scenes/menu/MenuParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/menus/IngameTrials.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/TweenPositionManager.h"
-#include "game/race/IngameTrials.h"
 
 namespace content::menu {
 

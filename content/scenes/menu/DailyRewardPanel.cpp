@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Texture.h"
+#include "game/menus/DailyRewared.h"
 #include "game/menus/MainMenuController.h"
-#include "game/progress/DailyRewared.h"
 #include "game/progress/EconomyManager.h"
 #include "game/race_ui/CoinBurst.h"
 

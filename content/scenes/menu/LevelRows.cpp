@@ -10,8 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/LevelSets.h"
+#include "game/menus/IngameTrials.h"
 #include "game/menus/MainMenuController.h"
-#include "game/race/IngameTrials.h"
 
 namespace content::menu {
 

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/IngameTrials.h"
 #include "game/menus/LevelRecords.h"
-#include "game/race/IngameTrials.h"
 
 namespace game {
 class LevelRecords;

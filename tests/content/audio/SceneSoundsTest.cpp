@@ -18,8 +18,6 @@ class SceneSoundsTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
     engine_->LoadScene(1);
     Frames(1);

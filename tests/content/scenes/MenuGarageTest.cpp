@@ -16,9 +16,9 @@
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
 #include "game/menus/CharactersUIController.h"
+#include "game/menus/DailyRewared.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
-#include "game/progress/DailyRewared.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AdsManager.h"
@@ -49,7 +49,6 @@ class MenuGarageTest : public testsupport::EngineTest {
     engine::Prefs::SetInt(K::showConsent, 1);
     engine::Prefs::SetInt(K::FirstDailyReward, 1);
     game::loading::splashShownOnce = true;
-    MainMenuController::LevelSelection = false;
     admob_ = std::make_shared<game::RecordingAdNetwork>();
     game::AdsManager::SetNetworks(admob_, std::make_shared<game::RecordingAdNetwork>());
     content::RegisterScenes(*engine_);
@@ -62,7 +61,6 @@ class MenuGarageTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     game::AdsManager::SetNetworks(nullptr, nullptr);
-    game::loading::splashShownOnce = false;
     EngineTest::TearDown();
   }
 

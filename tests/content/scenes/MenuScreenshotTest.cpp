@@ -44,21 +44,13 @@ class MenuScreenshotTest : public testsupport::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (!game_) return;
-    MainMenuController::modeType = 0;
-    MainMenuController::LevelSelection = false;
     // A player who answered the question and saw the splash in this run.
     game::loading::splashShownOnce = true;
-    game::ConsentScript::startedThisRun = false;
     engine::Prefs::SetInt("showConsent", 1);
     // The daily reward has opened by itself once already.
     engine::Prefs::SetInt("FirstDailyReward", 1);
     content::RegisterScenes(*engine_);
     engine_->LoadScene(game::kMenuScene);
-  }
-  void TearDown() override {
-    game::loading::splashShownOnce = false;
-    game::ConsentScript::startedThisRun = false;
-    GameWindowTest::TearDown();
   }
   // The label of a button shows bright text in its rectangle.
   static bool On(const engine::Ref<engine::GameObject>& g) { return g && g->ActiveSelf(); }

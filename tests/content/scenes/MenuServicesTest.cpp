@@ -13,10 +13,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
+#include "game/menus/DailyRewared.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/loading.h"
-#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AppExitScript.h"
 #include "game/services/NativeBanner.h"
@@ -46,7 +46,6 @@ class MenuServicesTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     game::Sharing::SetSheet(nullptr);
-    game::loading::splashShownOnce = false;
     EngineTest::TearDown();
   }
   void BackKey() {

@@ -32,8 +32,6 @@ class RaceButtonClickTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Screen::ReportSize(1280, 720);
-    GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
     engine_->LoadScene(game::kCareerRaceScene);

@@ -25,7 +25,6 @@ class RaceControlsTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Screen::ReportSize(1280, 720);
-    game::GameManager::levelsPlayed = 0;
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
     engine_->LoadScene(game::kCareerRaceScene);

@@ -22,13 +22,13 @@
 #include "game/menus/MenuNavigation.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/progress/PrefKeys.h"
-#include "game/progress/RewardTimer.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/FullScreenAdCover.h"
 #include "game/services/LocalTestAds.h"
+#include "game/services/RewardTimer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -43,13 +43,10 @@ class RacePanelsTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     engine::Screen::ReportSize(1280, 720);
-    GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
   }
   void TearDown() override {
     game::AdsManager::SetNetworks(nullptr, nullptr);
-    game::MainMenuController::modeType = 0;
     engine::Input::SetVirtualAxis("Vertical", 0.0f);
     EngineTest::TearDown();
   }

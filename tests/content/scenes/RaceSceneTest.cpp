@@ -25,13 +25,7 @@ class RaceSceneTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
-  }
-  void TearDown() override {
-    game::MainMenuController::modeType = 0;
-    EngineTest::TearDown();
   }
 };
 

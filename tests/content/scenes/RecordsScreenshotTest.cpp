@@ -28,10 +28,7 @@ class RecordsScreenshotTest : public testsupport::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (!game_) return;
-    MainMenuController::modeType = 0;
-    MainMenuController::LevelSelection = false;
     game::loading::splashShownOnce = true;
-    game::ConsentScript::startedThisRun = false;
     engine::Prefs::SetInt("showConsent", 1);
     engine::Prefs::SetInt("FirstDailyReward", 1);
     content::RegisterScenes(*engine_);
@@ -49,11 +46,6 @@ class RecordsScreenshotTest : public testsupport::GameWindowTest {
       r.Best_time(done[i].time);
     }
     engine::Prefs::SetInt(game::PrefKeys::LevelsUnlocked, 4);
-  }
-  void TearDown() override {
-    game::loading::splashShownOnce = false;
-    game::ConsentScript::startedThisRun = false;
-    GameWindowTest::TearDown();
   }
   // Gold pixels (the star icons) in a screen rectangle.
   static int GoldPixels(const engine::Picture& shot, const engine::Rect& r) {

@@ -33,8 +33,6 @@ class ResultShareTest : public testsupport::EngineTest {
     engine::ScreenCapture::Use(std::move(fake));
     engine::Screen::ReportSize(320, 180);
     content::RegisterScenes(*engine_);
-    game::GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);
     engine_->LoadScene(1);
     Frames(3);

@@ -99,7 +99,7 @@ TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutADamagedSave) {
     fs::remove_all(userFolder_);
     fs::create_directories(userFolder_);
     for (int start = 0; start < 2; ++start) {  // the second start keeps the good copy
-      engine_ = &engine::Engine::Reset();
+      StartOver();
       engine::Prefs::Reload();
       content::RegisterScenes(*engine_);
       engine_->LoadScene(game::kMenuScene);
@@ -107,7 +107,7 @@ TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutADamagedSave) {
       EXPECT_FALSE(game::SaveProblemNotice::instance->Showing()) << c.what;
     }
 
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     engine::Prefs::Reload();
     ASSERT_TRUE(engine::WriteFileAtomic(UserFile("GameSave01.dat"), "<root><UserSta"));
     if (!c.goodBackup) fs::remove(UserFile("GameSave01.dat.bak"));

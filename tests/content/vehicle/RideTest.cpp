@@ -20,16 +20,7 @@ class RideTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     content::RegisterScenes(*engine_);
-  }
-  void TearDown() override {
-    PlayerMove::crash = false;
-    PlayerMove::crashed = false;
-    PlayerMove::isControllable = true;
-    BodyTrigger::finish = false;
-    EngineTest::TearDown();
   }
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderer.h"
+
 #include <memory>
 
 #include "engine/scene/Camera.h"
@@ -294,6 +296,69 @@ TEST_F(UiRendererTest, SceneObjectsMarkedOverUiShowInFrontOfTheScreens) {
     else
       EXPECT_TRUE(Near(at, 0, 0, 0, 20)) << c.name << " " << at.r << "," << at.g << "," << at.b;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An opaque plain panel over the whole window hides the 3D frame and everything drawn
+// before it, so neither is drawn; any panel that lets something show through does not.
+TEST_F(UiRendererTest, AnOpaquePanelOverTheWholeWindowHidesWhatIsBehindIt) {
+  if (!game_) GTEST_SKIP() << "no window";
+  engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+  cam->AddComponent<engine::Camera>();
+  auto* cube = engine::GameObject::Create("Cube")->AddComponent<engine::MeshRenderer>();
+  cube->transform()->SetPosition({0.0f, 0.0f, 10.0f});
+  // The fixture's black backdrop would hide the scene by itself: let it show through.
+  canvas_->transform()->Find("Backdrop")->gameObject()->GetComponent<engine::Image>()->color.a =
+      0.5f;
+  Add<engine::Image>(canvas_, "Under", {100, 100}, {200, 100})->color = {1, 0, 0, 1};
+  auto* cover = Stretch(Add<engine::Image>(canvas_, "Cover", {0, 0}, {0, 0}));
+  auto tex = std::make_shared<engine::Texture>(2, 2);
+  tex->Fill({255, 255, 255, 255});
+  tex->MarkChanged();
+  struct Case {
+    const char* name;
+    float alpha;
+    float degrees;
+    float inset;  // pixels short of the window's size
+    bool textured;
+    bool hides;
+  };
+  const Case cases[] = {{"opaque", 1.0f, 0.0f, 0.0f, false, true},
+                        {"translucent", 0.6f, 0.0f, 0.0f, false, false},
+                        {"turned", 1.0f, 10.0f, 0.0f, false, false},
+                        {"short of the edges", 1.0f, 0.0f, 2.0f, false, false},
+                        {"a picture (it may have holes)", 1.0f, 0.0f, 0.0f, true, false}};
+  auto& renderer = engine_->GetSystem<engine::Renderer>();
+  for (const Case& c : cases) {
+    cover->color = {0, 0, 1, c.alpha};
+    cover->transform()->SetLocalEulerAngles({0.0f, 0.0f, c.degrees});
+    cover->GetComponent<engine::RectTransform>()->sizeDelta = Vec2(-c.inset);
+    cover->sprite.texture = c.textured ? tex : nullptr;
+    const engine::Picture p = Run(2);
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(renderer.stats().coveredByUi, c.hides) << c.name;
+    if (c.hides) {
+      EXPECT_EQ(renderer.stats().objectsDrawn, 0) << c.name;
+      EXPECT_EQ(ui().stats().triangles, 2) << c.name << ": only the cover's quad";
+      EXPECT_TRUE(Near(MeanOf(p, {110, 110, 180, 80}), 0, 0, 255)) << c.name;
+    } else {
+      EXPECT_GT(renderer.stats().objectsDrawn, 0) << c.name;
+      EXPECT_GT(ui().stats().triangles, 4) << c.name;
+    }
+  }
+  // A measurement of the scene's cost draws it even behind the cover.
+  cover->color = {0, 0, 1, 1};
+  cover->transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+  cover->GetComponent<engine::RectTransform>()->sizeDelta = Vec2(0.0f);
+  cover->sprite.texture = nullptr;
+  renderer.SetDrawWhenCovered(true);
+  Run(1);
+  EXPECT_FALSE(renderer.stats().coveredByUi);
+  EXPECT_GT(renderer.stats().objectsDrawn, 0);
+  renderer.SetDrawWhenCovered(false);
 }
 
 }  // namespace

@@ -177,8 +177,7 @@ TEST_F(LandingForecastTest, ReadsTheSlopeAndTheKillFloor) {
   ASSERT_TRUE(f.found);
   EXPECT_NEAR(f.surfacePitch, -12.0f * kDeg, 0.01f);
 
-  engine::Engine::Reset();
-  engine_ = &engine::Engine::Get();
+  StartOver();
   Floor("DeathTrigger", -25.0f);
   Frames(1);
   f = game::ForecastLanding({0, 1, 0}, {0, 2, 20}, g, 0.35f, kMask);
@@ -212,14 +211,6 @@ class FlightStandIn final : public engine::Behaviour {
 
 class AutopilotFlightTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    game::GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
-    game::PlayerMove::crashed = false;
-    game::PlayerMove::score = 0;
-  }
-
   // A long flat floor, a race controller with no course, and a body launched at
   // `height` with `velocity`.
   game::PlayerMove* Launch(float height, const Vec3& velocity) {
@@ -284,8 +275,7 @@ TEST_F(AutopilotFlightTest, OnlyLevelsOnAShortHopAndNeverFlipsWhenTold) {
   };
   const Case cases[] = {{1.5f, {0.0f, 2.0f, 12.0f}, true}, {20.0f, {0.0f, 8.0f, 12.0f}, false}};
   for (const Case& c : cases) {
-    engine::Engine::Reset();
-    engine_ = &engine::Engine::Get();
+    StartOver();
     game::PlayerMove* p = Launch(c.height, c.velocity);
     // Nose up as off a kicker.
     p->transform()->SetLocalEulerAngles({-15.0f, 0.0f, 0.0f});

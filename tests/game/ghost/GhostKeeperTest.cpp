@@ -38,8 +38,6 @@ class GhostKeeperTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     GhostKeeper::requestedSeed.reset();
     content::RegisterScenes(*engine_);
   }

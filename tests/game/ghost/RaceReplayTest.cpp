@@ -29,8 +29,6 @@ class RaceReplayTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     game::GhostKeeper::requestedSeed.reset();
     content::RegisterScenes(*engine_);
     engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 1);

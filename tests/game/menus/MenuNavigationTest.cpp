@@ -6,10 +6,10 @@
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/LevelSets.h"
+#include "game/menus/DailyRewared.h"
 #include "game/menus/MainMenuController.h"
 #include "game/menus/MenuNavigation.h"
 #include "game/menus/loading.h"
-#include "game/progress/DailyRewared.h"
 #include "game/progress/PrefKeys.h"
 #include "tests/support/EngineFixture.h"
 
@@ -32,10 +32,6 @@ class MenuNavigationTest : public testsupport::EngineTest {
       if (reward->dailyRewardPanel) reward->dailyRewardPanel->SetActive(false);
     nav = engine::FindObjectOfType<game::MenuNavigation>();
     ASSERT_NE(nav, nullptr);
-  }
-  void TearDown() override {
-    game::loading::splashShownOnce = false;
-    EngineTest::TearDown();
   }
   // Down and up again before the frame runs, as a quick tap on a busy frame.
   void Tap(KeyCode key) {

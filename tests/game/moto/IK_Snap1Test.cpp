@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/GameStatics.h"
 #include "game/LevelSets.h"
 #include "game/moto/Motorcycle_Controller.h"
 #include "game/race/GameManager.h"
@@ -130,7 +131,7 @@ TEST_F(StuntRiderTest, ACrashInMidStuntPushesTheRagdollDown) {
     const float vy = body->velocity().y;
     engine::Destroy(b.root);
     Frames(1);
-    mototest::ResetMotoStatics();
+    game::ResetGameStatics();
     return vy;
   };
   const float plain = hipsFallSpeed(false, 0.0f);

@@ -67,7 +67,7 @@ class ProgressTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ResetStatics();
+    EmptyEnergy();
   }
   void TearDown() override {
     engine::SetAtomicWriteHookForTests(nullptr);
@@ -86,13 +86,15 @@ class ProgressTest : public testsupport::EngineTest {
 
   // A new process: fresh engine, statics and preference store read from disk.
   game::EconomyManager* Restart(std::shared_ptr<game::GameEconomy> eco) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     engine::Prefs::Reload();
-    ResetStatics();
+    EmptyEnergy();
     return Start(std::move(eco));
   }
 
-  static void ResetStatics() {
+  // The energy counters empty, not full as a new run has them: a test then sees whether
+  // a start filled the bar or left it alone.
+  static void EmptyEnergy() {
     game::EconomyManager::energyBar = 0;
     game::EconomyManager::previousEnergyRefillTime = 0.0;
     game::EconomyManager::timeAfterLastRun = 0.0;

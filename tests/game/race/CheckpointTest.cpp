@@ -22,9 +22,6 @@ class CheckpointTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Checkpoint::lastPoint = nullptr;
-    PlayerMove::hasEnterenCheckpoint = false;
-    PlayerMove::score = 0;
     vehicleTemplate = engine_->CreateTemplate("Vehicle");
     vehicleTemplate->SetTag("Player");
     start = Volume("StartLine", 10.0f, true);

@@ -49,10 +49,6 @@ class FuelSystemTest : public testsupport::EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-    GameManager::levelsPlayed = 0;
-    GameManager::NumberOfRevivals = 0;
-    game::MainMenuController::modeType = 0;
     analytics = std::make_shared<game::RecordingAnalytics>();
     game::Analytics::SetLogger(analytics);
     admob = std::make_shared<game::RecordingAdNetwork>();
@@ -68,7 +64,6 @@ class FuelSystemTest : public testsupport::EngineTest {
     engine::Time::SetTimeScale(1.0f);
     engine::AudioListener::SetVolume(1.0f);
     game::DeleteTrialKeys();
-    ridertest::ResetRaceSwitches();
     EngineTest::TearDown();
   }
 
@@ -149,8 +144,7 @@ TEST_F(FuelSystemTest, DrainsOneUnitPerTickOfRunningRaceAndFasterPastTheLevelLim
       {"past the limit", 21, 28, 0.75f},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     eco->vehicles[0].levelNumberLimit = c.limit;
     Race(c.level);
     EXPECT_FLOAT_EQ(fuel->Fuel_time, 60.0f) << c.what;
@@ -191,8 +185,7 @@ TEST_F(FuelSystemTest, NothingBurnsAfterACrashTheFinishOrInThePause) {
       {"pause", [](FuelSystemTest& t) { t.ui->PauseButton(); }},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     Race();
     Frames(kCountdownFrames);
     ASSERT_TRUE(UntilTheGaugeMoves()) << c.what;
@@ -352,8 +345,7 @@ TEST_F(FuelSystemTest, LeavingTheEmptyTankOfferRestoresTimeAndSound) {
   };
   const Case cases[] = {{"menu", true, 0}, {"restart", false, 1}};
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     eco->vehicles[0].fuelTime = 1.0f;
     Race();
     Frames(kCountdownFrames + 3 * kFps);
@@ -386,7 +378,7 @@ TEST_F(FuelSystemTest, TheTankIsTheOneOfTheVehicleThisRaceRides) {
       {"a saved index past the list", 9, -1, 75.0f, 1.0f, true},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     errorLines_.clear();
     game::DeleteTrialKeys();
     for (auto& v : eco->vehicles) v.levelNumberLimit = 0;
@@ -394,7 +386,7 @@ TEST_F(FuelSystemTest, TheTankIsTheOneOfTheVehicleThisRaceRides) {
     // The saved choice goes into the save file, as the garage writes it.
     Race();
     eco->userstats.User_Current_Vehicle(c.saved);
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     if (c.trial >= 0) Prefs::SetInt(game::PrefKeys::TrialVehicle, c.trial);
     Race(12);
     EXPECT_FLOAT_EQ(fuel->Fuel_time, c.tank) << c.what;

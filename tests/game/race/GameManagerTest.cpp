@@ -67,7 +67,6 @@ class GameManagerTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     game::Analytics::SetLogger(nullptr);
-    game::MainMenuController::modeType = 0;
     EngineTest::TearDown();
   }
 

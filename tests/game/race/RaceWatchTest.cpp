@@ -21,8 +21,6 @@ class RaceWatchTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     ui = content::BuildRaceHud();
     gm = engine_->CreateObject("GameManager")->AddComponent<game::GameManager>();
     gm->generateTrackAtStart = false;

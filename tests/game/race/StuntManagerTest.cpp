@@ -22,15 +22,6 @@ using game::StuntManager;
 
 class StuntManagerTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-  }
-  void TearDown() override {
-    ridertest::ResetRaceSwitches();
-    EngineTest::TearDown();
-  }
-
   // The race's flip bookkeeping: controller, HUD and a vehicle with the detector.
   void BuildRace() {
     GameObject* holder = engine_->CreateObject("GameManager");
@@ -94,8 +85,7 @@ TEST_F(StuntManagerTest, FlipsCompleteOnceAllFourBoxesAreTouched) {
       {"three boxes are not a flip", {2, 1, 0}, 0, 0},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     BuildRace();
     for (int box : c.touches) Touch(box);
     EXPECT_EQ(ui_->frontflipScore, c.front) << c.what;
@@ -132,8 +122,7 @@ TEST_F(StuntManagerTest, OneFullTurnAboutTheSideAxisIsOneFlip) {
                         {4.0f, 0.15f, 0, 0},
                         {-4.0f, 0.15f, 0, 0}};
   for (Case c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     ridertest::Water();
     BuildRace();
     const int frames = static_cast<int>(360.0f / std::abs(c.degreesPerFrame));

@@ -13,12 +13,12 @@
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
-#include "game/progress/RewardTimer.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/RecordingAnalytics.h"
+#include "game/services/RewardTimer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -20,15 +20,6 @@ using game::PlayerMove;
 
 class BodyTriggerTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-  }
-  void TearDown() override {
-    ridertest::ResetRaceSwitches();
-    EngineTest::TearDown();
-  }
-
   // A vehicle hanging still in the air (no gravity) with its rider's body sensor.
   BodyTrigger* MakeRig(int riderType = 0) {
     ridertest::Vehicle v = ridertest::MakeVehicle({0.0f, 5.0f, 0.0f});
@@ -74,8 +65,7 @@ TEST_F(BodyTriggerTest, MarkerVolumesDoNotKillAnythingElseDoes) {
       {"plain trigger", "Untagged", 0, true, true},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     BodyTrigger* sensor = MakeRig();
     Volume(c.name, c.tag, c.layer, c.trigger);
     Frames(6);
@@ -114,8 +104,7 @@ TEST_F(BodyTriggerTest, TheFinishStopsTheThrottleWithoutKilling) {
 
 TEST_F(BodyTriggerTest, TheCryFollowsTheRiderType) {
   for (int type : {0, 1, 2}) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     BodyTrigger* sensor = MakeRig(type);
     sensor->DeadPlayer();
     EXPECT_EQ(sensor->hitSC->isPlaying(), type == 0);
@@ -126,7 +115,7 @@ TEST_F(BodyTriggerTest, TheCryFollowsTheRiderType) {
 
 TEST_F(BodyTriggerTest, TheCheerDependsOnTheCharacterNumber) {
   for (int character : {0, 1, 2, 3}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     GameObject* holder = engine_->CreateObject("GameManager");
     auto* gm = holder->AddComponent<game::GameManager>();
     gm->generateTrackAtStart = false;

@@ -25,15 +25,6 @@ using game::PlayerMove;
 
 class HazardsTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-  }
-  void TearDown() override {
-    ridertest::ResetRaceSwitches();
-    EngineTest::TearDown();
-  }
-
   // A bystander of two pieces whose hit volume the vehicle drives into.
   game::NpcObject* Bystander(const std::string& title, float z) {
     GameObject* root = engine_->CreateObject("Npc");
@@ -110,7 +101,7 @@ TEST_F(HazardsTest, TheBlastThrowsTheHeavyLayersThirtyTimesHarder) {
   for (Case c : {Case{engine::LayerMask::Motorcycle, 300.0f, false},
                  Case{engine::LayerMask::Ragdoll, 300.0f, false}, Case{0, 10.0f, true},
                  Case{engine::LayerMask::LevelTriggers, 10.0f, true}}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     GameObject* barrel = engine_->CreateObject("Barrel");
     auto* boom = barrel->AddComponent<game::Explosion>();
     EXPECT_FLOAT_EQ(boom->ForceFor(c.layer), c.force);

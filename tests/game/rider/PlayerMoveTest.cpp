@@ -25,14 +25,6 @@ using game::PlayerMove;
 
 class PlayerMoveTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-  }
-  void TearDown() override {
-    ridertest::ResetRaceSwitches();
-    EngineTest::TearDown();
-  }
 };
 
 // The engine's ray reports: a collider that holds the ray's start is not hit, so
@@ -58,7 +50,7 @@ TEST_F(PlayerMoveTest, GroundTestSeesTheWaterJustBelowTheHullOnly) {
     bool ground;
   };
   for (Case c : {Case{0.15f, true}, Case{0.28f, true}, Case{0.32f, false}, Case{3.0f, false}}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     ridertest::Water();
     ridertest::Vehicle v = ridertest::MakeVehicle({0.0f, c.rootHeight, 0.0f});
     engine::Physics::SyncTransforms();
@@ -87,7 +79,7 @@ TEST_F(PlayerMoveTest, TheGroundTestLooksStraightDownWhateverTheHullsTilt) {
       {"upside down in the air", 4.0f, {180, 0, 0}, false},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     ridertest::Water();
     ridertest::Vehicle v = ridertest::MakeVehicle({0.0f, c.height, 0.0f});
     v.root->transform()->SetEulerAngles(c.euler);
@@ -128,7 +120,7 @@ TEST_F(PlayerMoveTest, DrivingModel) {
       {"countdown: flip", 5.0f, 4.0f, 0.0f, 1.0f, false, 0.0f, 0.0f, -1.0f},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     ridertest::Water();
     ridertest::Vehicle v = ridertest::MakeVehicle({0.0f, c.height, 0.0f});
     v.move->speed = 40.0f;
@@ -243,8 +235,7 @@ TEST_F(PlayerMoveTest, LyingCapsizedOnTheWaterForTwoSecondsIsACrash) {
       {"upside down falling through the air, 2.2 s", 60.0f, {0, 0, 180}, 2.2f, false},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     logLines_.clear();
     Rigged r = MakeRigged(*engine_);
     r.v.root->transform()->SetPosition({0.0f, c.height, 0.0f});

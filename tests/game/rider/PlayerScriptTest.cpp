@@ -24,17 +24,6 @@ using game::PlayerScript;
 // riders (male, girl, kid) and two vehicle bodies.
 class PlayerScriptTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-    GameManager::NumberOfRevivals = 0;
-  }
-  void TearDown() override {
-    ridertest::ResetRaceSwitches();
-    GameManager::NumberOfRevivals = 0;
-    EngineTest::TearDown();
-  }
-
   void Build(int character, int vehicle, game::LevelType type = game::LevelType::Simple) {
     engine_->RegisterScene(1, "Race", [=, this] {
       auto eco = progresstest::MakeCatalogue();
@@ -104,7 +93,7 @@ TEST_F(PlayerScriptTest, SetsUpTheChosenRiderOnTheChosenBody) {
     const char* suffix;  // the anchor set a rider of that type takes
   };
   for (Case c : {Case{0, ""}, Case{1, "Female"}, Case{2, nullptr}}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     Build(c.character, 1);
     for (int i = 0; i < 3; ++i)
       EXPECT_EQ(Rider(i)->gameObject()->ActiveSelf(), i == c.character) << c.character;
@@ -164,10 +153,9 @@ TEST_F(PlayerScriptTest, ACrashOffersRestartReviveOrEndsTheTrial) {
       {"after the finish", true, false, true, false, false, false, 0, nullptr},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     engine::Prefs::DeleteKey(game::PrefKeys::TrialVehicle);
     if (c.trial) engine::Prefs::SetInt(game::PrefKeys::TrialVehicle, 1);
-    GameManager::NumberOfRevivals = 0;
     logLines_.clear();
     Build(0, 0);
     gm_->timerEnabled = true;
@@ -219,7 +207,7 @@ TEST_F(PlayerScriptTest, TheChallengeFinishComparesFlipCounts) {
     EXPECT_EQ(PlayerScript::MeetsStuntRequirements(c.front, c.back, c.needFront, c.needBack),
               c.completes)
         << c.front << "/" << c.back << " against " << c.needFront << "/" << c.needBack;
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     Build(0, 0, game::LevelType::Challange);
     ui_->frontflipScore = c.front;
     ui_->backflipScore = c.back;

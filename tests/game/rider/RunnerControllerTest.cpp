@@ -52,7 +52,7 @@ TEST_F(RunnerControllerTest, OnlyAFullReverseBrakesOnePercentAFrame) {
   // 10 x 0.99^69 is about 5.
   for (Case c : {Case{-1.0f, 69, 4.998f}, Case{-0.5f, 30, 10.0f}, Case{0.0f, 30, 10.0f},
                  Case{1.0f, 30, 10.0f}}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     RunnerController* r = Rider(Line("Slide", {{0, 0, 0}, {0, 0, 1000}}), 0.0f, 10.0f);
     EXPECT_FLOAT_EQ(r->curentsplinespeed, 10.0f);
     engine::Input::SetVirtualAxis("Vertical", c.axis);
@@ -72,7 +72,7 @@ TEST_F(RunnerControllerTest, ASwitchTakesTheDistanceOverTheSpeed) {
   };
   // 6 units apart: 0.5 s at 12; at a standstill the switch is at once.
   for (Case c : {Case{12.0f, 60}, Case{24.0f, 30}, Case{0.0f, 1}}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     engine::Spline* a = Line("A", {{0, 0, 0}, {0, 0, 100}, {0, 0, 200}});
     engine::Spline* b = Line("B", {{6, 0, 0}, {6, 0, 100}, {6, 0, 200}});
     a->EditControlPoint(0)->reference = {b, 0};
@@ -146,7 +146,7 @@ TEST_F(RunnerControllerTest, AFallLandsAtTheSamePlaceAtSixtyAndAHundredTwentyFra
   };
   std::vector<float> landings;
   for (Case c : {Case{1.0f / 60.0f}, Case{1.0f / 120.0f}, Case{1.0f / 20.0f}}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     engine::Spline* upper = Line("Upper", {{0, 5, 0}, {0, 5, 10}, {0, 5, 20}});
     engine::Spline* lower = Line("Lower", {{0, 0, 10}, {0, 0, 50}, {0, 0, 100}});
     auto* junction = upper->gameObject()->AddComponent<engine::SplineConnection>();
@@ -187,7 +187,7 @@ TEST_F(RunnerControllerTest, AFallLandsAtTheSamePlaceAtSixtyAndAHundredTwentyFra
 TEST_F(RunnerControllerTest, TheEndOfASplineFollowsUpFallsOrLeaves) {
   enum class End { FollowUp, Connection, Nothing };
   for (End end : {End::FollowUp, End::Connection, End::Nothing}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     logLines_.clear();
     engine::Spline* a = Line("A", {{0, 0, 0}, {0, 0, 10}});
     engine::Spline* b = Line("B", {{0, -6, 10}, {0, -6, 20}, {0, -6, 30}});

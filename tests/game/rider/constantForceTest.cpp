@@ -21,15 +21,6 @@ using game::ForceType;
 
 class constantForceTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-  }
-  void TearDown() override {
-    ridertest::ResetRaceSwitches();
-    EngineTest::TearDown();
-  }
-
   constantForce* Zone(ForceType kind, float force, const Vec3& at, const Vec3& size) {
     engine::GameObject* g = engine_->CreateObject("Zone");
     g->SetLayer(engine::LayerMask::LevelTriggers);
@@ -94,7 +85,7 @@ TEST_F(constantForceTest, AJetPushesOnlyAVehicleOnTheWaterAndOffSlides) {
       {"on a slide", false, true, 10.0f, 0.0f},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     constantForce* jet = Zone(ForceType::oneTime, 15.0f, {0, 50, 0}, {4, 4, 4});
     ridertest::Vehicle v = ridertest::MakeVehicle({0.0f, 0.0f, -30.0f});
     Frames(1);

@@ -16,7 +16,6 @@
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/progress/PrefKeys.h"
-#include "game/progress/RewardTimer.h"
 #include "game/race/FuelSystem.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
@@ -26,6 +25,7 @@
 #include "game/services/NativeBanner.h"
 #include "game/services/RecordingAdNetwork.h"
 #include "game/services/RecordingAnalytics.h"
+#include "game/services/RewardTimer.h"
 #include "game/services/ShareScreenShot.h"
 #include "game/services/ShareSheet.h"
 #include "tests/support/EngineFixture.h"
@@ -60,9 +60,6 @@ class AnalyticsCatalogueTest : public testsupport::EngineTest {
     game::AdsManager::SetNetworks(nullptr, nullptr);
     game::Analytics::SetLogger(nullptr);
     game::Sharing::SetSheet(nullptr);
-    game::MainMenuController::modeType = 0;
-    GameManager::levelsPlayed = 0;
-    game::loading::splashShownOnce = false;
     EngineTest::TearDown();
   }
 

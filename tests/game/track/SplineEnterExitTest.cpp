@@ -25,15 +25,6 @@ using game::SplineEnterExit;
 
 class SplineEnterExitTest : public testsupport::EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-  }
-  void TearDown() override {
-    ridertest::ResetRaceSwitches();
-    EngineTest::TearDown();
-  }
-
   // A vehicle with its follower and the probe that is on while it rides.
   ridertest::Vehicle Vehicle(const Vec3& at) {
     ridertest::Vehicle v = ridertest::MakeVehicle(at);
@@ -83,7 +74,7 @@ class SplineEnterExitTest : public testsupport::EngineTest {
 
 TEST_F(SplineEnterExitTest, ARideFromEntryToExitHandsBackHalfTheSpeedLevelAndOnce) {
   for (bool resetAngles : {true, false}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     logLines_.clear();
     SplineEnterExit *entry = nullptr, *exit = nullptr;
     engine::Spline* slide = Slide(entry, exit);
@@ -174,7 +165,7 @@ TEST_F(SplineEnterExitTest, TheSlideToolAppendsAfterExistingPoints) {
 
 TEST_F(SplineEnterExitTest, TheBuildRoutineMakesOneGeneratorPerSection) {
   for (int sections : {0, 3}) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     engine::GameObject* g = engine_->CreateObject("Slide");
     auto* s = g->AddComponent<engine::Spline>();
     s->AddControlPoint({0, 0, 0});

@@ -1,4 +1,4 @@
-#include "game/progress/RewardTimer.h"
+#include "game/services/RewardTimer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/events/RaceEvents.h"
 #include "game/progress/EconomyManager.h"
-#include "game/race_ui/UIController.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsLogger.h"
 #include "game/services/FullScreenAdCover.h"
@@ -105,8 +105,7 @@ void RewardTimer::ShowReward() {
     Analytics::Logger().LogEvent("MainMenuEvents", "LevelCompleteMultiplyCoins", "AdShown");
     return;
   }
-  if (UIController* hud = UIController::instance)
-    if (hud->videoNotAvailable) hud->videoNotAvailable->SetActive(true);
+  if (RaceEvents* hud = RaceEvents::Current()) hud->ShowNoVideoNotice(true);
   Analytics::Logger().LogEvent("MainMenuEvents", "LevelCompleteMultiplyCoins", "AdFailed");
 }
 

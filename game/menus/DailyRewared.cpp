@@ -1,4 +1,4 @@
-#include "game/progress/DailyRewared.h"
+#include "game/menus/DailyRewared.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/race/IngameTrials.h"
+#include "game/menus/IngameTrials.h"
 
 #include <cctype>
 #include <charconv>

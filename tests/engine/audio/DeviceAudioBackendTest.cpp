@@ -1,12 +1,14 @@
-// The SDL_mixer backend on SDL's dummy audio driver, which consumes the mixer's
-// buffers at the pace of a real sound card without needing one.
-#include "engine/audio/MixerAudioBackend.h"
+// The device backend on SDL's dummy audio driver, which consumes the mixer's buffers at
+// the pace of a real sound card without needing one, and on its disk driver, which writes
+// what the card would have played to a file.
+#include "engine/audio/DeviceAudioBackend.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,7 +23,7 @@ namespace {
 
 using engine::AudioClip;
 using engine::AudioClipPtr;
-using engine::MixerAudioBackend;
+using engine::DeviceAudioBackend;
 using engine::VoiceId;
 using engine::VoiceMix;
 
@@ -40,7 +42,7 @@ VoiceMix Looping(bool loop) {
   return m;
 }
 
-class MixerAudioBackendTest : public testsupport::EngineTest {
+class DeviceAudioBackendTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -58,16 +60,16 @@ class MixerAudioBackendTest : public testsupport::EngineTest {
       ::unsetenv("SDL_AUDIODRIVER");
   }
 
-  MixerAudioBackend& Open() {
+  DeviceAudioBackend& Open() {
     std::string error;
-    backend_ = MixerAudioBackend::Open(error);
+    backend_ = DeviceAudioBackend::Open(error);
     EXPECT_NE(backend_, nullptr) << "the dummy driver should always open: " << error;
     return *backend_;
   }
 
   // Lets the mixer's thread run until `done` holds; false if it never does. The limit
   // only guards against a hang: nothing here depends on how long the wait takes.
-  static bool WaitFor(const std::function<bool()>& done, MixerAudioBackend* advance = nullptr) {
+  static bool WaitFor(const std::function<bool()>& done, DeviceAudioBackend* advance = nullptr) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
       if (std::chrono::steady_clock::now() > giveUp) return false;
@@ -77,18 +79,18 @@ class MixerAudioBackendTest : public testsupport::EngineTest {
     return true;
   }
 
-  std::unique_ptr<MixerAudioBackend> backend_;
+  std::unique_ptr<DeviceAudioBackend> backend_;
   std::string savedDriver_;
   bool hadDriver_ = false;
 };
 
-TEST_F(MixerAudioBackendTest, OneShotPlaysItsWholeLengthThenStops) {
-  MixerAudioBackend& b = Open();
+TEST_F(DeviceAudioBackendTest, OneShotPlaysItsWholeLengthThenStops) {
+  DeviceAudioBackend& b = Open();
   const AudioClipPtr clip = Tone("blip", 0.3f);
   const VoiceId v = b.Start(clip, 0.0f, Looping(false));
   ASSERT_NE(v, 0u);
   EXPECT_TRUE(b.IsActive(v));
-  EXPECT_TRUE(b.MixerPlaying(v));
+  EXPECT_TRUE(b.MixerHolds(v));
   float furthest = 0.0f;
   ASSERT_TRUE(WaitFor([&] {
     furthest = std::max(furthest, b.Position(v));
@@ -96,12 +98,12 @@ TEST_F(MixerAudioBackendTest, OneShotPlaysItsWholeLengthThenStops) {
   }));
   EXPECT_GT(furthest, 0.5f * clip->length()) << "it played through the clip before it stopped";
   b.Advance(0.0f);
-  EXPECT_FALSE(b.MixerPlaying(v)) << "the finished voice gave its channel back";
+  EXPECT_FALSE(b.MixerHolds(v)) << "the finished voice was let go";
   EXPECT_EQ(b.ActiveVoiceCount(), 0);
 }
 
-TEST_F(MixerAudioBackendTest, LoopKeepsPlayingWhileOneShotsComeAndGo) {
-  MixerAudioBackend& b = Open();
+TEST_F(DeviceAudioBackendTest, LoopKeepsPlayingWhileOneShotsComeAndGo) {
+  DeviceAudioBackend& b = Open();
   const AudioClipPtr hum = Tone("hum", 0.05f);
   const VoiceId loop = b.Start(hum, 0.0f, Looping(true));
   const VoiceId shot = b.Start(Tone("shot", 0.3f), 0.0f, Looping(false));
@@ -119,13 +121,13 @@ TEST_F(MixerAudioBackendTest, LoopKeepsPlayingWhileOneShotsComeAndGo) {
       &b));
   EXPECT_GT(wraps, 0) << "the loop went round while the one-shot played";
   EXPECT_TRUE(b.IsActive(loop));
-  EXPECT_TRUE(b.MixerPlaying(loop));
+  EXPECT_TRUE(b.MixerHolds(loop));
   EXPECT_LE(b.Position(loop), hum->length());
   EXPECT_EQ(b.ActiveVoices(), std::vector<VoiceId>{loop});
 }
 
-TEST_F(MixerAudioBackendTest, StopIsImmediateAndPauseHoldsThePlace) {
-  MixerAudioBackend& b = Open();
+TEST_F(DeviceAudioBackendTest, StopIsImmediateAndPauseHoldsThePlace) {
+  DeviceAudioBackend& b = Open();
   VoiceMix paused;
   paused.paused = true;
   const VoiceId held = b.Start(Tone("held", 0.2f), 0.05f, paused);
@@ -135,7 +137,7 @@ TEST_F(MixerAudioBackendTest, StopIsImmediateAndPauseHoldsThePlace) {
 
   b.Stop(stopped);
   EXPECT_FALSE(b.IsActive(stopped));
-  EXPECT_FALSE(b.MixerPlaying(stopped));
+  EXPECT_FALSE(b.MixerHolds(stopped));
   EXPECT_EQ(b.Position(stopped), 0.0f);
 
   ASSERT_TRUE(WaitFor([&] { return !b.IsActive(timer); }, &b));
@@ -147,8 +149,8 @@ TEST_F(MixerAudioBackendTest, StopIsImmediateAndPauseHoldsThePlace) {
   ASSERT_TRUE(WaitFor([&] { return !b.IsActive(held); }, &b)) << "resumed, it plays to its end";
 }
 
-TEST_F(MixerAudioBackendTest, PitchIsThePlaybackRate) {
-  MixerAudioBackend& b = Open();
+TEST_F(DeviceAudioBackendTest, PitchIsThePlaybackRate) {
+  DeviceAudioBackend& b = Open();
   const AudioClipPtr clip = Tone("rev", 0.4f);
   VoiceMix fast;
   fast.pitch = 2.0f;
@@ -160,10 +162,10 @@ TEST_F(MixerAudioBackendTest, PitchIsThePlaybackRate) {
   EXPECT_NEAR(b.Position(slowVoice), 0.2f, 0.08f);
 }
 
-TEST_F(MixerAudioBackendTest, SourceAndMasterVolumeReachTheMixer) {
-  ASSERT_TRUE(MixerAudioBackend::Install());
+TEST_F(DeviceAudioBackendTest, SourceAndMasterVolumeReachTheMixer) {
+  ASSERT_TRUE(DeviceAudioBackend::Install());
   auto& mixer =
-      static_cast<MixerAudioBackend&>(engine_->GetSystem<engine::AudioSystem>().backend());
+      static_cast<DeviceAudioBackend&>(engine_->GetSystem<engine::AudioSystem>().backend());
   auto* source = engine::GameObject::Create("motor")->AddComponent<engine::AudioSource>();
   source->clip = Tone("motor", 0.5f);
   source->loop = true;
@@ -171,29 +173,31 @@ TEST_F(MixerAudioBackendTest, SourceAndMasterVolumeReachTheMixer) {
   ASSERT_EQ(mixer.ActiveVoices().size(), 1u);
   const VoiceId voice = mixer.ActiveVoices().front();
   struct Case {
-    float source, master;
-    int mixer;  // 0..128
+    float source, master, mixer;
   };
-  const std::vector<Case> cases = {
-      {1.0f, 1.0f, 128}, {1.0f, 0.5f, 64}, {0.5f, 0.5f, 32}, {0.25f, 1.0f, 32}, {1.0f, 0.0f, 0}};
+  const std::vector<Case> cases = {{1.0f, 1.0f, 1.0f},
+                                   {1.0f, 0.5f, 0.5f},
+                                   {0.5f, 0.5f, 0.25f},
+                                   {0.25f, 1.0f, 0.25f},
+                                   {1.0f, 0.0f, 0.0f}};
   for (const Case& c : cases) {
     source->volume = c.source;
     engine::AudioListener::SetVolume(c.master);
     Frames(1);
-    EXPECT_EQ(mixer.MixerVolumeOf(voice), c.mixer) << c.source << " x " << c.master;
+    EXPECT_FLOAT_EQ(mixer.MixerVolumeOf(voice), c.mixer) << c.source << " x " << c.master;
   }
   EXPECT_TRUE(source->isPlaying());
   engine::AudioListener::SetPause(true);
-  EXPECT_TRUE(mixer.MixerPaused(voice)) << "the listener's pause pauses the channel";
+  EXPECT_TRUE(mixer.MixerPaused(voice)) << "the listener's pause holds the voice";
   engine::AudioListener::SetPause(false);
   EXPECT_FALSE(mixer.MixerPaused(voice));
   source->Stop();
   EXPECT_FALSE(source->isPlaying());
-  EXPECT_FALSE(mixer.MixerPlaying(voice));
+  EXPECT_FALSE(mixer.MixerHolds(voice));
 }
 
-TEST_F(MixerAudioBackendTest, SourceIsPlayingFollowsWhatIsHeard) {
-  ASSERT_TRUE(MixerAudioBackend::Install());
+TEST_F(DeviceAudioBackendTest, SourceIsPlayingFollowsWhatIsHeard) {
+  ASSERT_TRUE(DeviceAudioBackend::Install());
   auto* source = engine::GameObject::Create("coin")->AddComponent<engine::AudioSource>();
   source->playOnAwake = false;
   source->PlayOneShot(Tone("coin", 0.15f));
@@ -205,9 +209,9 @@ TEST_F(MixerAudioBackendTest, SourceIsPlayingFollowsWhatIsHeard) {
   EXPECT_EQ(engine_->GetSystem<engine::AudioSystem>().backend().ActiveVoiceCount(), 0);
 }
 
-TEST_F(MixerAudioBackendTest, WithoutADeviceTheGameStaysSilentOnTheNullBackend) {
+TEST_F(DeviceAudioBackendTest, WithoutADeviceTheGameStaysSilentOnTheNullBackend) {
   ::setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
-  EXPECT_FALSE(MixerAudioBackend::Install());
+  EXPECT_FALSE(DeviceAudioBackend::Install());
   int audioLines = 0;
   for (const std::string& l : logLines_) audioLines += l.rfind("Audio:", 0) == 0;
   EXPECT_EQ(audioLines, 1) << "one line says why";
@@ -226,13 +230,28 @@ TEST_F(MixerAudioBackendTest, WithoutADeviceTheGameStaysSilentOnTheNullBackend) 
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST_F(MixerAudioBackendTest, OnlyOneDeviceAtATime) {
-  Open();
-  std::string error;
-  EXPECT_EQ(MixerAudioBackend::Open(error), nullptr);
-  EXPECT_NE(error.find("already open"), std::string::npos) << error;
-  backend_.reset();
-  EXPECT_NE(MixerAudioBackend::Open(error), nullptr) << "closing frees the device: " << error;
+TEST_F(DeviceAudioBackendTest, TheCardGetsTheMix) {
+  const std::string file = UserFile("card.raw");
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+  DeviceAudioBackend& b = Open();
+  VoiceMix half;
+  half.volume = 0.5f;
+  const VoiceId v = b.Start(Tone("tone", 0.25f), 0.0f, half);
+  ASSERT_TRUE(WaitFor([&] { return !b.IsActive(v); }, &b));
+  const int rate = b.deviceFrequency(), channels = b.deviceChannels();
+  backend_.reset();  // closing flushes the file
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ::unsetenv("SDL_DISKAUDIODELAY");
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::int16_t> pcm;
+  for (std::int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) pcm.push_back(s);
+  ASSERT_GE(pcm.size(), static_cast<std::size_t>(0.25 * rate * channels)) << "the whole tone";
+  int loudest = 0;
+  for (std::int16_t s : pcm) loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+  EXPECT_NEAR(loudest, 4000, 40) << "the tone's 8000 at half volume";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/race/IngameTrials.h"
+#include "game/menus/IngameTrials.h"
 
 #include <gtest/gtest.h>
 
@@ -40,16 +40,11 @@ class IngameTrialsTest : public testsupport::EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-    GameManager::levelsPlayed = 0;
-    game::MainMenuController::modeType = 0;
     eco = progresstest::MakeCatalogue();
   }
   void TearDown() override {
     game::DeleteTrialKeys();
-    game::MainMenuController::modeType = 0;
     engine::Time::SetTimeScale(1.0f);
-    ridertest::ResetRaceSwitches();
     EngineTest::TearDown();
   }
   // A race scene of the chosen set without a course.
@@ -146,8 +141,7 @@ TEST_F(IngameTrialsTest, ATrialEndsOnceStopsTheChallengeClockAndPaysNothing) {
        }},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
+    StartOver();
     logLines_.clear();
     Prefs::SetInt(K::TrialVehicle, 1);
     Prefs::SetInt(K::TrialLevel, 2);
@@ -195,7 +189,7 @@ TEST_F(IngameTrialsTest, ATrialNumberOutsideItsListIsIgnored) {
       {"the last level", K::TrialLevel, 30, 30, 0, 0},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
+    StartOver();
     errorLines_.clear();
     game::DeleteTrialKeys();
     Prefs::SetInt(K::CurrentLevel, 5);

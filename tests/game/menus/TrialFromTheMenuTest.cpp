@@ -4,17 +4,16 @@
 
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/menus/IngameTrials.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
 #include "game/race/GameManager.h"
-#include "game/race/IngameTrials.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RecordingAdNetwork.h"
 #include "tests/game/menus/MenuSceneFixture.h"
-#include "tests/support/RiderScene.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ class TrialFromTheMenuTest : public testsupport::MenuSceneTest {
  protected:
   void SetUp() override {
     MenuSceneTest::SetUp();
-    ridertest::ResetRaceSwitches();
     admob = std::make_shared<game::RecordingAdNetwork>();
     AdsManager::SetNetworks(admob, std::make_shared<game::RecordingAdNetwork>());
     mm = LoadMenu();
@@ -41,7 +39,6 @@ class TrialFromTheMenuTest : public testsupport::MenuSceneTest {
   void TearDown() override {
     AdsManager::SetNetworks(nullptr, nullptr);
     game::DeleteTrialKeys();
-    ridertest::ResetRaceSwitches();
     MenuSceneTest::TearDown();
   }
   // The TRY button on the given object (a stage's or a level button's).

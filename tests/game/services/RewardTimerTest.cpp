@@ -1,4 +1,4 @@
-#include "game/progress/RewardTimer.h"
+#include "game/services/RewardTimer.h"
 
 #include <gtest/gtest.h>
 
