@@ -5,8 +5,6 @@
 #include "content/track/Segments.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/race/Checkpoint.h"
-#include "game/rider/PlayerMove.h"
 #include "tests/support/RiderScene.h"
 
 namespace {
@@ -15,14 +13,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec3;
 
-class CelebrationsTest : public testsupport::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ridertest::ResetRaceSwitches();
-    game::Checkpoint::lastPoint = nullptr;
-  }
-};
+class CelebrationsTest : public testsupport::EngineTest {};
 
 struct Placement {
   Vec3 position;
@@ -54,9 +45,7 @@ TEST_F(CelebrationsTest, CrossingAnArchPlaysItsCelebration) {
       {"FinishLagoon", "FinishArch", "CelebrationFlagRight"},
   };
   for (const Case& c : cases) {
-    engine_ = &engine::Engine::Reset();
-    ridertest::ResetRaceSwitches();
-    game::Checkpoint::lastPoint = nullptr;
+    StartOver();
     const std::string what = std::string(c.segment) + " " + c.part;
     const content::SegmentTemplates t =
         content::BuildSegmentTemplates(engine_->CreateTemplate("Vehicle"));
