@@ -25,4 +25,22 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+log="$build/ctest-output.log"
+set +e
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+set -e
+[[ $status -eq 0 ]] && exit 0
+
+# On a busy machine LeakSanitizer's own thread, the one that stops the process to look
+# for leaks after the last test passed, now and then dies of a segmentation fault
+# ("Tracer caught signal 11"). When that is the reason of every failure, those tests
+# run once more; a test that fails for any other reason fails the run at once.
+failed=$(grep -c . "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo 0)
+tracer=$(grep -c "Tracer caught signal" "$log" || true)
+if [[ $failed -gt 0 && $failed -eq $tracer ]]; then
+  echo "test.sh: $failed failure(s) were LeakSanitizer's tracer crashing; running them again"
+  ctest --test-dir "$build" --rerun-failed --output-on-failure --timeout 600
+  exit $?
+fi
+exit "$status"
