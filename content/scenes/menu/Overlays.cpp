@@ -67,7 +67,7 @@ void BuildLoadingPanel(MenuBuild& b) {
 }
 
 void BuildFadeCover(MenuBuild& b) {
-  engine::Image* cover = UiKit::Panel(b.root, "FadePanel", Place::Fill(), {0.01f, 0.08f, 0.16f, 1});
+  engine::Image* cover = UiKit::Panel(b.root, "FadePanel", Place::Fill(), kNight);
   auto* fade = cover->gameObject()->AddComponent<engine::OpenCloseAnimation>();
   // Open uncovers the screen; it starts closed, so the menu's first toggle reveals it.
   fade->mode = engine::OpenCloseAnimation::Mode::Fade;
