@@ -7,9 +7,11 @@
 #include "content/audio/SoundBank.h"
 #include "content/props/Props.h"
 #include "content/track/CameraShots.h"
+#include "content/track/Celebrations.h"
 #include "content/track/SegmentKit.h"
 #include "content/track/Slides.h"
 #include "content/vehicle/VehicleTemplate.h"
+#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -98,6 +100,7 @@ GameObject* CheckpointArch(Transform* parent, const std::string& name, float z, 
   cp->isStartLineCheckpoint = startLine;
   cp->motorcyclePrefab = vehicleTemplate;
   cp->objectToChangeColor = banner->GetComponent<engine::MeshRenderer>();
+  cp->objectToAnimate = CheckpointCheer(arch->transform(), banner->transform(), x, 5.0f);
   // The chime the checkpoint plays when the vehicle passes it first.
   auto* chime = volume->AddComponent<engine::AudioSource>();
   chime->clip = SoundBank::Sound("checkpoint");
@@ -232,14 +235,17 @@ GameObject* FinishPool(const std::string& name, float length, const engine::Vec4
   for (float side : {-1.0f, 1.0f})
     SegmentKit::Block(s.geometry, "Deck", {side * 9.0f, -0.3f, length * 0.5f}, {9.0f, 0.8f, length},
                       deckColor, false);
-  GameObject* arch = SegmentKit::Empty(s.root->transform(), "FinishArch", {0.0f, 0.0f, 18.0f});
+  constexpr float kArchZ = 18.0f;
+  GameObject* arch = SegmentKit::Empty(s.root->transform(), "FinishArch", {0.0f, 0.0f, kArchZ});
   for (float side : {-1.0f, 1.0f})
     SegmentKit::Shape(arch->transform(), "Post", engine::PrimitiveShape::Box,
                       {side * (kChannelWidth * 0.5f + 0.6f), 3.0f, 0.0f}, {0.6f, 6.0f, 0.6f},
                       Palette::Finish);
+  Transform* band =
+      SegmentKit::Empty(arch->transform(), "CheckBand", {0.0f, 6.0f, 0.0f})->transform();
   for (int i = 0; i < 8; ++i)
-    SegmentKit::Shape(arch->transform(), "Check", engine::PrimitiveShape::Box,
-                      {-4.2f + 1.2f * static_cast<float>(i), 6.0f, 0.0f}, {1.2f, 1.0f, 0.4f},
+    SegmentKit::Shape(band, "Check", engine::PrimitiveShape::Box,
+                      {-4.2f + 1.2f * static_cast<float>(i), 0.0f, 0.0f}, {1.2f, 1.0f, 0.4f},
                       i % 2 ? Palette::Finish : Palette::Wall);
   GameObject* line = SegmentKit::Empty(arch->transform(), "FinishLine", {0.0f, 2.5f, 0.0f});
   line->SetTag("Finish");
@@ -254,7 +260,10 @@ GameObject* FinishPool(const std::string& name, float length, const engine::Vec4
   auto* fanfare = fireworks->AddComponent<engine::AudioSource>();
   fanfare->clip = SoundBank::Sound("finish");
   fireworks->SetActive(false);
-  line->AddComponent<game::FinishLine>()->enableFireWorks = fireworks;
+  auto* finish = line->AddComponent<game::FinishLine>();
+  finish->enableFireWorks = fireworks;
+  finish->animPlay.push_back(
+      {FinishCelebration(arch->transform(), band, length + 0.3f - kArchZ), kFinishCelebration});
   return s.root;
 }
 

@@ -144,6 +144,23 @@ const std::array<VehicleLook, 8> kLooks{{
      PrimitiveShape::Sphere},
 }};
 
+}  // namespace
+
+Vec3 RiderSeat(game::characterType type) {
+  const float seat = kVehicleRideHeight + 0.15f;
+  switch (type) {
+    case game::characterType::Girl:
+      return {0.0f, seat, -0.35f * 0.92f};
+    case game::characterType::Kid:
+      return {0.0f, seat, -0.25f};
+    case game::characterType::Male:
+      break;
+  }
+  return {0.0f, seat, -0.35f};
+}
+
+namespace {
+
 // The grips, footrests, gaze point and seat of one rider set on a body.
 void Anchors(Transform* body, const VehicleLook& look, const std::string& suffix, float reach) {
   const float grip = suffix.empty() ? 0.35f : 0.32f;
@@ -153,7 +170,8 @@ void Anchors(Transform* body, const VehicleLook& look, const std::string& suffix
   Child(body, "leftleg" + suffix, {-grip + 0.05f, 0.22f, 0.2f * reach});
   Child(body, "rightleg" + suffix, {grip - 0.05f, 0.22f, 0.2f * reach});
   Child(body, "headlookat" + suffix, {0.0f, 1.3f, 5.0f});
-  Child(body, "PlayerTransform" + suffix, {0.0f, kVehicleRideHeight + 0.15f, -0.35f * reach});
+  Child(body, "PlayerTransform" + suffix,
+        RiderSeat(suffix.empty() ? game::characterType::Male : game::characterType::Girl));
 }
 
 GameObject* Named(Transform* body, const std::string& name) {
@@ -375,6 +393,9 @@ GameObject* BuildVehicleTemplate() {
     const auto& [name, type] = roster.characters[i];
     const RiderLook look = LookFor(static_cast<int>(i), name, RiderTypeOf(type));
     game::IK_Snap_new* rider = BuildRider(riders, look);
+    // The set-up seats riders with anchors on the body; a kid sits where it is built.
+    if (look.type == game::characterType::Kid)
+      rider->transform()->SetLocalPosition(RiderSeat(look.type));
     rider->bodytrig = sensor;
     rider->pm = move;
     rider->Ragdoll_target = BuildRagdollTemplate(look);

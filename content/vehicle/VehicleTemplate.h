@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.h"
+#include "game/rider/IK_Snap_new.h"
 
 namespace content {
 
@@ -9,6 +10,11 @@ namespace content {
 inline constexpr float kVehicleRideHeight = 0.15f;
 // How far above the vehicle's root the flip detector rides.
 inline constexpr float kFlipDetectorRadius = 2.5f;
+
+// Where a rider of that type sits, local to a vehicle's root: the bodies' seat anchors
+// ("PlayerTransform", "PlayerTransformFemale"); a kid, who has no anchors on the bodies,
+// sits a little further forward on the same seat.
+engine::Vec3 RiderSeat(game::characterType type);
 
 // The player's vehicle: the root tagged "Player" on the vehicle layer with its
 // body, hull, motion and set-up components, slide follower, camera target,

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-void Animation::AddClip(const std::string& name, float lengthSeconds, WrapMode wrap) {
+AnimationClip& Animation::AddClip(const std::string& name, float lengthSeconds, WrapMode wrap) {
   if (!(lengthSeconds >= 0.0f)) {
     LogError("Animation: clip '" + name + "' has length " + std::to_string(lengthSeconds) +
              "; using 0");
@@ -17,11 +17,12 @@ void Animation::AddClip(const std::string& name, float lengthSeconds, WrapMode w
   }
   for (AnimationClip& c : clips) {
     if (c.name != name) continue;
-    c = {name, lengthSeconds, wrap};
-    return;
+    c = {name, lengthSeconds, wrap, {}};
+    return c;
   }
-  clips.push_back({name, lengthSeconds, wrap});
+  clips.push_back({name, lengthSeconds, wrap, {}});
   if (clip.empty()) clip = name;
+  return clips.back();
 }
 
 const AnimationClip* Animation::Find(const std::string& name) const {
@@ -83,13 +84,12 @@ void Animation::Tick(float dt) {
   time_ += std::max(0.0, static_cast<double>(dt) * speed);
   if (EffectiveWrap(*c) == WrapMode::Loop) {
     if (c->length > 0.0f) time_ = std::fmod(time_, static_cast<double>(c->length));
-    return;
-  }
-  // Frame times do not add up exactly; a clip counts as ended within a microsecond.
-  if (time_ + 1e-6 >= c->length) {
+  } else if (time_ + 1e-6 >= c->length) {
+    // Frame times do not add up exactly; a clip counts as ended within a microsecond.
     time_ = c->length;
     playing_ = false;
   }
+  c->motion.Apply(transform(), static_cast<float>(time_));
 }
 
 void Animation::OnEnable() {

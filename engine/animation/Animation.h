@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Motion.h"
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ struct AnimationClip {
   std::string name;
   float length = 1.0f;  // seconds
   WrapMode wrapMode = WrapMode::Default;
+  // What the clip moves while it plays.
+  Motion motion;
 };
 
 // Plays one named clip at a time on an object that has no Animator (spinning
@@ -27,7 +30,9 @@ class Animation final : public Behaviour {
   WrapMode wrapMode = WrapMode::Once;
   float speed = 1.0f;
 
-  void AddClip(const std::string& name, float lengthSeconds, WrapMode wrap = WrapMode::Default);
+  // The clip added (or replaced); valid until the next clip is added.
+  AnimationClip& AddClip(const std::string& name, float lengthSeconds,
+                         WrapMode wrap = WrapMode::Default);
   bool HasClip(const std::string& name) const { return Find(name) != nullptr; }
   int GetClipCount() const { return static_cast<int>(clips.size()); }
 

@@ -459,9 +459,38 @@ void Animator::Tick(float dt) {
       l.fading = false;
     }
   }
+  for (const Layer& l : layers_) ApplyMotion(l);
   std::vector<PendingEvent> events;
   events.swap(pendingEvents_);
   Deliver(events);
+}
+
+float Animator::MotionTime(const Layer& layer, const Playhead& p) const {
+  const AnimatorState& s = layer.states[static_cast<std::size_t>(p.state)];
+  if (s.loop && s.length > kShortestLoop)
+    return static_cast<float>(std::fmod(p.time, static_cast<double>(s.length)));
+  return static_cast<float>(p.time);
+}
+
+const Motion* Animator::MotionOf(const Layer& layer, const Playhead& p) const {
+  if (p.state < 0) return nullptr;
+  const Motion& m = layer.states[static_cast<std::size_t>(p.state)].motion;
+  return m.empty() ? nullptr : &m;
+}
+
+// Layers apply in order, so a later layer's motion wins where two move the same thing.
+void Animator::ApplyMotion(const Layer& layer) {
+  Transform* self = transform();
+  const Motion* current = MotionOf(layer, layer.current);
+  const Motion* next = layer.fading ? MotionOf(layer, layer.next) : nullptr;
+  if (current && next) {
+    ApplyMotionBlend(self, *current, MotionTime(layer, layer.current), *next,
+                     MotionTime(layer, layer.next), layer.fadeElapsed / layer.fadeDuration);
+  } else if (next) {
+    next->Apply(self, MotionTime(layer, layer.next));
+  } else if (current) {
+    current->Apply(self, MotionTime(layer, layer.current));
+  }
 }
 
 void Animator::Deliver(const std::vector<PendingEvent>& events) {

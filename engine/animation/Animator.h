@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/HumanBodyBones.h"
+#include "engine/animation/Motion.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 
@@ -33,6 +34,8 @@ struct AnimatorState {
   bool loop = false;
   float speed = 1.0f;
   std::vector<AnimationEvent> events;
+  // What the state moves while it plays (a looping state repeats it every loop).
+  Motion motion;
 
   AnimatorState& AddEvent(float time, const std::string& functionName) {
     events.push_back({time, functionName});
@@ -240,6 +243,9 @@ class Animator final : public Behaviour {
   bool ConditionHolds(const AnimatorCondition& c) const;
   void EvaluateTransitions(int layerIndex);
   void Advance(Layer& layer, Playhead& p, double dt);
+  float MotionTime(const Layer& layer, const Playhead& p) const;
+  const Motion* MotionOf(const Layer& layer, const Playhead& p) const;
+  void ApplyMotion(const Layer& layer);
   void ResetToDefaults();
   bool CheckIKPass(const char* what);
   AnimatorIKGoalRecord& Goal(AvatarIKGoal goal);

@@ -379,6 +379,8 @@ class MainMenuController final : public engine::Behaviour {
   void ReadUnlockCounters();
   void MakeUnlockedLevelsInteractable();
   void ScrollRows();
+  // Shows the career map page that holds `button`, the others hidden.
+  void ShowMapHolding(const engine::Button* button);
   // Page Up and Page Down page the career maps as the arrows do.
   void PageMapsByKeys();
   void DeleteTrialKeys();
@@ -427,6 +429,7 @@ class MainMenuController final : public engine::Behaviour {
   engine::Ref<engine::AudioSource> audio_;
   bool changingScreen_ = false;
   bool lerp_[3] = {false, false, false};
+  bool careerGlideStarted_ = false;
 };
 
 }  // namespace game

@@ -166,23 +166,36 @@ float LevelRowScrollFor(float buttonCentre, float contentWidth, float viewWidth)
 
 namespace {
 
-// Where a row scrolls to so the button of its next level sits in the middle of the view;
-// without laid-out buttons, the shared target.
-float RowTarget(const engine::ScrollRect& row,
-                const std::vector<engine::Ref<engine::Button>>& buttons, int unlocked,
-                float fallback) {
+engine::Button* NextLevelButton(const std::vector<engine::Ref<engine::Button>>& buttons,
+                                int unlocked) {
   const auto index = static_cast<std::size_t>(std::max(0, unlocked - 1));
-  const engine::RectTransform* content = row.content.get();
-  const auto* view = row.GetComponent<engine::RectTransform>();
-  if (!content || !view || index >= buttons.size() || !buttons[index]) return fallback;
-  const auto* button = buttons[index]->GetComponent<engine::RectTransform>();
-  if (!button) return fallback;
+  return index < buttons.size() ? buttons[index].get() : nullptr;
+}
+
+// Where a row's view scrolls to so the button of its next level sits in the middle of
+// the view; without laid-out buttons, the shared target.
+float RowTarget(const engine::ScrollRect& view, const engine::Button* next, float fallback) {
+  const engine::RectTransform* content = view.content.get();
+  const auto* frame = view.GetComponent<engine::RectTransform>();
+  const auto* button = next ? next->GetComponent<engine::RectTransform>() : nullptr;
+  if (!content || !frame || !button) return fallback;
   const engine::Rect b = button->CanvasRect();
   const engine::Rect c = content->CanvasRect();
-  return LevelRowScrollFor(b.center().x - c.x, c.width, view->CanvasRect().width);
+  return LevelRowScrollFor(b.center().x - c.x, c.width, frame->CanvasRect().width);
 }
 
 }  // namespace
+
+void MainMenuController::ShowMapHolding(const engine::Button* button) {
+  if (!button) return;
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    if (!maps[i] || !button->transform()->IsChildOf(maps[i]->transform())) continue;
+    if (currentMap == static_cast<int>(i) + 1) return;
+    for (std::size_t k = 0; k < maps.size(); ++k) Show(maps[k], k == i);
+    currentMap = static_cast<int>(i) + 1;
+    return;
+  }
+}
 
 void MainMenuController::ScrollRows() {
   engine::ScrollRect* rows[] = {LevelScrollBar.get(), LevelScrollBarForChallange.get(),
@@ -191,16 +204,25 @@ void MainMenuController::ScrollRows() {
                                                                &levelsMultiplayerMode};
   const int unlocked[] = {LevelsUnlocked, LevelsUnlockedChallangeMode,
                           LevelsUnlockedMultiplayereMode};
+  if (!lerp_[0]) careerGlideStarted_ = false;
   for (int i = 0; i < 3; ++i) {
     if (!lerp_[i]) continue;
-    engine::ScrollRect* row = rows[i];
+    engine::Button* next = NextLevelButton(*buttons[i], unlocked[i]);
+    // The career row opens on the map page that holds its next level (once, as the glide
+    // starts: the arrows page freely after it); the glide scrolls that page's own view.
+    if (i == 0 && !careerGlideStarted_) {
+      careerGlideStarted_ = true;
+      if (!changingMap) ShowMapHolding(next);
+    }
+    engine::ScrollRect* row = next ? next->GetComponentInParent<engine::ScrollRect>() : nullptr;
+    if (!row) row = rows[i];
     if (!row) {
       lerp_[i] = false;
       continue;
     }
     const float position = row->horizontalNormalizedPosition();
-    const float target = RowTarget(*row, *buttons[i], unlocked[i],
-                                   std::clamp(targetLevelsScrollerPosition, 0.0f, 1.0f));
+    const float target =
+        RowTarget(*row, next, std::clamp(targetLevelsScrollerPosition, 0.0f, 1.0f));
     // Real time: the row glides also while the menu's time stands still.
     if (std::fabs(position - target) > 0.002f)
       row->SetHorizontalNormalizedPosition(

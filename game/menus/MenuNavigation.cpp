@@ -219,42 +219,85 @@ void MenuNavigation::Focus(engine::Button* b) {
   if (b) ScrollIntoView(b);
 }
 
-bool MenuNavigation::Move(Direction d) {
-  if (!EnsureFocus()) return false;
-  // A freshly picked focus is the first step.
-  const engine::Vec2 from = Centre(focused_.get());
+namespace {
+
+// How far `to` lies from `from` along a direction, and across it.
+std::pair<float, float> Offset(MenuNavigation::Direction d, engine::Vec2 from, engine::Vec2 to) {
+  const float dx = to.x - from.x;
+  const float dy = to.y - from.y;
+  switch (d) {
+    case MenuNavigation::Direction::Left:
+      return {-dx, dy};
+    case MenuNavigation::Direction::Right:
+      return {dx, dy};
+    case MenuNavigation::Direction::Up:
+      return {dy, dx};
+    case MenuNavigation::Direction::Down:
+      return {-dy, dx};
+  }
+  return {0.0f, 0.0f};
+}
+
+bool Sideways(MenuNavigation::Direction d) {
+  return d == MenuNavigation::Direction::Left || d == MenuNavigation::Direction::Right;
+}
+
+// Nearest that way, keeping to the same row or column where one exists.
+engine::Button* Nearest(const std::vector<engine::Button*>& among, engine::Button* from,
+                        MenuNavigation::Direction d) {
+  const engine::Vec2 origin = Centre(from);
   engine::Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (engine::Button* b : Reachable()) {
-    if (b == focused_.get()) continue;
-    const engine::Vec2 to = Centre(b);
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    float along = 0.0f;
-    float across = 0.0f;
-    switch (d) {
-      case Direction::Left:
-        along = -dx, across = dy;
-        break;
-      case Direction::Right:
-        along = dx, across = dy;
-        break;
-      case Direction::Up:
-        along = dy, across = dx;
-        break;
-      case Direction::Down:
-        along = -dy, across = dx;
-        break;
-    }
+  for (engine::Button* b : among) {
+    if (b == from) continue;
+    const auto [along, across] = Offset(d, origin, Centre(b));
     if (along <= 1.0f) continue;
-    // Nearest in that direction, keeping to the same row or column where one exists.
     const float score = along + 2.5f * std::fabs(across);
     if (score < bestScore) {
       bestScore = score;
       best = b;
     }
   }
+  return best;
+}
+
+// The button of a scroll row that starts it when entered that way: the leftmost when
+// moving right into the row, the rightmost when moving left.
+engine::Button* RowEnd(const std::vector<engine::Button*>& among, engine::ScrollRect* row,
+                       MenuNavigation::Direction d) {
+  engine::Button* end = nullptr;
+  for (engine::Button* b : among) {
+    if (b->GetComponentInParent<engine::ScrollRect>() != row) continue;
+    if (!end) end = b;
+    const bool further = d == MenuNavigation::Direction::Right ? Centre(b).x < Centre(end).x
+                                                               : Centre(b).x > Centre(end).x;
+    if (further) end = b;
+  }
+  return end;
+}
+
+}  // namespace
+
+bool MenuNavigation::Move(Direction d) {
+  if (!EnsureFocus()) return false;
+  // A freshly picked focus is the first step.
+  engine::Button* from = focused_.get();
+  const std::vector<engine::Button*> all = Reachable();
+  engine::ScrollRect* row = from->GetComponentInParent<engine::ScrollRect>();
+  engine::Button* best = nullptr;
+  // Along a scrolling row the focus walks the row to its end before it leaves it; the
+  // buttons either side of the row (a page's arrows) come after its last button.
+  if (row && Sideways(d)) {
+    std::vector<engine::Button*> inRow;
+    for (engine::Button* b : all)
+      if (b->GetComponentInParent<engine::ScrollRect>() == row) inRow.push_back(b);
+    best = Nearest(inRow, from, d);
+  }
+  if (!best) best = Nearest(all, from, d);
   if (!best) return false;
+  // Stepping sideways into a row starts at its near end, whatever part of it shows.
+  engine::ScrollRect* into = best->GetComponentInParent<engine::ScrollRect>();
+  if (into && into != row && Sideways(d)) best = RowEnd(all, into, d);
   Focus(best);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/tween/TweenRotation.h"
+#include "game/menus/EquippedRide.h"
 #include "game/menus/MainMenuController.h"
 #include "game/progress/GameEconomy.h"
 #include "game/rider/IK_Snap_new.h"
@@ -49,10 +50,26 @@ Transform* Turntable(Transform* stage) {
   return table->transform();
 }
 
+// Where the vehicle's root stands on the podium: its hull's keel just on the rim.
+constexpr float kRideHeight = 0.36f;
+
+// The equipped vehicle under the rider: every vehicle's model, one shown at a time.
+void BuildRide(Transform* table, std::size_t vehicles) {
+  GameObject* ride = engine::Engine::Get().CreateObject("Ride", table);
+  ride->transform()->SetLocalPosition({0.0f, kRideHeight, 0.0f});
+  auto* equipped = ride->AddComponent<game::EquippedRide>();
+  for (std::size_t i = 0; i < vehicles; ++i) {
+    GameObject* model = BuildVehicleModel(ride->transform(), static_cast<int>(i));
+    model->SetActive(false);
+    equipped->vehicles.push_back(model);
+  }
+}
+
 void BuildCharacterStage(MenuBuild& b) {
   GameObject* stage = Podium("CharacterSelectionContainer");
   Transform* table = Turntable(stage->transform());
   std::shared_ptr<game::GameEconomy> eco = EconomyAsset();
+  BuildRide(table, eco && !eco->vehicles.empty() ? eco->vehicles.size() : 1);
   const std::size_t count = eco && !eco->characters.empty() ? eco->characters.size() : 1;
   for (std::size_t i = 0; i < count; ++i) {
     const auto* c = eco && i < eco->characters.size() ? &eco->characters[i] : nullptr;
@@ -64,13 +81,11 @@ void BuildCharacterStage(MenuBuild& b) {
     Part(model->transform(), "Equipped", PrimitiveShape::Cylinder, {0, 0.14f, 0},
          {1.8f, 0.03f, 1.8f}, {1.0f, 0.84f, 0.1f, 1})
         ->SetActive(false);
-    Part(model->transform(), "Stool", PrimitiveShape::Box, {0, 0.35f, -0.3f}, {0.5f, 0.4f, 0.6f},
-         {0.2f, 0.3f, 0.45f, 1});
     const std::string name = c ? c->Character_Name : "Rider";
     const RiderLook look =
         LookFor(static_cast<int>(i), name, RiderTypeOf(c ? c->riderType : "male"));
     GameObject* holder = engine::Engine::Get().CreateObject("Rider", model->transform());
-    holder->transform()->SetLocalPosition({0.0f, 0.35f, 0.0f});
+    holder->transform()->SetLocalPosition(Vec3(0.0f, kRideHeight, 0.0f) + RiderSeat(look.type));
     game::IK_Snap_new* rider = BuildRider(holder->transform(), look);
     rider->useIK = false;
     model->SetActive(false);

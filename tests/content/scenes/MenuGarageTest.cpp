@@ -265,3 +265,46 @@ TEST_F(MenuGarageTest, TheDailyVideoClaimAndTheFreeCoinsReachTheirGranters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vehicle models of the rider stage that show.
+std::vector<std::string> RiddenModels(const MainMenuController& mm) {
+  std::vector<std::string> shown;
+  engine::Transform* ride = mm.CharacterSelectionContainer->transform()->FindDeep("Ride");
+  if (!ride) return {"<no ride>"};
+  for (int i = 0; i < ride->childCount(); ++i)
+    if (ride->GetChild(i)->gameObject()->ActiveSelf())
+      shown.push_back(ride->GetChild(i)->gameObject()->name());
+  return shown;
+}
+
+}  // namespace
+
+TEST_F(MenuGarageTest, TheRiderSitsOnTheEquippedVehicleAndChangesWithIt) {
+  ASSERT_TRUE(mm_->CharacterSelectionContainer->ActiveInHierarchy());
+  EXPECT_EQ(RiddenModels(*mm_), std::vector<std::string>{"Vehicle_Splasher"});
+  // The rider shown sits on it: over its seat, not on the podium beside it.
+  engine::GameObject* shownRider =
+      mm_->characterobjects[static_cast<std::size_t>(mm_->CharactercurrentItemId - 1)];
+  const engine::Vec3 seat = shownRider->transform()->Find("Rider")->position();
+  const engine::Vec3 ride =
+      mm_->CharacterSelectionContainer->transform()->FindDeep("Ride")->position();
+  EXPECT_GT(seat.y, ride.y + 0.2f);
+  EXPECT_LT(glm::length(engine::Vec2(seat.x - ride.x, seat.z - ride.z)), 0.6f);
+
+  // Bought and equipped in the garage, the second vehicle is what the rider sits on next.
+  eco_->userstats.User_Coins(eco_->vehicles[1].Coins_To_Buy);
+  ToVehicles();
+  Press(mm_->VSPanel, "Icon2");
+  Press(mm_->VSPanel, "BuyWithCoins");
+  Press(PanelOf(mm_->buyConfirmationVehicle), "Buy");
+  Press(mm_->VSPanel, "Select");
+  Frames(120);
+  mm_->ModeSelection_To_Vehicleselection();
+  Frames(120);
+  mm_->VehicleSelection_To_CharacetrSelection();
+  Frames(120);
+  ASSERT_TRUE(mm_->CSPanel->ActiveSelf());
+  EXPECT_EQ(RiddenModels(*mm_), std::vector<std::string>{"Vehicle_Dolphin"});
+}

@@ -269,3 +269,76 @@ TEST_F(MenuServicesTest, PageDownAndPageUpPageTheCareerMaps) {
   EXPECT_EQ(mm->currentMap, 1);
   EXPECT_TRUE(mm->maps[0]->ActiveSelf());
 }
+
+TEST_F(MenuServicesTest, TheCareerRowOpensOnThePageOfItsNextLevelWithItInView) {
+  struct Case {
+    int unlocked;
+    bool fromVehicles;  // the vehicle screen's shortcut, else the mode screen
+    int page;
+  };
+  const Case cases[] = {{9, false, 1}, {22, false, 2}, {30, true, 2}, {15, true, 1}};
+  for (const Case& c : cases) {
+    engine::Prefs::SetInt(game::PrefKeys::LevelsUnlocked, c.unlocked);
+    engine_->LoadScene(game::kMenuScene);
+    Frames(120);
+    MainMenuController* mm = MainMenuController::instance;
+    mm->MMPanel->SetActive(false);
+    if (c.fromVehicles) {
+      mm->VSPanel->SetActive(true);
+      mm->VehicleSelection_To_LevelSelection();
+    } else {
+      mm->ModesPanel->SetActive(true);
+      mm->SelectModeButton(0);
+    }
+    Frames(4 * 120);
+    ASSERT_TRUE(mm->LSPanel->ActiveInHierarchy()) << c.unlocked;
+    EXPECT_EQ(mm->currentMap, c.page) << c.unlocked;
+    for (int m = 1; m <= 3; ++m)
+      EXPECT_EQ(mm->maps[static_cast<std::size_t>(m - 1)]->ActiveSelf(), m == c.page)
+          << c.unlocked << " page " << m;
+    engine::Button* next = mm->levels[static_cast<std::size_t>(c.unlocked - 1)];
+    auto* view = next->GetComponentInParent<engine::ScrollRect>();
+    ASSERT_NE(view, nullptr);
+    const engine::Rect v = view->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect b = next->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(b.x, v.x) << "level " << c.unlocked << " is in view";
+    EXPECT_LE(b.x + b.width, v.x + v.width) << "level " << c.unlocked << " is in view";
+  }
+}
+
+// The keys walk the career row from end to end, whatever part of it shows, and find the
+// page arrows past its ends.
+TEST_F(MenuServicesTest, TheKeysWalkTheLevelRowToItsEndsThenThePageArrows) {
+  engine::Prefs::SetInt(game::PrefKeys::LevelsUnlocked, 10);
+  engine_->LoadScene(game::kMenuScene);
+  Frames(120);
+  MainMenuController* mm = MainMenuController::instance;
+  mm->MMPanel->SetActive(false);
+  mm->ModesPanel->SetActive(true);
+  mm->SelectModeButton(0);
+  Frames(4 * 120);
+  auto* nav = engine::FindObjectOfType<game::MenuNavigation>();
+  ASSERT_NE(nav, nullptr);
+  using D = game::MenuNavigation::Direction;
+  auto walk = [&](D d, int steps) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < steps; ++i) {
+      nav->Move(d);
+      Frames(2);
+      seen.push_back(nav->focused() ? nav->focused()->gameObject()->name() : "");
+    }
+    return seen;
+  };
+  // The focus starts on the next level, 10, in the middle of the view.
+  const std::vector<std::string> left = {"9", "8", "7", "6",           "5",          "4",
+                                         "3", "2", "1", "PreviousMap", "PreviousMap"};
+  EXPECT_EQ(walk(D::Left, 11), left);
+  EXPECT_EQ(walk(D::Right, 1), std::vector<std::string>{"1"}) << "back in at the row's start";
+  const std::vector<std::string> right = walk(D::Right, 16);
+  ASSERT_EQ(right.size(), 16u);
+  // Levels 2 to 10, the TRY buttons of the five locked ones, then the arrow.
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(right[static_cast<std::size_t>(i)], std::to_string(i + 2));
+  for (int i = 9; i < 14; ++i) EXPECT_EQ(right[static_cast<std::size_t>(i)], "Try") << i;
+  EXPECT_EQ(right[14], "NextMap");
+  EXPECT_EQ(right[15], "NextMap");
+}
