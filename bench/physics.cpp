@@ -77,9 +77,12 @@ void BM_OurFrameLoop(benchmark::State& state) {
 }
 
 // A course: 30 segments, each with 10 solid parts and 10 coin triggers two levels
-// below it (600 static colliders), and one vehicle driving along it, never asleep.
+// below it (600 static colliders), and one vehicle driving along it, never asleep;
+// `moved` of the solid parts are moved by code every step (props on a path).
 void BM_OurCourse(benchmark::State& state) {
+  const int moved = static_cast<int>(state.range(0));
   for (auto _ : state) {
+    std::vector<engine::Transform*> movers;
     state.PauseTiming();
     engine::SetLogToStderr(false);
     engine::Engine::Reset();
@@ -92,6 +95,7 @@ void BM_OurCourse(benchmark::State& state) {
         part->transform()->SetLocalPosition({float(i % 2) * 6.0f - 3.0f, 1.0f, float(i)});
         auto* box = part->AddComponent<engine::BoxCollider>();
         box->isTrigger = i >= 10;
+        if (i < 10 && static_cast<int>(movers.size()) < moved) movers.push_back(part->transform());
       }
       engine::GameObject* floor = engine::Engine::Get().CreateObject("floor", segment->transform());
       floor->transform()->SetLocalPosition({0.0f, -0.5f, 10.0f});
@@ -107,6 +111,9 @@ void BM_OurCourse(benchmark::State& state) {
     state.ResumeTiming();
     for (int s = 0; s < 2000; ++s) {
       if (rb->speed() < 10.0f) rb->AddForce({0.0f, 0.0f, 0.5f}, engine::ForceMode::VelocityChange);
+      const float sway = std::sin(float(s) * 0.05f);
+      for (engine::Transform* m : movers)
+        m->SetLocalRotation(engine::EulerDegrees(0.0f, sway * 20.0f, 0.0f));
       world.OnFixedStep(kStep);
     }
     state.PauseTiming();
@@ -177,7 +184,13 @@ void Configure(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RawBullet)->Apply(Configure);
 BENCHMARK(BM_OurWorld)->Apply(Configure);
 BENCHMARK(BM_OurFrameLoop)->Apply(Configure);
-BENCHMARK(BM_OurCourse)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurCourse)
+    ->ArgName("moved")
+    ->Arg(0)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the fastest cost per step and the wrapper's ratio to
 // raw Bullet.

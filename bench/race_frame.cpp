@@ -1,7 +1,10 @@
 // One frame of career level 30's race scene (course, vehicle, rider, HUD), headless, with
-// the autopilot driving: the engine's own share of the frame against Bullet's step.
+// the autopilot driving: the engine's own share of the frame against Bullet's step. And
+// a frame of the result screen that follows each race (its panels and their buttons up,
+// the keyboard focus looking for what shows), as the headless autopilot waits on it.
 //   bench_race_frame [--frames N] [--level L]
-// Prints the mean frame time, Bullet's share of it (time inside its step) and the rest.
+// Prints the mean frame time, Bullet's share of it (time inside its step) and the rest,
+// then the mean result-screen frame.
 // Uses a fresh temporary user folder unless FLUME_DATA_DIR is set.
 #include <chrono>
 #include <cstdio>
@@ -29,12 +32,26 @@ using Clock = std::chrono::steady_clock;
 constexpr float kFrameTime = 1.0f / 120.0f;
 // The countdown and the first push are not what a race frame costs.
 constexpr int kWarmUpFrames = 360;
+// Four seconds of the result screen after each race.
+constexpr int kResultFrames = 480;
 
 void StartRace(engine::Engine& e, int level) {
   engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, level);
   game::MainMenuController::modeType = 0;
   game::GameManager::levelsPlayed = 0;
   e.LoadScene(game::kCareerRaceScene);
+}
+
+// Seconds the result screen's frames took, the controls let go.
+double TimeResultScreen(engine::Engine& e) {
+  game::Autopilot::Release();
+  double total = 0.0;
+  for (int i = 0; i < kResultFrames; ++i) {
+    const Clock::time_point t0 = Clock::now();
+    e.RunFrame(kFrameTime);
+    total += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  return total;
 }
 
 }  // namespace
@@ -72,8 +89,8 @@ int main(int argc, char** argv) {
   game::Autopilot pilot;
   game::RaceWatch watch;
   int sinceStart = 0;
-  int measured = 0, restarts = 0;
-  double total = 0.0, bullet = 0.0;
+  int measured = 0, restarts = 0, resultFrames = 0;
+  double total = 0.0, bullet = 0.0, resultTotal = 0.0;
   while (measured < frames) {
     pilot.Drive();
     const double bulletBefore = physics.SolverSeconds();
@@ -86,11 +103,21 @@ int main(int argc, char** argv) {
       ++measured;
     }
     if (watch.Observe() != game::RaceEnd::Running) {
+      resultTotal += TimeResultScreen(e);
+      resultFrames += kResultFrames;
       watch = game::RaceWatch();
       StartRace(e, level);
       sinceStart = 0;
       ++restarts;
     }
+  }
+  // The race measured ended before its finish: drive on to the result screen.
+  while (resultFrames == 0) {
+    pilot.Drive();
+    e.RunFrame(kFrameTime);
+    if (watch.Observe() == game::RaceEnd::Running) continue;
+    resultTotal += TimeResultScreen(e);
+    resultFrames += kResultFrames;
   }
   const std::size_t objects = e.ObjectCount();
   const double perFrame = total / measured * 1e6;
@@ -100,6 +127,9 @@ int main(int argc, char** argv) {
       "  frame %.1f us, Bullet's step %.1f us, engine and game %.1f us (%.2f x Bullet)\n",
       level, measured, restarts, objects, perFrame, bulletPerFrame, perFrame - bulletPerFrame,
       bulletPerFrame > 0.0 ? (perFrame - bulletPerFrame) / bulletPerFrame : 0.0);
+  if (resultFrames > 0)
+    std::printf("  result screen frame %.1f us (%d frames)\n", resultTotal / resultFrames * 1e6,
+                resultFrames);
   engine::Engine::Reset();
   if (!scratch.empty()) std::filesystem::remove_all(scratch);
   return 0;

@@ -1,5 +1,6 @@
 #include "content/scenes/GhostParts.h"
 
+#include "content/kit/Palette.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -17,7 +18,6 @@ using engine::TextAnchor;
 namespace {
 
 const engine::Vec4 kReplay{0.45f, 0.30f, 0.80f, 1.0f};
-const engine::Vec4 kBanner{0.0f, 0.0f, 0.0f, 0.45f};
 
 // REPLAY on a panel: plays the run just ridden.
 void ReplayButton(GameObject* on, const Place& place, engine::Ref<game::RaceReplay> replay) {
@@ -31,10 +31,10 @@ void ReplayButton(GameObject* on, const Place& place, engine::Ref<game::RaceRepl
 GameObject* BuildOverlay(GameObject* canvas, game::RaceReplay* replay) {
   GameObject* overlay = UiKit::Node(canvas, "ReplayPanel", Place::Fill());
   GameObject* banner =
-      UiKit::Panel(overlay, "Banner", {{0, 1}, {1, 1}, {0, 90}, {0, 0}, {0.5f, 1}}, kBanner)
+      UiKit::Panel(overlay, "Banner", {{0, 1}, {1, 1}, {0, 90}, {0, 0}, {0.5f, 1}}, kit::kShade)
           ->gameObject();
   UiKit::Label(banner, "Title", "REPLAY", 48, Place::At({0, 0.5f}, {300, 80}, {40, 0}),
-               TextAnchor::MiddleLeft, {1.0f, 0.84f, 0.10f, 1.0f});
+               TextAnchor::MiddleLeft, kit::kGold);
   replay->clockText = UiKit::Label(
       banner, "Clock", "", 40, Place::At({1, 0.5f}, {460, 80}, {-40, 0}), TextAnchor::MiddleRight);
   engine::Ref<game::RaceReplay> self = replay;
@@ -57,7 +57,7 @@ void BuildGhostAndReplay(game::UIController* hud) {
   // The gap to the ghost on a dark plate over the course ahead, below the checkpoint's
   // banner: green when ahead, red when behind.
   GameObject* plate =
-      UiKit::Panel(canvas, "GhostGapPlate", Place::At({0.5f, 0.6f}, {260, 84}), kBanner)
+      UiKit::Panel(canvas, "GhostGapPlate", Place::At({0.5f, 0.6f}, {260, 84}), kit::kShade)
           ->gameObject();
   plate->GetComponent<engine::Image>()->raycastTarget = false;
   UiKit::Label(plate, "Caption", "GHOST", 18, Place::At({0.5f, 1}, {240, 22}, {0, -2}),

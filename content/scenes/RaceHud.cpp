@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/audio/SoundBank.h"
+#include "content/kit/Palette.h"
 #include "content/scenes/LoadingTips.h"
 #include "content/scenes/RaceRewardPopup.h"
 #include "content/scenes/SceneParts.h"
@@ -43,13 +44,14 @@ using engine::Vec4;
 
 namespace {
 
-const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
-const Vec4 kCard{0.06f, 0.18f, 0.32f, 0.92f};
-const Vec4 kGo{0.15f, 0.70f, 0.35f, 1.0f};
-const Vec4 kWarn{0.85f, 0.25f, 0.20f, 1.0f};
-const Vec4 kGold{1.0f, 0.84f, 0.10f, 1.0f};
+using kit::kCard;
+using kit::kGo;
+using kit::kGold;
+using kit::kPlain;
+using kit::kShade;
+using kit::kWarn;
+// The fuel gauge's own colour.
 const Vec4 kFuel{0.95f, 0.45f, 0.12f, 1.0f};
-const Vec4 kCalm{0.18f, 0.38f, 0.62f, 1.0f};
 
 GameObject* Hidden(GameObject* g) {
   g->SetActive(false);
@@ -269,7 +271,7 @@ void BuildRefillOffer(GameObject* canvas, game::FuelSystem* fuel, game::UIContro
                 });
   Bind(card, "Retry", "RESTART", Place::At({0.5f, 0}, {220, 70}, {-130, 30}), kWarn, ui,
        &game::UIController::RestartButton);
-  Bind(card, "Menu", "MENU", Place::At({0.5f, 0}, {220, 70}, {130, 30}), kCalm, ui,
+  Bind(card, "Menu", "MENU", Place::At({0.5f, 0}, {220, 70}, {130, 30}), kPlain, ui,
        &game::UIController::LoadMainMenu);
 }
 

@@ -1,5 +1,6 @@
 #include "content/scenes/RaceRewardPopup.h"
 
+#include "content/kit/Palette.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -14,11 +15,11 @@ using engine::Vec4;
 
 namespace {
 
-const Vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
-const Vec4 kCard{0.07f, 0.22f, 0.40f, 0.97f};
-const Vec4 kGo{0.15f, 0.70f, 0.35f, 1.0f};
-const Vec4 kGold{1.0f, 0.84f, 0.10f, 1.0f};
-const Vec4 kMuted{0.3f, 0.35f, 0.45f, 1.0f};
+using kit::kCard;
+using kit::kGo;
+using kit::kGold;
+using kit::kLocked;
+using kit::kShade;
 
 }  // namespace
 
@@ -42,7 +43,7 @@ game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
                    TextAnchor::MiddleCenter, kGold);
   timer->coinsText =
       UiKit::Label(card, "Coins", "0\nCOINS", 34, Place::At({0.5f, 1}, {240, 100}, {110, -120}));
-  UiKit::Panel(card, "TimerRing", Place::At({1, 1}, {64, 64}, {-24, -24}), kMuted)->raycastTarget =
+  UiKit::Panel(card, "TimerRing", Place::At({1, 1}, {64, 64}, {-24, -24}), kLocked)->raycastTarget =
       false;
   timer->timerText = UiKit::Label(card, "Timer", "5", 34, Place::At({1, 1}, {64, 64}, {-24, -24}));
   UiKit::Label(card, "Hint", "Watch a short video to take them all", 22,
@@ -51,7 +52,7 @@ game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
                 kGo, [ref] {
                   if (ref) ref->ShowReward();
                 });
-  UiKit::Button(card, "NoThanks", "NO THANKS", Place::At({0.5f, 0}, {200, 76}, {140, 40}), kMuted,
+  UiKit::Button(card, "NoThanks", "NO THANKS", Place::At({0.5f, 0}, {200, 76}, {140, 40}), kLocked,
                 [ref] {
                   if (ref) ref->CloseOffer();
                 });

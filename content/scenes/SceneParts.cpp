@@ -1,6 +1,7 @@
 #include "content/scenes/SceneParts.h"
 
 #include "content/EconomyData.h"
+#include "content/kit/Palette.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -135,22 +136,21 @@ void AddAppExitScript() {
   auto* prompt = canvas->AddComponent<game::AppExitScript>();
   prompt->openOnBackKey = false;
   engine::GameObject* panel =
-      UiKit::Panel(canvas, "PanelBg", Place::Fill(), {0.0f, 0.0f, 0.0f, 0.6f})->gameObject();
+      UiKit::Panel(canvas, "PanelBg", Place::Fill(), kit::kShade)->gameObject();
   engine::GameObject* card =
-      UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {560, 300}), {0.06f, 0.18f, 0.32f, 0.96f})
-          ->gameObject();
+      UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {560, 300}), kit::kCard)->gameObject();
   UiKit::Label(card, "Question", "Quit the game?", 44, Place::At({0.5f, 1}, {520, 80}, {0, -40}));
   UiKit::Label(card, "Hint", "Your progress is saved.", 24,
                Place::At({0.5f, 1}, {520, 40}, {0, -110}));
   engine::Ref<game::AppExitScript> self = prompt;
-  UiKit::Button(card, "Yes", "YES", Place::At({0.5f, 0}, {200, 70}, {-120, 40}),
-                {0.85f, 0.25f, 0.20f, 1.0f}, [self] {
+  UiKit::Button(card, "Yes", "YES", Place::At({0.5f, 0}, {200, 70}, {-120, 40}), kit::kWarn,
+                [self] {
                   if (self) self->Btn_Yes();
                 });
-  engine::Button* no = UiKit::Button(card, "No", "NO", Place::At({0.5f, 0}, {200, 70}, {120, 40}),
-                                     {0.15f, 0.70f, 0.35f, 1.0f}, [self] {
-                                       if (self) self->Btn_No();
-                                     });
+  engine::Button* no =
+      UiKit::Button(card, "No", "NO", Place::At({0.5f, 0}, {200, 70}, {120, 40}), kit::kGo, [self] {
+        if (self) self->Btn_No();
+      });
   // The keyboard's focus starts on staying in the game.
   no->gameObject()->AddComponent<game::MenuFocusStart>()->priority = 100;
   panel->SetActive(false);

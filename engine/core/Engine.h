@@ -112,6 +112,10 @@ class Engine {
     return out;
   }
   std::size_t ObjectCount() const;
+  // Whether the searches above see this object, and where in their order (creation
+  // order): for components that keep their own list of instances.
+  bool IsSearchable(const GameObject& obj) const { return obj.engine_ == this && Searchable(obj); }
+  std::size_t SearchOrder(const GameObject& obj) const { return obj.index_; }
 
   // Scenes.
   void RegisterScene(int buildIndex, const std::string& name, SceneBuilder build);

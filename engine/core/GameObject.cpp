@@ -23,8 +23,19 @@ GameObject* GameObject::Parent() const {
   return p ? p->gameObject() : nullptr;
 }
 
-void GameObject::SetLayerRecursively(int layer) {
+namespace {
+std::uint64_t g_layerChanges = 0;
+}  // namespace
+
+std::uint64_t GameObject::LayerChanges() { return g_layerChanges; }
+
+void GameObject::SetLayer(int layer) {
+  if (layer != layer_) ++g_layerChanges;
   layer_ = layer;
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+  SetLayer(layer);
   for (Transform* c : transform_->children()) c->gameObject()->SetLayerRecursively(layer);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +13,17 @@
 namespace engine {
 
 class Engine;
+
+// The component as a T, or null. A final class is told by its exact type, which costs
+// a fraction of a dynamic_cast's walk of the class tree (searches run every frame).
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_final_v<T>) {
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 // A named thing in a scene: one Transform plus a list of components.
 // Create objects through GameObject::Create (or Engine::CreateObject); the engine owns them.
@@ -26,7 +39,10 @@ class GameObject final : public Object {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
+  // Goes up whenever any object's layer changes: a system that copies layers (physics)
+  // looks again only then.
+  static std::uint64_t LayerChanges();
   void SetLayerRecursively(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
@@ -47,14 +63,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -93,7 +109,7 @@ class GameObject final : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Transform* child : transform_->children())
       child->gameObject()->CollectInChildren<T>(out, includeInactive);
   }

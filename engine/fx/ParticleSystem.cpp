@@ -87,8 +87,26 @@ float ParticleSystem::NextUnit() {
 void ParticleSystem::Spawn(int count) {
   const int room = std::max(0, main.maxParticles - particleCount());
   count = std::min(count, room);
+  if (count <= 0) return;
   const bool local = main.simulationSpace == ParticleSimulationSpace::Local || !gameObject();
   const Vec3 origin = local ? Vec3(0.0f) : transform()->position();
+  Particle unseen;
+  unseen.position = origin;
+  unseen.color = main.startColor;
+  unseen.size = main.startSize;
+  unseen.lifetime = std::max(1e-3f, main.startLifetime);
+  if (!Engine::Get().Watched()) {
+    // Nobody sees where in the spray it starts: it is born at the emitter, and only
+    // the draws that would place it are made, so the spray goes on the same if the
+    // system is watched again.
+    for (int i = 0; i < count; ++i) {
+      NextUnit();
+      NextUnit();
+      NextUnit();
+      particles_.push_back(unseen);
+    }
+    return;
+  }
   const Quat rotation = local ? Quat(1, 0, 0, 0) : transform()->rotation();
   const float halfAngle = glm::radians(std::clamp(shape.angle, 0.0f, 180.0f));
   for (int i = 0; i < count; ++i) {
@@ -97,12 +115,9 @@ void ParticleSystem::Spawn(int count) {
     const float ring = shape.radius * std::sqrt(NextUnit());
     const Vec3 dir(std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin),
                    std::cos(tilt));
-    Particle p;
+    Particle p = unseen;
     p.position = origin + rotation * Vec3(ring * std::cos(spin), ring * std::sin(spin), 0.0f);
     p.velocity = rotation * dir * main.startSpeed;
-    p.color = main.startColor;
-    p.size = main.startSize;
-    p.lifetime = std::max(1e-3f, main.startLifetime);
     particles_.push_back(p);
   }
 }
@@ -113,17 +128,21 @@ void ParticleSystem::Simulate(float dt) {
   const Vec3 gravity(0.0f, -kGravity * main.gravityModifier, 0.0f);
   // Unseen particles only grow old: their ages alone decide when the system stops.
   const bool moving = Engine::Get().Watched();
-  for (Particle& p : particles_) {
+  // One pass: each particle grows old (and moves), and those past their lifetime go.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
     p.age += dt;
-    if (!moving) continue;
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
-    if (fadeOut) p.color.a = main.startColor.a * std::max(0.0f, 1.0f - p.age / p.lifetime);
+    if (moving) {
+      p.velocity += gravity * dt;
+      p.position += p.velocity * dt;
+      if (fadeOut) p.color.a = main.startColor.a * std::max(0.0f, 1.0f - p.age / p.lifetime);
+    }
+    if (p.age + kAgeTolerance >= p.lifetime) continue;
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
-  particles_.erase(
-      std::remove_if(particles_.begin(), particles_.end(),
-                     [](const Particle& p) { return p.age + kAgeTolerance >= p.lifetime; }),
-      particles_.end());
+  particles_.resize(kept);
   if (emitting_) {
     if (burstDue_ && emission.enabled) Spawn(emission.burstCount);
     burstDue_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -42,16 +44,20 @@ void InputSystem::OnInput() {
     k.frame = Step(k.frame, k.down, k.tapped);
     k.tapped = false;
   }
+  // A button is held or tapped by its own state or by a key bound to it; the bound
+  // keys are looked at once, and only those down or pressed name their buttons.
+  std::vector<const std::string*> heldBy, tappedBy;
+  for (const auto& [boundKey, boundButton] : keyBindings_) {
+    const Edge& key = keys_[Index(boundKey)].frame;
+    if (key.held) heldBy.push_back(&boundButton);
+    if (key.pressed) tappedBy.push_back(&boundButton);
+  }
+  auto named = [](const std::vector<const std::string*>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string* n) { return *n == name; });
+  };
   for (auto& [name, b] : buttons_) {
-    bool held = b.down;
-    bool tapped = b.tapped;
-    for (const auto& [boundKey, boundButton] : keyBindings_) {
-      if (boundButton != name) continue;
-      const Edge& key = keys_[Index(boundKey)].frame;
-      held = held || key.held;
-      tapped = tapped || key.pressed;
-    }
-    b.frame = Step(b.frame, held, tapped);
+    b.frame = Step(b.frame, b.down || named(heldBy, name), b.tapped || named(tappedBy, name));
     b.tapped = false;
   }
   frameVirtualAxes_ = virtualAxes_;

@@ -248,6 +248,10 @@ struct PhysicsWorld::Impl {
   bool structureDirty = true;
   bool filtersChanged = false;
   bool aabbsStale = false;
+  // Layers are read again only after a layer changed somewhere or colliders came or
+  // went, or every step while some collider's layer is out of range (it never matches).
+  std::uint64_t layerChangesSeen = 0;
+  bool layerOutOfRange = false;
   float stepDt = 0.02f;
 
   Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -275,7 +279,7 @@ struct PhysicsWorld::Impl {
   void Sync(bool forStep);
   void SweepRemoved();
   void RefreshColliders();
-  void RefreshCollider(ColliderRecord& r);
+  void RefreshCollider(ColliderRecord& r, bool readLayer);
   void Detach(ColliderRecord& r);
   void Attach(ColliderRecord& r, BodyRecord* owner);
   bool BuildShape(ColliderRecord& r, bool hull);

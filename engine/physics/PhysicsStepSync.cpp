@@ -149,18 +149,17 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
 
 // Sleeping bodies are not tested against what does not move; when a static collider
 // appears, moves, changes or goes, the bodies around it wake up to notice.
+// The bodies are few and the colliders many: rather than search the broadphase trees
+// for leaves that touch the box, each body's own leaf is tested as that search would.
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
-  struct Waker : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (obj->getUserIndex() == kBodyObject) obj->activate();
-      return true;
-    }
-  } waker;
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btVector3 margin(0.05f, 0.05f, 0.05f);
-  broadphase.aabbTest(lo - margin, hi + margin, waker);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo - margin, hi + margin);
+  for (auto& b : bodies) {
+    auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
+    if (proxy && Intersect(proxy->leaf->volume, box)) b->body->activate();
+  }
 }
 
 void PhysicsWorld::Impl::ClearAllContacts() {

@@ -1,8 +1,28 @@
 // The backend's structure: records of bodies and colliders, their Bullet shapes and
 // objects, rebuilt when a component's values no longer match what was built.
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
+
+namespace {
+
+// Whether the collider's values still give the shape it was built from. Boxes and balls
+// (nearly every collider) compare their own fields: the rest of what they give is the
+// same every time.
+bool SameShape(Collider& c, const ColliderShape& built) {
+  if (built.kind == ColliderShape::Kind::Box) {
+    if (const auto* box = ComponentAs<BoxCollider>(&c))
+      return box->center == built.center && box->size == built.size;
+  } else if (built.kind == ColliderShape::Kind::Sphere) {
+    if (const auto* ball = ComponentAs<SphereCollider>(&c))
+      return ball->center == built.center && ball->radius == built.radius;
+  }
+  return c.Shape() == built;
+}
+
+}  // namespace
 
 BodyRecord* PhysicsWorld::Impl::FindBody(const Transform* t) const {
   if (bodyByTransform.empty()) return nullptr;
@@ -64,21 +84,28 @@ void PhysicsWorld::Impl::SweepRemoved() {
 }
 
 void PhysicsWorld::Impl::RefreshColliders() {
+  const std::uint64_t layerChanges = GameObject::LayerChanges();
+  const bool readLayers = structureDirty || layerOutOfRange || layerChanges != layerChangesSeen;
+  layerChangesSeen = layerChanges;
+  if (readLayers) layerOutOfRange = false;
   for (auto& c : colliders)
-    if (c->collider) RefreshCollider(*c);
+    if (c->collider) RefreshCollider(*c, readLayers);
 }
 
-void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
+void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r, bool readLayer) {
   Collider& c = *r.collider;
   Transform* t = r.transform;
-  const int layer = c.gameObject()->layer();
-  if (layer != r.layer) {
-    r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
-    filtersChanged = true;
+  if (readLayer) {
+    const int layer = c.gameObject()->layer();
+    if (layer != r.layer) {
+      r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
+      filtersChanged = true;
+      layerOutOfRange |= layer != r.layer;
+    }
   }
   // A static collider none of whose placements changed: only its own values can have.
   r.unmoved = !r.body && r.inWorld && ChainUnchanged(r, bodiesGeneration);
-  if (r.unmoved && c.isTrigger == r.trigger && c.Shape() == r.desc) return;
+  if (r.unmoved && c.isTrigger == r.trigger && SameShape(c, r.desc)) return;
   r.unmoved = false;
   // A collider on its body's own object stays with it until the body goes.
   BodyRecord* owner = (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);

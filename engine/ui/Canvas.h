@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 
@@ -13,6 +15,14 @@ class Canvas final : public Behaviour {
   FLUME_COMPONENT(Canvas)
  public:
   int sortingOrder = 0;
+
+  Canvas();
+  Canvas(const Canvas& other);
+  Canvas& operator=(const Canvas&) = default;
+  ~Canvas() override;
+  // Every canvas there is (on templates and inactive objects too), in no set order:
+  // what draws and takes pointers is found from here without a search of the scene.
+  static const std::vector<Canvas*>& All();
 
   float scaleFactor() const;
   // The canvas size in canvas units.

@@ -40,20 +40,39 @@ void Walk(GameObject* obj, bool isRoot, float rotation, std::vector<UiDrawItem>&
     Walk(child->gameObject(), false, rotation, out);
 }
 
+std::size_t PlaceOnObject(const Canvas* c) {
+  const auto& all = c->gameObject()->components();
+  return static_cast<std::size_t>(
+      std::find_if(all.begin(), all.end(), [c](const auto& p) { return p.get() == c; }) -
+      all.begin());
+}
+
 }  // namespace
 
-std::vector<UiDrawItem> CollectUiDrawList() {
+std::vector<Canvas*> UiRootCanvases() {
+  const Engine& e = Engine::Get();
   std::vector<Canvas*> roots;
-  for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    GameObject* parent = c->gameObject()->Parent();
+  for (Canvas* c : Canvas::All()) {
+    GameObject* obj = c->gameObject();
+    if (!obj || !e.IsSearchable(*obj) || !c->IsActiveAndEnabled()) continue;
+    GameObject* parent = obj->Parent();
     if (parent && parent->GetComponentInParent<Canvas>()) continue;  // drawn with its parent
     roots.push_back(c);
   }
+  // The order a search of the scene finds them in: by object, then by place on it.
+  std::sort(roots.begin(), roots.end(), [&e](const Canvas* a, const Canvas* b) {
+    if (a->gameObject() != b->gameObject())
+      return e.SearchOrder(*a->gameObject()) < e.SearchOrder(*b->gameObject());
+    return PlaceOnObject(a) < PlaceOnObject(b);
+  });
   std::stable_sort(roots.begin(), roots.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+std::vector<UiDrawItem> CollectUiDrawList() {
   std::vector<UiDrawItem> out;
-  for (Canvas* c : roots) Walk(c->gameObject(), true, 0.0f, out);
+  for (Canvas* c : UiRootCanvases()) Walk(c->gameObject(), true, 0.0f, out);
   return out;
 }
 

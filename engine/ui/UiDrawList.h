@@ -20,4 +20,9 @@ struct UiDrawItem {
 // front to back, so what is drawn on top is what the pointer finds first.
 std::vector<UiDrawItem> CollectUiDrawList();
 
+class Canvas;
+// The canvases the draw list starts from (active, not inside another canvas), in the
+// order they draw.
+std::vector<Canvas*> UiRootCanvases();
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -27,15 +28,37 @@ H* HandlerOn(GameObject* obj) {
 
 }  // namespace
 
-GameObject* UiEventSystem::Raycast(Vec2 p) const {
-  auto items = CollectUiDrawList();
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    Graphic* g = it->graphic;
-    if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-    if (!it->screenRect.Contains(p)) continue;
-    if (!CanvasGroupStateFor(g->gameObject()).blocksRaycasts) continue;
-    return g->gameObject();
+namespace {
+
+// The draw list's walk run backwards (later siblings, then children, before the
+// object's own graphics), stopping at the first graphic that takes the pointer: the
+// same answer as searching the whole list front to back, without building it.
+GameObject* TopmostAt(GameObject* obj, bool isRoot, Vec2 p) {
+  if (!obj->ActiveInHierarchy()) return nullptr;
+  if (!isRoot) {
+    auto* nested = obj->GetComponent<Canvas>();
+    if (nested && !nested->IsEnabled()) return nullptr;
   }
+  const auto& children = obj->transform()->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (GameObject* hit = TopmostAt((*it)->gameObject(), false, p)) return hit;
+  const auto& components = obj->components();
+  for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    auto* g = dynamic_cast<Graphic*>(it->get());
+    if (!g || !g->IsEnabled() || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+    if (!g->ScreenRect().Contains(p)) continue;
+    if (!CanvasGroupStateFor(obj).blocksRaycasts) continue;
+    return obj;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+GameObject* UiEventSystem::Raycast(Vec2 p) const {
+  const std::vector<Canvas*> roots = UiRootCanvases();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (GameObject* hit = TopmostAt((*it)->gameObject(), true, p)) return hit;
   return nullptr;
 }
 

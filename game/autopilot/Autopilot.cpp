@@ -151,13 +151,24 @@ void Autopilot::CountSlidesAndZones(PlayerMove& p) {
   if (!p.splineActive) switchedOnSlide_ = false;
   wasOnSlide_ = p.splineActive;
   std::set<const void*> now;
-  const int mask = engine::LayerMask::Bit(engine::LayerMask::LevelTriggers);
-  for (engine::Collider* c : engine::Physics::OverlapSphere(
-           p.transform()->position(), 0.5f, mask, engine::QueryTriggerInteraction::Collide))
+  for (engine::Collider* c : ZonesAround(p.transform()->position()))
     if (c && c->GetComponent<constantForce>()) now.insert(c);
   for (const void* zone : insideZones_)
     if (!now.count(zone)) ++zones_;
   insideZones_ = std::move(now);
+}
+
+const std::vector<engine::Collider*>& Autopilot::ZonesAround(const Vec3& position) {
+  const std::uint64_t world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>().QueryState();
+  OverlapMemo& m = overlap_;
+  if (m.valid && m.world == world && engine::SameBits(m.position, position)) return m.found;
+  const int mask = engine::LayerMask::Bit(engine::LayerMask::LevelTriggers);
+  m.found = engine::Physics::OverlapSphere(position, 0.5f, mask,
+                                           engine::QueryTriggerInteraction::Collide);
+  m.valid = true;
+  m.world = world;
+  m.position = position;
+  return m.found;
 }
 
 int Autopilot::FlipDirection() const {

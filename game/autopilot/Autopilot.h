@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "engine/core/Transform.h"
 #include "game/autopilot/LandingForecast.h"
 #include "game/autopilot/PitchPlanner.h"
+
+namespace engine {
+class Collider;
+}  // namespace engine
 
 namespace game {
 
@@ -66,6 +71,15 @@ class Autopilot {
     LandingForecast answer;
   };
   ForecastMemo forecast_;
+  // The last look for force zones around the vehicle, for the same reason.
+  struct OverlapMemo {
+    bool valid = false;
+    engine::Vec3 position{0.0f};
+    std::uint64_t world = 0;
+    std::vector<engine::Collider*> found;
+  };
+  OverlapMemo overlap_;
+  const std::vector<engine::Collider*>& ZonesAround(const engine::Vec3& position);
   LandingForecast Forecast(const engine::Vec3& position, const engine::Vec3& velocity);
   bool briefingTapped_ = false;
   bool wasInAir_ = false;

@@ -43,24 +43,24 @@ void BuildCharacterScreen(MenuBuild& b) {
                    TextAnchor::MiddleCenter, kGold);
   b.mm->Character_GemsTOBuy =
       UiKit::Label(buy, "GemsPrice", "0", 26, Place::At({1, 1}, {180, 40}, {0, 0}),
-                   TextAnchor::MiddleCenter, {0.55f, 0.85f, 1.0f, 1});
+                   TextAnchor::MiddleCenter, kGem);
   // The garage's purchase and trial handlers go on these.
   UnwiredButton(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange,
                 20);
   UnwiredButton(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua,
                 20);
-  engine::Button* tryRider = UnwiredButton(buy, "TryCharacter", "TRY",
-                                           Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+  engine::Button* tryRider =
+      UnwiredButton(buy, "TryCharacter", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kGo, 24);
   Trial(tryRider, game::IngameTrials::Trial::Character);
 
   // Owned: SELECT equips the rider and goes on to the vehicles.
   engine::Button* select =
-      Bind(card, "Select", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kPlay, b.mm,
+      Bind(card, "Select", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kGo, b.mm,
            &MainMenuController::equipCharacterItembuttonclicked, 36);
   FocusFirst(select);
   b.mm->character_selectimage = select->gameObject();
   engine::Button* selected =
-      Bind(card, "Selected", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kPlay, b.mm,
+      Bind(card, "Selected", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kGo, b.mm,
            &MainMenuController::equipCharacterItembuttonclicked, 36);
   FocusFirst(selected);
   UiKit::Label(selected->gameObject(), "Riding", "YOUR RIDER", 18,

@@ -75,7 +75,7 @@ void BuildControlsPanel(MenuBuild& b, engine::GameObject* settingsPanel,
                 [ref] {
                   if (ref) ref->Discard();
                 });
-  UiKit::Button(window, "Save", "SAVE", Place::At({0.5f, 0}, {220, 64}, {250, 30}), kPlay, [ref] {
+  UiKit::Button(window, "Save", "SAVE", Place::At({0.5f, 0}, {220, 64}, {250, 30}), kGo, [ref] {
     if (ref) ref->Save();
   });
 }

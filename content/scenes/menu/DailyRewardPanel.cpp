@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/EconomyData.h"
+#include "content/kit/Palette.h"
 #include "content/scenes/menu/GarageParts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -26,13 +27,7 @@ using engine::Vec4;
 
 namespace {
 
-const Vec4 kPanelShade{0.0f, 0.0f, 0.0f, 0.65f};
-const Vec4 kPanelCard{0.07f, 0.22f, 0.40f, 0.98f};
 const Vec4 kTile{0.12f, 0.36f, 0.62f, 1.0f};
-const Vec4 kClaim{0.15f, 0.70f, 0.35f, 1.0f};
-const Vec4 kVideo{0.95f, 0.55f, 0.10f, 1.0f};
-const Vec4 kGem{0.35f, 0.85f, 1.0f, 1.0f};
-const Vec4 kClose{0.90f, 0.20f, 0.20f, 1.0f};
 
 // What the catalogue offers on day `i`, for the tiles' captions (the panel itself
 // reads the catalogue when it shows the reward of the day).
@@ -66,7 +61,7 @@ GameObject* DayTile(GameObject* row, int i, int count, engine::Ref<game::DailyRe
   UiKit::Label(g, "Day", "DAY " + std::to_string(i + 1), 18,
                Place::At({0.5f, 1}, {width, 24}, {0, -8}));
   engine::Button* amount = UiKit::Button(
-      g, "Amount", TileAmount(i), Place::At({0.5f, 0}, {width - 12, 62}, {0, 8}), kClaim, [daily] {
+      g, "Amount", TileAmount(i), Place::At({0.5f, 0}, {width - 12, 62}, {0, 8}), kGo, [daily] {
         if (daily) daily->ClaimDailyReward(0);
       });
   if (auto* t = amount->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
@@ -123,23 +118,20 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
   daily->_DailyRewardPAttern = game::DailyRewaredPattern::System_1;
   engine::Ref<game::DailyRewared> ref = daily;
 
-  GameObject* panel =
-      UiKit::Panel(holder, "DailyRewardPanel", Place::Fill(), kPanelShade)->gameObject();
+  GameObject* panel = UiKit::Panel(holder, "DailyRewardPanel", Place::Fill(), kShade)->gameObject();
   panel->SetActive(false);
   daily->dailyRewardPanel = panel;
   GameObject* card =
-      UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {960, 560}), kPanelCard)->gameObject();
+      UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {960, 560}), kCard)->gameObject();
   UiKit::Label(card, "Title", "DAILY REWARD", 44, Place::At({0.5f, 1}, {600, 64}, {0, -16}),
                TextAnchor::MiddleCenter, kGold);
   UiKit::Label(card, "Subtitle", "Come back every day: the rewards grow over seven days", 22,
                Place::At({0.5f, 1}, {800, 34}, {0, -72}));
   engine::Ref<GameObject> panelRef = panel;
   daily->crossButton =
-      UiKit::Button(card, "Close", "X", Place::At({1, 1}, {60, 60}, {-14, -14}), kClose,
-                    [panelRef] {
-                      if (panelRef) panelRef->SetActive(false);
-                    })
-          ->gameObject();
+      UiKit::Button(card, "Close", "X", Place::At({1, 1}, {60, 60}, {-14, -14}), kWarn, [panelRef] {
+        if (panelRef) panelRef->SetActive(false);
+      })->gameObject();
 
   GameObject* row = UiKit::Node(card, "Days", Place::At({0.5f, 1}, {900, 170}, {0, -112}));
   const int count = CycleLength();
@@ -158,14 +150,14 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
       UiKit::Label(card, "RewardGiven", "0 COINS", 30, Place::At({0.5f, 0}, {300, 44}, {-40, 146}),
                    TextAnchor::MiddleLeft);
   engine::Button* claim = UiKit::Button(card, "ClaimButton", "CLAIM",
-                                        Place::At({0.5f, 0}, {220, 76}, {-120, 40}), kClaim, [ref] {
+                                        Place::At({0.5f, 0}, {220, 76}, {-120, 40}), kGo, [ref] {
                                           if (ref) ref->ClaimDailyReward(0);
                                         });
   daily->claimButton = claim;
   FocusFirst(claim);
   // The doubled claim goes with the claim button, so it is never offered while waiting.
   UiKit::Button(claim->gameObject(), "Claim2x", "2X VIDEO",
-                Place::At({0.5f, 0.5f}, {220, 76}, {250, 0}), kVideo, std::move(claimTwice));
+                Place::At({0.5f, 0.5f}, {220, 76}, {250, 0}), kOrange, std::move(claimTwice));
 
   GameObject* after =
       UiKit::Label(card, "AfterClaimText", "Come back tomorrow for your next reward!", 28,
@@ -181,7 +173,7 @@ game::DailyRewared* BuildPanel(GameObject* canvas, engine::Text* menuButtonText,
   if (menuButtonText) {
     daily->buttonTimerText = menuButtonText;
     UiKit::Panel(menuButtonText->gameObject(), "ReadyMark", Place::At({1, 1}, {22, 22}, {-4, -4}),
-                 kClose)
+                 kWarn)
         ->raycastTarget = false;
   }
   BuildCoinBurst(canvas, daily);

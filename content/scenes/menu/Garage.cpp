@@ -300,7 +300,7 @@ engine::Text* Confirmation(MenuBuild& b, const std::string& name, void (MainMenu
   engine::Text* sentence =
       UiKit::Label(card, "Sentence", "", 28, Place::At({0.5f, 1}, {600, 150}, {0, -24}));
   engine::Button* yes =
-      Bind(card, "Buy", "BUY", Place::At({0.5f, 0}, {220, 70}, {-130, 30}), kPlay, b.mm, ok, 28);
+      Bind(card, "Buy", "BUY", Place::At({0.5f, 0}, {220, 70}, {-130, 30}), kGo, b.mm, ok, 28);
   Bind(card, "Cancel", "CANCEL", Place::At({0.5f, 0}, {220, 70}, {130, 30}), kPlain, b.mm, cancel,
        28);
   FocusFirst(yes);

@@ -23,7 +23,7 @@ void BuildMainMenuScreen(MenuBuild& b) {
 
   // Right column.
   engine::Button* play = Bind(mm, "PlayButton", "PLAY", Place::At({1, 0}, {300, 110}, {-40, 150}),
-                              kPlay, b.mm, &MainMenuController::PlayButton, 46);
+                              kGo, b.mm, &MainMenuController::PlayButton, 46);
   FocusFirst(play);
   Sliding(play->gameObject(), 0.35f);
   // The daily reward panel opens from here.

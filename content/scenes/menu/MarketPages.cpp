@@ -19,7 +19,6 @@ namespace {
 
 const Vec4 kPageBack{0.03f, 0.16f, 0.30f, 0.96f};
 const Vec4 kTileBack{0.08f, 0.30f, 0.52f, 1.0f};
-const Vec4 kGemBlue{0.55f, 0.85f, 1.0f, 1.0f};
 
 // One offer: a big amount, what it is, and a button with its price.
 engine::Button* Offer(GameObject* page, const std::string& name, float x, const std::string& amount,
@@ -61,7 +60,7 @@ void BuildCoinsPage(GameObject* page, MainMenuController* mm) {
   }
   engine::Button* energy = Offer(page, "EnergyRefill", first + step * static_cast<float>(packs),
                                  "FULL", "ENERGY", "1 GEM");
-  energy->GetComponent<engine::Image>()->color = kPlay;
+  energy->GetComponent<engine::Image>()->color = kGo;
   energy->onClick.AddListener([ref] {
     if (ref) ref->BuyEnergyUsingHardCurrency();
   });

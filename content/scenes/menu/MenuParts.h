@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/kit/Palette.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -19,16 +20,17 @@ class loading;
 
 namespace content::menu {
 
-// The game's menu palette.
-inline const engine::Vec4 kShade{0.0f, 0.0f, 0.0f, 0.45f};
-inline const engine::Vec4 kCard{0.04f, 0.22f, 0.38f, 0.92f};
-inline const engine::Vec4 kPlay{0.10f, 0.72f, 0.36f, 1.0f};
-inline const engine::Vec4 kAqua{0.05f, 0.55f, 0.80f, 1.0f};
-inline const engine::Vec4 kOrange{0.98f, 0.55f, 0.12f, 1.0f};
-inline const engine::Vec4 kPlain{0.12f, 0.32f, 0.52f, 1.0f};
-inline const engine::Vec4 kLocked{0.35f, 0.38f, 0.42f, 1.0f};
-inline const engine::Vec4 kGold{1.0f, 0.84f, 0.10f, 1.0f};
-inline const engine::Vec4 kWarn{0.85f, 0.25f, 0.20f, 1.0f};
+// The screens' palette.
+using kit::kAqua;
+using kit::kCard;
+using kit::kGem;
+using kit::kGo;
+using kit::kGold;
+using kit::kLocked;
+using kit::kOrange;
+using kit::kPlain;
+using kit::kShade;
+using kit::kWarn;
 
 // What the screen builders share: where the screens go and who drives them.
 struct MenuBuild {

@@ -21,7 +21,7 @@ void BuildMissionScreen(MenuBuild& b) {
   typing->txt = goal;
   typing->story = "Ride the flume to the finish.\nGrab coins, land flips, mind the fuel.";
   engine::Button* start = Bind(card, "Start", "START", Place::At({0.5f, 0}, {260, 80}, {130, 30}),
-                               kPlay, b.mm, &MainMenuController::StartMission, 34);
+                               kGo, b.mm, &MainMenuController::StartMission, 34);
   FocusFirst(start);
   Bind(card, "Back", "BACK", Place::At({0.5f, 0}, {200, 70}, {-150, 34}), kPlain, b.mm,
        &MainMenuController::SelectMissionBackButtonClicked, 24);

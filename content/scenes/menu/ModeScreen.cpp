@@ -99,7 +99,7 @@ void BuildModeScreen(MenuBuild& b) {
   b.mm->unlockModeText =
       UiKit::Label(card, "Text", "", 24, Place::At({0.5f, 0.5f}, {500, 80}, {0, 10}));
   engine::Ref<engine::GameObject> w = warning;
-  UiKit::Button(card, "Ok", "OK", Place::At({0.5f, 0}, {200, 60}, {0, 20}), kPlay, [w] {
+  UiKit::Button(card, "Ok", "OK", Place::At({0.5f, 0}, {200, 60}, {0, 20}), kGo, [w] {
     if (w) w->SetActive(false);
   });
   b.mm->unlockModeWarning = warning;

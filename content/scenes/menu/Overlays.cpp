@@ -23,7 +23,7 @@ engine::GameObject* Notice(MenuBuild& b, const std::string& name, const std::str
   UiKit::Label(card, "Text", text, 28, Place::At({0.5f, 0.5f}, {540, 100}, {0, 30}));
   engine::Ref<engine::GameObject> self = notice;
   engine::Button* ok =
-      UiKit::Button(card, "Ok", "OK", Place::At({0.5f, 0}, {200, 64}, {0, 24}), kPlay, [self] {
+      UiKit::Button(card, "Ok", "OK", Place::At({0.5f, 0}, {200, 64}, {0, 24}), kGo, [self] {
         if (self) self->SetActive(false);
       });
   FocusFirst(ok);

@@ -43,7 +43,7 @@ engine::GameObject* Toggle(engine::GameObject* window, const std::string& name, 
                            MainMenuController* mm, Handler handler) {
   engine::Button* b =
       Bind(window, name, "OFF", Place::At({0, 1}, {140, 56}, {x, row}), kPlain, mm, handler, 22);
-  return Mark(b->gameObject(), "ON", kPlay, {1, 1, 1, 1});
+  return Mark(b->gameObject(), "ON", kGo, {1, 1, 1, 1});
 }
 
 using VolumeSetter = void (MainMenuController::*)(float);
@@ -140,7 +140,7 @@ void BuildSettingsPanel(MenuBuild& b) {
        kAqua, b.mm, &MainMenuController::ShowControls, 24);
 
   engine::Button* save = Bind(window, "Save", "SAVE", Place::At({0.5f, 0}, {220, 70}, {130, 24}),
-                              kPlay, b.mm, &MainMenuController::SaveSettings, 30);
+                              kGo, b.mm, &MainMenuController::SaveSettings, 30);
   FocusFirst(save);
   Bind(window, "Discard", "DISCARD", Place::At({0.5f, 0}, {220, 70}, {-130, 24}), kWarn, b.mm,
        &MainMenuController::DiscardSettings, 26);

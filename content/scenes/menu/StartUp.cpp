@@ -44,8 +44,8 @@ void BuildSplash(MenuBuild& b) {
 
   auto* l = splash->AddComponent<game::loading>();
   engine::Ref<game::loading> ref = l;
-  UiKit::Button(tryAgain, "TryAgain", "TRY AGAIN", Place::At({0.5f, 0}, {240, 64}, {-130, 30}),
-                kPlay, [ref] {
+  UiKit::Button(tryAgain, "TryAgain", "TRY AGAIN", Place::At({0.5f, 0}, {240, 64}, {-130, 30}), kGo,
+                [ref] {
                   if (ref) ref->NetworkTestTryAgain();
                 });
   UiKit::Button(tryAgain, "Exit", "EXIT", Place::At({0.5f, 0}, {200, 64}, {130, 30}), kWarn, [ref] {
@@ -84,7 +84,7 @@ void BuildConsentDialog(MenuBuild&) {
   consent->PrivacyPolicy = "https://flume-rider.example/privacy";
   engine::Ref<game::ConsentScript> c = consent;
   engine::Button* yes =
-      UiKit::Button(card, "Yes", "YES", Place::At({0.5f, 0}, {200, 70}, {-230, 90}), kPlay, [c] {
+      UiKit::Button(card, "Yes", "YES", Place::At({0.5f, 0}, {200, 70}, {-230, 90}), kGo, [c] {
         if (c) c->Yes();
       });
   FocusFirst(yes);

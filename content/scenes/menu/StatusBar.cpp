@@ -21,7 +21,7 @@ engine::Text* Counter(engine::GameObject* bar, const std::string& name, const st
                TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1});
   engine::Text* value = UiKit::Label(
       box, "Value", "0", 26, Place::At({0, 0.5f}, {130, 48}, {52, 0}), TextAnchor::MiddleLeft);
-  Bind(box, "More", "+", Place::At({1, 0.5f}, {40, 40}, {-6, 0}), kPlay, b.mm,
+  Bind(box, "More", "+", Place::At({1, 0.5f}, {40, 40}, {-6, 0}), kGo, b.mm,
        &game::MainMenuController::OpenMarketPanel, 28);
   return value;
 }
@@ -35,14 +35,14 @@ void BuildStatusBar(MenuBuild& b) {
   b.mm->statusBar = bar;
   b.slides->StatusBar = bar;
   b.mm->softCurrencyText.push_back(Counter(bar, "Coins", "C", kGold, 20, b));
-  b.mm->hardCurrencyText.push_back(Counter(bar, "Gems", "G", {0.55f, 0.85f, 1.0f, 1}, 260, b));
+  b.mm->hardCurrencyText.push_back(Counter(bar, "Gems", "G", kGem, 260, b));
 
   engine::GameObject* energy =
       UiKit::Panel(bar, "Energy", Place::At({0, 0.5f}, {300, 52}, {500, 0}), kShade)->gameObject();
   UiKit::Label(energy, "Caption", "ENERGY", 18, Place::At({0, 0.5f}, {90, 48}, {8, 0}),
                TextAnchor::MiddleLeft);
   engine::Image* back =
-      UiKit::Panel(energy, "BarBack", Place::At({0, 0.5f}, {130, 18}, {96, 0}), {0, 0, 0, 0.5f});
+      UiKit::Panel(energy, "BarBack", Place::At({0, 0.5f}, {130, 18}, {96, 0}), kShade);
   engine::Image* fill =
       UiKit::Panel(back->gameObject(), "BarFill", Place::Fill(), {0.35f, 0.9f, 0.3f, 1});
   fill->type = engine::Image::Type::Filled;

@@ -29,9 +29,8 @@ void BuildSpecs(engine::GameObject* vs, MenuBuild& b) {
     stat.stat_name =
         UiKit::Label(statsCard, std::string("StatName") + std::to_string(k), names[k], 22,
                      Place::At({0, 1}, {120, 40}, {14, y}), TextAnchor::MiddleLeft);
-    engine::Image* back =
-        UiKit::Panel(statsCard, std::string("StatBar") + std::to_string(k),
-                     Place::At({0, 1}, {140, 18}, {136, y - 11}), {0, 0, 0, 0.5f});
+    engine::Image* back = UiKit::Panel(statsCard, std::string("StatBar") + std::to_string(k),
+                                       Place::At({0, 1}, {140, 18}, {136, y - 11}), kShade);
     engine::Image* fill = UiKit::Panel(back->gameObject(), "Fill", Place::Fill(), kOrange);
     fill->type = engine::Image::Type::Filled;
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -78,23 +77,22 @@ void BuildVehicleScreen(MenuBuild& b) {
                    TextAnchor::MiddleCenter, kGold);
   b.mm->Vehicle_GemsTOBuy =
       UiKit::Label(buy, "GemsPrice", "0", 26, Place::At({1, 1}, {180, 40}, {0, 0}),
-                   TextAnchor::MiddleCenter, {0.55f, 0.85f, 1.0f, 1});
+                   TextAnchor::MiddleCenter, kGem);
   // The garage's purchase and trial handlers go on these.
   UnwiredButton(buy, "BuyWithCoins", "BUY (COINS)", Place::At({0, 1}, {180, 60}, {0, -48}), kOrange,
                 20);
   UnwiredButton(buy, "BuyWithGems", "BUY (GEMS)", Place::At({1, 1}, {180, 60}, {0, -48}), kAqua,
                 20);
   engine::Button* tryVehicle =
-      UnwiredButton(buy, "TryVehicle", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kPlay, 24);
+      UnwiredButton(buy, "TryVehicle", "TRY", Place::At({0.5f, 0}, {380, 60}, {0, 10}), kGo, 24);
   Trial(tryVehicle, game::IngameTrials::Trial::Vehicle);
 
-  engine::Button* select =
-      Bind(card, "Select", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kPlay, b.mm,
-           &MainMenuController::EquipVehicleItemButtonClicked, 36);
+  engine::Button* select = Bind(card, "Select", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}),
+                                kGo, b.mm, &MainMenuController::EquipVehicleItemButtonClicked, 36);
   FocusFirst(select);
   b.mm->selectimage = select->gameObject();
   engine::Button* selected =
-      Bind(card, "Selected", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kPlay, b.mm,
+      Bind(card, "Selected", "SELECT", Place::At({0.5f, 0}, {380, 80}, {0, 24}), kGo, b.mm,
            &MainMenuController::EquipVehicleItemButtonClicked, 36);
   FocusFirst(selected);
   UiKit::Label(selected->gameObject(), "Riding", "YOUR VEHICLE", 18,

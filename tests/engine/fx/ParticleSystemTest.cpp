@@ -181,6 +181,31 @@ TEST_F(ParticleSystemTest, UnwatchedParticlesStayPutButLiveAndDieOnTheSameFrames
   EXPECT_EQ(playing[0], playing[1]);
 }
 
+TEST_F(ParticleSystemTest, ASprayUnwatchedForAWhileGoesOnAsOneWatchedAllAlong) {
+  // Run alone in turn: one watched throughout, one unwatched at first. Once the
+  // particles born unseen have died, the two sprays are the same particle for particle.
+  std::vector<std::vector<engine::Vec3>> positions;
+  for (int unwatchedFirst = 0; unwatchedFirst < 2; ++unwatchedFirst) {
+    engine_->SetWatched(unwatchedFirst == 0);
+    ParticleSystem* ps = MakeSpray(true, unwatchedFirst ? "late" : "always");
+    ps->randomSeed = 11;
+    ps->shape.angle = 30.0f;
+    ps->shape.radius = 0.3f;
+    ps->main.startLifetime = 0.2f;
+    ps->emission.rateOverTime = 50.0f;
+    ps->Stop(false, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->Play(false);
+    Frames(60);
+    engine_->SetWatched(true);
+    Frames(60);
+    positions.emplace_back();
+    for (const auto& p : ps->particles()) positions.back().push_back(p.position);
+    engine::DestroyImmediate(ps->gameObject());
+  }
+  ASSERT_GT(positions[0].size(), 3u);
+  EXPECT_EQ(positions[0], positions[1]);
+}
+
 TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
   ParticleSystem* ps = MakeSpray(false);
   ps->main.startSpeed = 0.0f;

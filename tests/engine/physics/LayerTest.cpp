@@ -76,14 +76,25 @@ TEST_F(LayerTest, RestoringALayerPairBringsContactsBack) {
 }
 
 TEST_F(LayerTest, LayerChangedAtRunTimeIsSeenAtTheNextStep) {
-  Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Default, true);
-  Floor();
-  GameObject* ball = Ball("ball", Vec3(0, 2, 0));
-  Rigidbody* rb = Body(ball);
-  Steps(20);
-  ball->SetLayer(LayerMask::Motorcycle);
-  Steps(60);
-  EXPECT_LT(rb->position().y, -1.0f);
+  // The body's own layer, the floor's (a static collider), or the floor's through a
+  // parent's SetLayerRecursively: each lets the ball through from the next step on.
+  enum class Change { Ball, Floor, FloorsParent };
+  for (Change change : {Change::Ball, Change::Floor, Change::FloorsParent}) {
+    engine_ = &engine::Engine::Reset();
+    Physics::IgnoreLayerCollision(LayerMask::Motorcycle, LayerMask::Default, true);
+    GameObject* ground = GameObject::Create("ground");
+    GameObject* floor = Floor();
+    floor->transform()->SetParent(ground->transform());
+    GameObject* ball = Ball("ball", Vec3(0, 2, 0));
+    Rigidbody* rb = Body(ball);
+    Steps(20);
+    EXPECT_GT(rb->position().y, 0.4f);
+    if (change == Change::Ball) ball->SetLayer(LayerMask::Motorcycle);
+    if (change == Change::Floor) floor->SetLayer(LayerMask::Motorcycle);
+    if (change == Change::FloorsParent) ground->SetLayerRecursively(LayerMask::Motorcycle);
+    Steps(60);
+    EXPECT_LT(rb->position().y, -1.0f) << static_cast<int>(change);
+  }
 }
 
 TEST_F(LayerTest, IgnoredPairsSkipContactsAndTriggersForThoseTwoOnly) {

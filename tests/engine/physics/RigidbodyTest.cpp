@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -236,6 +238,36 @@ TEST_F(RigidbodyTest, SleepingIsOffForBodiesThatAskForIt) {
   Steps(1);
   EXPECT_FALSE(sleeper->IsSleeping());
   EXPECT_GT(sleeper->velocity().z, 2.0f);
+}
+
+TEST_F(RigidbodyTest, AStaticColliderThatMovesOrGoesWakesOnlyTheBodiesAroundIt) {
+  struct Case {
+    std::string name;
+    Vec3 moveTo;         // where the static post is moved (it starts far away)
+    bool dropLeftFloor;  // the floor under the left crate is switched off
+    bool leftWakes, rightWakes;
+  };
+  const std::vector<Case> cases = {
+      {"moved next to the left crate", Vec3(-4.0f, 0.5f, 1.05f), false, true, false},
+      {"moved next to the right crate", Vec3(4.0f, 0.5f, 1.05f), false, false, true},
+      {"moved where nothing is", Vec3(0.0f, 0.5f, 30.0f), false, false, false},
+      {"the left crate's floor goes", Vec3(0.0f, 0.5f, 40.0f), true, true, false},
+  };
+  for (const Case& c : cases) {
+    engine_ = &engine::Engine::Reset();
+    GameObject* leftFloor = Box("leftFloor", Vec3(-4.0f, -0.5f, 0.0f), Vec3(6.0f, 1.0f, 6.0f));
+    Box("rightFloor", Vec3(4.0f, -0.5f, 0.0f), Vec3(6.0f, 1.0f, 6.0f));
+    Rigidbody* left = Body(Box("left", Vec3(-4.0f, 0.5f, 0.0f)));
+    Rigidbody* right = Body(Box("right", Vec3(4.0f, 0.5f, 0.0f)));
+    GameObject* post = Box("post", Vec3(0.0f, 0.5f, 50.0f));
+    Steps(300);
+    ASSERT_TRUE(left->IsSleeping() && right->IsSleeping()) << c.name;
+    post->transform()->SetPosition(c.moveTo);
+    if (c.dropLeftFloor) leftFloor->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(!left->IsSleeping(), c.leftWakes) << c.name;
+    EXPECT_EQ(!right->IsSleeping(), c.rightWakes) << c.name;
+  }
 }
 
 TEST_F(RigidbodyTest, DynamicBodiesWriteTheirPoseBackAndRestOnTheFloor) {

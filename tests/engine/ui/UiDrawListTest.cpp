@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,46 @@ TEST_F(UiDrawListTest, HierarchyOrderIsDrawOrderAndCanvasesSortByOrder) {
 
   EXPECT_EQ(Names(engine::CollectUiDrawList()),
             (std::vector<std::string>{"underBox", "panel", "panelIcon", "banner", "popupBox"}));
+}
+
+// The root canvases as a search of the whole scene finds them, in draw order.
+std::vector<engine::Canvas*> RootsBySearch() {
+  std::vector<engine::Canvas*> roots;
+  for (engine::Canvas* c : engine::FindObjectsOfType<engine::Canvas>()) {
+    GameObject* parent = c->gameObject()->Parent();
+    if (c->IsActiveAndEnabled() && !(parent && parent->GetComponentInParent<engine::Canvas>()))
+      roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+TEST_F(UiDrawListTest, RootCanvasesAreThoseASearchFindsInTheSameOrder) {
+  // Clones, templates, inactive, destroyed, nested and equal sorting orders: the list
+  // kept by the canvases themselves must give what the scene search gives.
+  GameObject* first = uitest::MakeCanvas();
+  uitest::MakeBox("box", first, {0, 0}, {10, 10});
+  GameObject* master = engine::Engine::Get().CreateTemplate("master");
+  master->AddComponent<engine::RectTransform>();
+  master->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  GameObject* second = uitest::MakeCanvas();
+  second->GetComponent<engine::Canvas>()->sortingOrder = 1;
+  engine::Engine::Get().Instantiate(master);
+  engine::Engine::Get().Instantiate(first);
+  GameObject* inactive = uitest::MakeCanvas();
+  inactive->SetActive(false);
+  GameObject* gone = uitest::MakeCanvas();
+  engine::Engine::Get().DestroyImmediate(gone);
+  uitest::MakeBox("nested", second, {0, 0}, {10, 10})->AddComponent<engine::Canvas>();
+  engine::Engine::Get().Instantiate(second);
+  const std::vector<engine::Canvas*> want = RootsBySearch();
+  EXPECT_EQ(want.size(), 5u);
+  EXPECT_EQ(engine::UiRootCanvases(), want);
+  // Reordering the creation list (a gap-closing sweep) keeps it.
+  for (int i = 0; i < 200; ++i) engine::Engine::Get().DestroyImmediate(uitest::MakeCanvas());
+  engine_->RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(engine::UiRootCanvases(), RootsBySearch());
 }
 
 TEST_F(UiDrawListTest, GroupAlphaMultipliesDownAndTintFollowsTheButtonState) {

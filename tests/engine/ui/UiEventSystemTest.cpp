@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEventTrigger.h"
+#include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiScene.h"
 #include "tests/support/EngineFixture.h"
 
@@ -111,6 +112,51 @@ TEST_F(UiEventSystemTest, PointFindsTheTopmostInteractableButton) {
     EXPECT_EQ(s.topClicks, c.atOverlap == "top" ? 1 : 0) << c.name;
     EXPECT_EQ(s.bottomClicks, c.atOverlap == "bottom" ? 1 : 0) << c.name;
   }
+}
+
+// What the pointer finds is the first graphic of the draw list, read front to back,
+// that catches pointers where it points.
+GameObject* FirstInDrawList(Vec2 p) {
+  const std::vector<engine::UiDrawItem> items = engine::CollectUiDrawList();
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    engine::Graphic* g = it->graphic;
+    if (!g->raycastTarget || !g->IsActiveAndEnabled() || !it->screenRect.Contains(p)) continue;
+    if (!engine::CanvasGroupStateFor(g->gameObject()).blocksRaycasts) continue;
+    return g->gameObject();
+  }
+  return nullptr;
+}
+
+TEST_F(UiEventSystemTest, PointerFindsWhatTheDrawListShowsOnTop) {
+  // Parents under children, siblings in order, nested canvases (one off), groups that
+  // let pointers through, images that ignore them, canvases by sorting order.
+  GameObject* back = uitest::MakeCanvas();
+  GameObject* front = uitest::MakeCanvas();
+  front->GetComponent<engine::Canvas>()->sortingOrder = 2;
+  GameObject* middle = uitest::MakeCanvas();
+  middle->GetComponent<engine::Canvas>()->sortingOrder = 1;
+  GameObject* panel = uitest::MakeBox("panel", back, {0, 0}, {900, 600});
+  GameObject* child = uitest::MakeBox("child", panel, {100, 100}, {400, 300});
+  uitest::MakeBox("grandchild", child, {50, 50}, {200, 100});
+  uitest::MakeBox("sibling", panel, {300, 200}, {400, 300});
+  GameObject* nested = uitest::MakeBox("nested", panel, {600, 0}, {300, 300});
+  nested->AddComponent<engine::Canvas>()->SetEnabled(false);
+  uitest::MakeBox("inNested", nested, {0, 0}, {100, 100});
+  GameObject* through = uitest::MakeBox("through", middle, {200, 0}, {300, 700});
+  through->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  uitest::MakeBox("ignores", front, {0, 400}, {1280, 100})
+      ->GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  uitest::MakeBox("onTop", front, {800, 500}, {300, 200});
+  int hits = 0;
+  for (float x = 5; x < 1280; x += 40) {
+    for (float y = 5; y < 720; y += 40) {
+      GameObject* want = FirstInDrawList({x, y});
+      EXPECT_EQ(UiEventSystem::Get().Raycast({x, y}), want) << x << ", " << y;
+      hits += want != nullptr;
+    }
+  }
+  EXPECT_GT(hits, 100);  // the grid does land on the boxes
 }
 
 TEST_F(UiEventSystemTest, ClickNeedsDownAndUpOnTheSameButton) {
