@@ -428,11 +428,8 @@ void BuildOverlays(GameObject* canvas, game::UIController* ui) {
   ui->S_CurrentTime =
       UiKit::Label(card, "CurrentTime", "", 24, Place::At({0.5f, 0}, {270, 40}, {0, 50}));
   ui->S_BestTime = UiKit::Label(card, "BestTime", "", 24, Place::At({0.5f, 0}, {270, 40}, {0, 10}));
-  ui->LoadingPanel =
-      Hidden(UiKit::Panel(canvas, "LoadingPanel", Place::Fill(), {0, 0, 0, 1})->gameObject());
-  UiKit::Label(ui->LoadingPanel.get(), "Loading", "LOADING...", 48,
-               Place::At({0.5f, 0.5f}, {500, 100}));
-  AddLoadingTips(ui->LoadingPanel.get(), kGold);
+  // The same loading screen as the menu's.
+  ui->LoadingPanel = BuildLoadingScreen(canvas);
   // Above every offer that asks for a video: the revive and the refill.
   ui->videoNotAvailable =
       Hidden(UiKit::Label(canvas, "VideoNotAvailable", "No video available right now", 28,
