@@ -13,19 +13,13 @@
 #include <string>
 
 #include "app/Options.h"
-#include "app/WindowedGame.h"
 #include "content/TrackOrders.h"
-#include "content/audio/SoundBank.h"
-#include "engine/audio/DeviceAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
-#include "engine/render/Picture.h"
-#include "engine/window/PlatformLoop.h"
-#include "engine/window/Window.h"
 #include "game/LevelSets.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/MotoAutopilot.h"
@@ -39,8 +33,6 @@
 #include "game/race_ui/UIController.h"
 #include "game/rider/PlayerMove.h"
 #include "game/rider/VehicleSettings_Gameplay.h"
-#include "game/services/AdsManager.h"
-#include "game/services/LocalTestAds.h"
 
 namespace app {
 
@@ -205,9 +197,6 @@ void Print(const Report& r, bool json, std::ostream& out) {
   out << ReportJson(r).dump() << '\n';
 }
 
-// One frame of the game; false when the window was closed.
-using FrameStep = std::function<bool()>;
-
 // Steps frames until the race is over or the game time runs out. Returns the outcome's name.
 // An empty name: the race scene closed under it (a course that could not be built).
 template <class Pilot>
@@ -349,13 +338,6 @@ int RunSoak(const Options& options, const SetChoice& choice, int firstLevel) {
   return outcomes.count("error") ? 1 : 0;
 }
 
-// A display to show the race on: an X or Wayland session, or SDL told to draw off screen.
-bool HaveDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && std::string(driver) == "offscreen") return true;
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
-
 int RaceAndReport(const Options& options, const SetChoice& choice, const FrameStep& step) {
   engine::Engine& e = engine::Engine::Get();
   e.LoadScene(choice.scene);
@@ -376,21 +358,15 @@ int RaceAndReport(const Options& options, const SetChoice& choice, const FrameSt
   return 0;
 }
 
-// The autopilot's race in fixed steps of 1/120 s, as fast as the machine draws,
-// with the frame --exit-after seconds in saved as a PNG: a look at a level.
-int RaceToScreenshot(const Options& options, const SetChoice& choice, WindowedGame& g) {
-  engine::PlatformLoop& loop = g.loop();
-  loop.SetFixedFrameTime(kFrameTime);
-  loop.SetPacing(false);
-  engine::Engine::Get().LoadScene(choice.scene);
-  game::Autopilot pilot;
-  const int frames = std::max(1, static_cast<int>(options.exitAfter.value_or(1.0) / kFrameTime));
-  return StepAndSaveFrame(loop, g.window(), frames, *options.screenshot, [&] { pilot.Drive(); });
-}
-
 }  // namespace
 
-int RunAutoplay(const Options& options) {
+bool HaveDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return true;
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+int RunAutoplay(const Options& options, AutoplayWindow window) {
   // The seed asked for holds for this run's races only.
   struct ForgetSeed {
     ~ForgetSeed() { game::GhostKeeper::requestedSeed.reset(); }
@@ -407,22 +383,10 @@ int RunAutoplay(const Options& options) {
   game::GhostKeeper::requestedSeed = options.seed;
   ChooseRace(choice, level);
   engine::Time::SetTargetFrameRate(120);
-  if (!options.headless && HaveDisplay()) {
+  if (window && !options.headless && HaveDisplay()) {
     // With a display the race is shown at real speed, as a player would see it.
-    std::string error;
-    std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
-    if (g) {
-      if (engine::DeviceAudioBackend::Install()) content::SoundBank::PrepareInBackground();
-      game::AdsManager::SetNetworks(std::make_shared<game::LocalTestAds>("Admob", false),
-                                    std::make_shared<game::LocalTestAds>("EngineAds", true));
-      engine::PlatformLoop& loop = g->loop();
-      const int code = options.screenshot
-                           ? RaceToScreenshot(options, choice, *g)
-                           : RaceAndReport(options, choice, [&loop] { return loop.Step(); });
-      engine::Engine::Get().SendApplicationQuit();
-      return code;
-    }
-    engine::LogError("Autoplay: no window (" + error + "); racing headless");
+    const RaceOn race = [&](const FrameStep& step) { return RaceAndReport(options, choice, step); };
+    if (const std::optional<int> code = window(options, choice.scene, race)) return *code;
   }
   engine::Engine& e = engine::Engine::Get();
   e.SetWatched(false);

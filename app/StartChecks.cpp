@@ -6,17 +6,16 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
-#include "engine/window/MessageBox.h"
 #include "game/Game.h"
 
 namespace app {
 
-bool TakeUserFolder(bool window) {
+bool TakeUserFolder(ErrorBox box) {
   const std::string folder = engine::Paths::UserFolder();
   std::string why;
   switch (engine::InstanceLock::Take(folder, why)) {
     case engine::InstanceLock::Result::HeldElsewhere:
-      ReportStartFault(window, kAlreadyRunning);
+      ReportStartFault(box, kAlreadyRunning);
       return false;
     case engine::InstanceLock::Result::Failed:
       // A read-only folder still plays; its writes fail and say so on the screen.
@@ -31,9 +30,9 @@ bool TakeUserFolder(bool window) {
   return true;
 }
 
-void ReportStartFault(bool window, const std::string& message) {
+void ReportStartFault(ErrorBox box, const std::string& message) {
   std::cerr << "flume: " << message << '\n';
-  if (window) engine::ShowErrorMessageBox(game::GameTitle(), message);
+  if (box) box(game::GameTitle(), message);
 }
 
 }  // namespace app

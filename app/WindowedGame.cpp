@@ -26,6 +26,7 @@
 #include "engine/window/DesktopPlatform.h"
 #include "engine/window/FrameStats.h"
 #include "engine/window/InputBackend.h"
+#include "engine/window/MessageBox.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
 #include "game/Game.h"
@@ -157,7 +158,7 @@ int RunWindowed(const Options& options, int scene) {
   std::unique_ptr<WindowedGame> g = WindowedGame::Open(options, error);
   if (!g) {
     // Started from the desktop there is no terminal: say it where it can be seen.
-    ReportStartFault(true, "The game's window could not open: " + error);
+    ReportStartFault(&engine::ShowErrorMessageBox, "The game's window could not open: " + error);
     return 1;
   }
   engine::PlatformLoop& loop = g->loop();

@@ -227,6 +227,9 @@ std::shared_ptr<engine::AudioClip> MusicTracks::Make(const std::string& name) {
 
 std::shared_future<std::shared_ptr<engine::AudioClip>> MusicTracks::Request(
     const std::string& name) {
+  // The songs are made before the tracks, so at exit they go after them: ending the tracks
+  // waits for one still being made, which reads its song until it is done.
+  FindSong(name);
   static std::mutex mutex;
   static std::map<std::string, std::shared_future<std::shared_ptr<engine::AudioClip>>> tracks;
   std::lock_guard lock(mutex);

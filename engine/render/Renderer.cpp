@@ -166,6 +166,9 @@ struct Renderer::Impl {
   std::vector<DrawItem> opaque, transparent, overUi;
   int lastDetail = 0;
   bool drawWhenCovered = false;
+  int windowDepthBits = 0;
+  bool straight = false;  // this frame is drawn into the window itself
+  int frameHeight = 1;
   int windowWidth = 0, windowHeight = 0;
   std::vector<InstanceData> instances;
   // Shapes per pixel of radius on screen, for choosing the level of detail.
@@ -220,6 +223,9 @@ struct Renderer::Impl {
     stats.meshUploads += 2 + 2 * kLevelsOfDetail;
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &windowDepthBits);
     // Without particles the scene is still worth drawing; the build failure was logged.
     particles.Init();
     return true;
@@ -528,7 +534,7 @@ struct Renderer::Impl {
     Vec3 sunDir, sunColor;
     Sun(sunDir, sunColor);
     const Mat4 viewProjection = v.projection * v.view;
-    pixelsPerUnitAtOne = v.projection[1][1] * 0.5f * static_cast<float>(target.height());
+    pixelsPerUnitAtOne = v.projection[1][1] * 0.5f * static_cast<float>(frameHeight);
     detailBias = q.detail == 0 ? 1 : 0;
     Collect(v, Frustum(viewProjection));
     UploadInstances();
@@ -537,7 +543,12 @@ struct Renderer::Impl {
     SetSceneUniforms(q, v, viewProjection, sunDir, sunColor);
     if (stats.coveredByUi) return;
 
-    target.BindForScene();
+    if (straight) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, windowWidth, windowHeight);
+    } else {
+      target.BindForScene();
+    }
     glDepthMask(GL_TRUE);
     glClearColor(v.horizon.r, v.horizon.g, v.horizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -610,13 +621,16 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, 0);
   }
 
-  bool EnsureTarget(const QualityProfile& q, int width, int height) {
-    // A chosen frame height takes the place of the quality's own scale.
+  // The 3D frame's size: a chosen frame height takes the place of the quality's own scale.
+  static std::pair<int, int> FrameSize(const QualityProfile& q, int width, int height) {
     const int chosen = Screen::renderHeight();
     const float scale =
         chosen > 0 ? static_cast<float>(chosen) / static_cast<float>(height) : q.resolutionScale;
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)))};
+  }
+
+  bool EnsureTarget(const QualityProfile& q, int w, int h) {
     if (target.Ensure(w, h, q.samples)) return true;
     // Some drivers refuse multisampled targets; a plain one still shows the game.
     if (q.samples > 1 && target.Ensure(w, h, 1)) return true;
@@ -625,28 +639,40 @@ struct Renderer::Impl {
     return false;
   }
 
+  // A frame of the window's own size with nothing for the screen pass to do goes straight
+  // into the window (when it has a depth buffer): the copy would cost as much as a layer
+  // of shading on the software renderer.
+  bool DrawsStraightToWindow(const QualityProfile& q, int w, int h, int width, int height) const {
+    return windowDepthBits > 0 && w == width && h == height && q.samples == 1 &&
+           ScreenEffectBits(q, ScreenEffects::Current()) == 0;
+  }
+
   void Frame() {
     const int width = Screen::width();
     const int height = Screen::height();
     if (width <= 0 || height <= 0) return;
     const int level = QualitySettings::GetQualityLevel();
     const QualityProfile& q = ProfileFor(level);
-    if (!EnsureScenePrograms(q.detail) || !EnsureTarget(q, width, height)) return;
+    if (!EnsureScenePrograms(q.detail)) return;
+    const auto [w, h] = FrameSize(q, width, height);
+    const FrameView view = PickView(static_cast<float>(w) / static_cast<float>(h));
+    ScreenEffects::Current().FollowCamera(viewCamera ? viewCamera->gameObject() : nullptr);
+    straight = DrawsStraightToWindow(q, w, h, width, height);
+    if (!straight && !EnsureTarget(q, w, h)) return;
     stats.drawCalls = 0;
     stats.triangles = 0;
     stats.qualityLevel = level;
-    stats.targetWidth = target.width();
-    stats.targetHeight = target.height();
-    stats.samples = target.samples();
-    const FrameView view =
-        PickView(static_cast<float>(target.width()) / static_cast<float>(target.height()));
+    stats.targetWidth = w;
+    stats.targetHeight = h;
+    stats.samples = straight ? 1 : target.samples();
+    stats.straightToWindow = straight;
     stats.coveredByUi = UiCoversWindow(width, height);
-    DrawScene(q, view);
-    lastDetail = q.detail;
+    frameHeight = h;
     windowWidth = width;
     windowHeight = height;
-    ScreenEffects::Current().FollowCamera(viewCamera ? viewCamera->gameObject() : nullptr);
-    if (!stats.coveredByUi) DrawScreenPass(q, width, height);
+    DrawScene(q, view);
+    lastDetail = q.detail;
+    if (!stats.coveredByUi && !straight) DrawScreenPass(q, width, height);
     // Leave a clean state for the passes drawn on top (the UI).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

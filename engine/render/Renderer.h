@@ -21,11 +21,13 @@ struct RenderStats {
   int samples = 1;
   int qualityLevel = 0;
   bool hadCamera = false;
-  bool coveredByUi = false;  // an opaque screen-sized panel hid the scene, so none was drawn
+  bool coveredByUi = false;       // an opaque screen-sized panel hid the scene, so none was drawn
+  bool straightToWindow = false;  // drawn into the window, with no offscreen picture or pass
 };
 
 // Draws the scene with OpenGL 3.3 core into an offscreen picture, then runs the
-// full-screen pass (smoothing, rain drops, colour grading) into the window.
+// full-screen pass (smoothing, rain drops, colour grading) into the window; a frame of
+// the window's size with no pass to run is drawn into the window itself.
 // Only the windowed game creates it, after the window made its GL context current;
 // headless runs and tests without a window never do. Draws in OnRender; later
 // passes (the UI) draw on top of the window's framebuffer with a higher priority.

@@ -28,9 +28,15 @@ vec3 SkyAt(float up) {
 vec3 SkyGradient(vec3 dir) { return SkyAt(dir.y); }
 
 vec3 SkyWithSun(vec3 dir) {
-  // s^800 and s^10 from one logarithm (a power is exp2(y * log2(x)) anyway).
-  float l = log2(max(dot(dir, uSunDirection), 1e-6));
-  return SkyGradient(dir) + uSunColor * (exp2(l * 800.0) * 2.5 + exp2(l * 10.0) * 0.18);
+  // The sun's disc (s^800) and glow (s^10) by squaring: the software renderer's powers
+  // are a logarithm and an exponential each.
+  float s = max(dot(dir, uSunDirection), 0.0);
+  float s2 = s * s;
+  float s10 = s2 * s2 * s2 * s2 * s2;
+  float s40 = (s10 * s10) * (s10 * s10);
+  float s160 = (s40 * s40) * (s40 * s40);
+  float s640 = (s160 * s160) * (s160 * s160);
+  return SkyGradient(dir) + uSunColor * (s640 * s160 * 2.5 + s10 * 0.18);
 }
 )";
 
@@ -131,6 +137,17 @@ float Ripples(vec2 p) {
   return 0.5 + 0.25 * (a + b);
 }
 
+#if DETAIL < 2
+// The sky colour behind a fogged point, with a root in place of the zenith's up^0.6 too
+// (the same curve below the horizon, where the fog lies on the ground): the power cost
+// a fifth of this program on the software renderer.
+vec3 FogSky(float up) {
+  bool above = up >= 0.0;
+  float h = sqrt(min(above ? up : -up * 4.0, 1.0));
+  return mix(uSkyHorizon, above ? uSkyZenith : uSkyGround, h);
+}
+#endif
+
 void main() {
 #if DETAIL == 2
   vec3 toEye = uCameraPosition - vWorld;
@@ -183,7 +200,7 @@ void main() {
   // gl_FragCoord.w is one over the view depth, so the height over it is the slope of
   // the view ray: the sky colour behind the point, near the horizon where fog is thick.
   float f = clamp(vFog.x, 0.0, 1.0);
-  color = mix(color, SkyAt(vFog.y * gl_FragCoord.w), f * (2.0 - f));
+  color = mix(color, FogSky(vFog.y * gl_FragCoord.w), f * (2.0 - f));
 #endif
   fragColor = vec4(color, vColor.a);
 }
@@ -193,14 +210,15 @@ void main() {
 std::string SkyVertex() {
   return R"(#version 330 core
 uniform mat4 uInverseViewProjection;
-// Homogeneous points are linear across the screen, so they interpolate exactly.
-noperspective out vec4 vNear;
-noperspective out vec4 vFar;
+// The near and far planes are flat, so the ray from a point of one to the point of the
+// other behind it is linear across the screen and interpolates exactly.
+noperspective out vec3 vRay;
 void main() {
   // One triangle that covers the screen: (-1,-1), (3,-1), (-1,3).
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
-  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - near.xyz / near.w;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane, so anything drawn hides it
 }
 )";
@@ -208,11 +226,10 @@ void main() {
 
 std::string SkyFragment() {
   return std::string("#version 330 core\n") + kSkyFunction + R"(
-noperspective in vec4 vNear;
-noperspective in vec4 vFar;
+noperspective in vec3 vRay;
 out vec4 fragColor;
 void main() {
-  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+  vec3 dir = normalize(vRay);
   fragColor = vec4(SkyWithSun(dir), 1.0);
 }
 )";

@@ -58,25 +58,29 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The scene has its own depth buffer offscreen; the window only shows the result.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int x = options.placed ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = options.placed ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-  impl->window =
-      SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
-  if (!impl->window) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
-    return nullptr;
-  }
-  impl->context = SDL_GL_CreateContext(impl->window);
-  if (!impl->context) {
+  // With a depth buffer of its own the window can take the 3D frame straight, without an
+  // offscreen picture to copy; a system that has none still shows the game through one.
+  for (const int depthBits : {24, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    impl->window =
+        SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
+    if (!impl->window) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      continue;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context) break;
     error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;
+    SDL_DestroyWindow(impl->window);
+    impl->window = nullptr;
   }
+  if (!impl->window || !impl->context) return nullptr;
   SDL_GL_MakeCurrent(impl->window, impl->context);
   impl->glVersion = GlString(GL_VERSION);
   impl->glRenderer = GlString(GL_RENDERER);

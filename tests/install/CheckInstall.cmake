@@ -10,6 +10,7 @@ endif()
 
 set(expected
     bin/flume
+    bin/flume-window
     share/flume-rider/data/economy.json
     share/flume-rider/data/tracks.json
     share/applications/${APP_ID}.desktop

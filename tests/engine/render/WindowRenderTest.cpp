@@ -267,6 +267,37 @@ TEST_F(WindowRenderTest, QualityLevelsChangeTheOffscreenPicture) {
   EXPECT_GT(MeanAbsDifference(pictures[0], pictures[2]), 0.5) << "Low and High look the same";
 }
 
+// A frame of the window's size with no screen pass goes straight into the window, and it
+// is the same picture the offscreen copy shows (a neutral grading forces the copy).
+TEST_F(WindowRenderTest, AFrameOfTheWindowsSizeWithNoPassIsDrawnIntoTheWindow) {
+  LoadCourse();
+  engine::Time::SetTimeScale(0.0f);
+  engine::Screen::SetRenderHeight(kHeight);
+  auto& fx = engine::ScreenEffects::Current();
+  struct Case {
+    const char* name;
+    int level;
+    bool grading;
+    bool straight;
+  };
+  const Case cases[] = {{"medium", 1, false, true},
+                        {"medium, graded", 1, true, false},
+                        {"high, smoothed", 2, false, false}};
+  std::vector<Picture> pictures;
+  for (const Case& c : cases) {
+    engine::QualitySettings::SetQualityLevel(c.level);
+    fx.colorGrading = c.grading;
+    pictures.push_back(Run(2));
+    const engine::RenderStats& s = renderer_->stats();
+    EXPECT_EQ(s.straightToWindow, c.straight) << c.name;
+    EXPECT_EQ(s.targetHeight, kHeight) << c.name;
+    EXPECT_GT(DistinctColours(pictures.back()), 100) << c.name;
+  }
+  fx.colorGrading = false;
+  engine::Screen::SetRenderHeight(0);
+  EXPECT_LT(MeanAbsDifference(pictures[0], pictures[1]), 0.5) << "straight or through the copy";
+}
+
 TEST_F(WindowRenderTest, CustomMeshIsUploadedAgainWhenItsVersionChanges) {
   AddPlainCamera();
   engine::GameObject* g = engine::GameObject::Create("Slide");
