@@ -8,4 +8,8 @@ namespace content {
 // seconds through the game's tips while the panel is up.
 engine::GameObject* AddLoadingTips(engine::GameObject* panel, const engine::Vec4& color);
 
+// The loading screen both scenes show while the next scene loads, hidden until shown:
+// "LOADING" with dots that fill up one by one, a spinner beside the word and the tips.
+engine::GameObject* BuildLoadingScreen(engine::GameObject* parent);
+
 }  // namespace content

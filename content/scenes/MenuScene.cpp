@@ -4,6 +4,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/menu/GarageParts.h"
 #include "content/scenes/menu/MenuParts.h"
+#include "content/scenes/menu/StageMoves.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -124,6 +125,7 @@ void BuildMenuScene() {
   menu::BuildDailyReward(b);
   menu::BuildNotices(b);
   menu::BuildGarage(b);
+  menu::BuildStageMoves(b);
   menu::BuildLoadingPanel(b);
   menu::BuildFadeCover(b);
   menu::BuildSplash(b);

@@ -5,8 +5,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/menus/MainMenuController.h"
-#include "game/race_ui/ArrayCorutine.h"
-#include "game/race_ui/RotateLoading.h"
 
 namespace content::menu {
 
@@ -43,31 +41,10 @@ void BuildNotices(MenuBuild& b) {
   b.mm->EnergyRefilledPanel = Notice(b, "EnergyRefilled", "Energy refilled!");
 }
 
-void BuildLoadingPanel(MenuBuild& b) {
-  engine::GameObject* panel = Hidden(
-      UiKit::Panel(b.root, "LoadingPanel", Place::Fill(), {0.02f, 0.18f, 0.34f, 1})->gameObject());
-  b.mm->loading = panel;
-  UiKit::Label(panel, "Loading", "LOADING", 56, Place::At({0.5f, 0.5f}, {600, 90}, {0, 40}));
-  // Dots that fill up one by one, and a spinner beside the word.
-  engine::GameObject* dotsRow =
-      UiKit::Node(panel, "Dots", Place::At({0.5f, 0.5f}, {120, 30}, {0, -20}));
-  auto* dots = dotsRow->AddComponent<game::ArrayCorutine>();
-  dots->timedealy = 0.35f;
-  for (int i = 0; i < 3; ++i)
-    dots->DotsArray.push_back(Hidden(
-        UiKit::Panel(dotsRow, "Dot" + std::to_string(i),
-                     Place::At({0.5f, 0.5f}, {18, 18}, {-36.0f + 36.0f * static_cast<float>(i), 0}),
-                     kGold)
-            ->gameObject()));
-  engine::GameObject* spinner =
-      UiKit::Panel(panel, "Spinner", Place::At({0.5f, 0.5f}, {44, 44}, {220, 40}), kAqua)
-          ->gameObject();
-  spinner->AddComponent<game::RotateLoading>()->speed = 180.0f;
-  AddLoadingTips(panel, kGold);
-}
+void BuildLoadingPanel(MenuBuild& b) { b.mm->loading = BuildLoadingScreen(b.root); }
 
 void BuildFadeCover(MenuBuild& b) {
-  engine::Image* cover = UiKit::Panel(b.root, "FadePanel", Place::Fill(), {0.01f, 0.08f, 0.16f, 1});
+  engine::Image* cover = UiKit::Panel(b.root, "FadePanel", Place::Fill(), kNight);
   auto* fade = cover->gameObject()->AddComponent<engine::OpenCloseAnimation>();
   // Open uncovers the screen; it starts closed, so the menu's first toggle reveals it.
   fade->mode = engine::OpenCloseAnimation::Mode::Fade;

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +23,7 @@
 #include "game/menus/loading.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/PrefKeys.h"
+#include "game/race_ui/PlayAnimationScript.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RecordingAdNetwork.h"
 #include "tests/support/EngineFixture.h"
@@ -307,4 +310,52 @@ TEST_F(MenuGarageTest, TheRiderSitsOnTheEquippedVehicleAndChangesWithIt) {
   Frames(120);
   ASSERT_TRUE(mm_->CSPanel->ActiveSelf());
   EXPECT_EQ(RiddenModels(*mm_), std::vector<std::string>{"Vehicle_Dolphin"});
+}
+
+TEST_F(MenuGarageTest, TheChosenRiderHopsOffTheSeatAndLandsWithASplash) {
+  MainMenuController::PlayAnim = false;
+  mm_->PlayButton();
+  Frames(120);
+  ASSERT_TRUE(mm_->CSPanel->ActiveSelf());
+  engine::GameObject* model =
+      mm_->characterobjects[static_cast<std::size_t>(mm_->CharactercurrentItemId - 1)];
+  engine::Transform* rider = model->transform()->Find("Rider")->GetChild(0);
+  auto* splash = mm_->CharacterSelectionContainer->transform()
+                     ->FindDeep("Splash")
+                     ->gameObject()
+                     ->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->particleCount(), 0);
+  // The equipped rider's card shows the pressed-looking SELECT.
+  Press(mm_->CSPanel, "Selected");
+  Frames(22);  // a fifth of a second in: up in the air
+  EXPECT_GT(rider->localPosition().y, 0.5f);
+  Frames(32);  // landed, before the fade covers the stage
+  EXPECT_NEAR(rider->localPosition().y, 0.0f, 1e-3f);
+  EXPECT_GT(splash->particleCount(), 0) << "the landing splashes";
+  EXPECT_TRUE(MainMenuController::PlayAnim) << "the jump has played";
+  EXPECT_EQ(rider->gameObject()->GetComponent<engine::Animator>()->CurrentStateName(), "Idle");
+}
+
+TEST_F(MenuGarageTest, AVehicleComingOntoTheStageShowsOffWithAFlourish) {
+  ToVehicles();
+  Press(mm_->VSPanel, "Icon2");
+  engine::GameObject* model = mm_->itemsObjects[1];
+  auto* flourish = model->GetComponent<game::PlayAnimationScript>();
+  ASSERT_NE(flourish, nullptr);
+  EXPECT_EQ(flourish->stateName, "Random");
+  ASSERT_FALSE(flourish->animationEndEvent.empty()) << "the flourish ends on the menu's pop";
+  int ended = 0;
+  flourish->animationEndEvent.push_back([&ended] { ++ended; });
+  const std::string state = model->GetComponent<engine::Animator>()->CurrentStateName();
+  EXPECT_TRUE(state == "Anim0" || state == "Anim1" || state == "Anim2" || state == "Anim3")
+      << state;
+  Frames(30);
+  const engine::Transform* t = model->transform();
+  const bool moving = glm::length(t->localEulerAngles()) > 1.0f ||
+                      glm::length(t->localScale() - engine::Vec3(1.0f)) > 0.01f;
+  EXPECT_TRUE(moving) << state;
+  Frames(90);
+  EXPECT_EQ(ended, 1);
+  EXPECT_LT(glm::length(t->localScale() - engine::Vec3(1.0f)), 1e-3f) << "back at rest";
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtx/quaternion.hpp>
 #include <set>
 #include <string>
 
@@ -44,6 +45,29 @@ TEST_F(PlacedHelpersTest, LoadingTipsShowAtOnceAndTurnWhileThePanelIsUp) {
     Frames(1);
   }
   engine::Time::SetTimeScale(1.0f);
+}
+
+// The loading screen the menu and the race share: while it is up the dots fill one by one
+// and the spinner turns.
+TEST_F(PlacedHelpersTest, TheLoadingScreenMovesWhileItIsUp) {
+  GameObject* canvas = content::UiKit::Canvas("Canvas");
+  GameObject* screen = content::BuildLoadingScreen(canvas);
+  EXPECT_FALSE(screen->ActiveSelf());
+  engine::Transform* dots = screen->transform()->Find("Dots");
+  engine::Transform* spinner = screen->transform()->Find("Spinner");
+  ASSERT_TRUE(dots && spinner && screen->transform()->Find("hints"));
+  screen->SetActive(true);
+  std::set<int> shown;
+  const engine::Quat before = spinner->localRotation();
+  for (int i = 0; i < 24; ++i) {
+    Frames(6);
+    int on = 0;
+    for (int d = 0; d < dots->childCount(); ++d)
+      on += dots->GetChild(d)->gameObject()->ActiveSelf();
+    shown.insert(on);
+  }
+  EXPECT_EQ(shown, (std::set<int>{1, 2, 3})) << "the dots fill one by one";
+  EXPECT_GT(glm::angle(before * glm::inverse(spinner->localRotation())), 0.1f);
 }
 
 // The race canvas's helpers: the briefing types its goal, the controls hint fades, the
