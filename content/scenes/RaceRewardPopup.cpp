@@ -36,8 +36,9 @@ game::RewardTimer* BuildRewardPopup(GameObject* canvas) {
   timer->rewardPopup = popup;
   GameObject* card =
       UiKit::Panel(popup, "Card", Place::At({0.5f, 0.5f}, {560, 400}), kCard)->gameObject();
-  UiKit::Label(card, "Title", "MULTIPLY YOUR COINS!", 38, Place::At({0.5f, 1}, {520, 60}, {0, -20}),
-               TextAnchor::MiddleCenter, kGold);
+  // Left of the countdown in the card's corner, so the two never overlap.
+  UiKit::Label(card, "Title", "MULTIPLY YOUR COINS!", 34,
+               Place::At({0.5f, 1}, {440, 60}, {-40, -20}), TextAnchor::MiddleCenter, kGold);
   timer->coinsMultiplyerText =
       UiKit::Label(card, "Multiplier", "X2", 72, Place::At({0.5f, 1}, {200, 90}, {-120, -120}),
                    TextAnchor::MiddleCenter, kGold);

@@ -111,6 +111,8 @@ std::uint64_t g_failedWrites = 0;
 
 std::uint64_t FailedAtomicWrites() { return g_failedWrites; }
 
+void ResetFailedAtomicWritesForTests() { g_failedWrites = 0; }
+
 bool WriteFileAtomic(const std::string& path, const std::string& contents) {
   const bool ok = WriteAtomicOnce(path, contents);
   if (!ok) ++g_failedWrites;

@@ -20,6 +20,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& contents);
 // How many WriteFileAtomic calls have failed since the program started: whoever
 // tells the player that progress was not saved watches it go up.
 std::uint64_t FailedAtomicWrites();
+// Sets the count back to none, so each test starts as a fresh process would.
+void ResetFailedAtomicWritesForTests();
 // When the file was last written, in local time; nullopt when it cannot be told.
 std::optional<DateTime> LastWriteTime(const std::string& path);
 bool CopyFileOver(const std::string& from, const std::string& to);

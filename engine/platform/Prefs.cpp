@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -93,9 +94,11 @@ Prefs::Store& Prefs::Loaded() {
   LogError("Preference store " + path + " is broken (" + why + "); kept as " +
            (keptAs.empty() ? std::string("nothing (the copy could not be written)") : keptAs));
   store.values.clear();
+  store.problem = {true, false, keptAs};
   auto saved = ReadFile(backup);
   std::string whyBackup;
   if (saved && ParseStore(*saved, store.values, whyBackup)) {
+    store.problem.restored = true;
     LogError("Preference store restored from prefs.json.bak");
     if (!keptAs.empty() && WriteFileAtomic(path, *saved)) store.onDisk = *saved;
   } else {
@@ -103,6 +106,10 @@ Prefs::Store& Prefs::Loaded() {
     LogError("Preference store starts empty: no good copy in prefs.json.bak");
   }
   return store;
+}
+
+Prefs::LoadProblem Prefs::TakeLoadProblem() {
+  return std::exchange(Loaded().problem, LoadProblem{});
 }
 
 void Prefs::Persist(bool evenIfUnchanged) {
@@ -191,6 +198,7 @@ void Prefs::Reload() {
   Raw().loaded = false;
   Raw().values.clear();
   Raw().onDisk.clear();
+  Raw().problem = {};
 }
 
 }  // namespace engine

@@ -31,6 +31,16 @@ class Prefs {
 
   static std::string FilePath();
 
+  // What the load had to do about a store that could not be read, for the game to
+  // tell the player: the name of the copy kept aside, and whether the store came back
+  // from prefs.json.bak (else it started empty). Taking it clears it.
+  struct LoadProblem {
+    bool damaged = false;
+    bool restored = false;
+    std::string keptAs;
+  };
+  static LoadProblem TakeLoadProblem();
+
   // While one lives, changes stay in memory; the last one to go writes them once.
   class Batch {
    public:
@@ -48,6 +58,7 @@ class Prefs {
     std::string onDisk;  // what the file holds, as far as the store knows
     int batches = 0;
     bool pending = false;
+    LoadProblem problem;
   };
   static Store& Raw();
   static Store& Loaded();

@@ -179,7 +179,7 @@ bool MenuNavigation::ReadDirection(Direction& d) {
 
 bool MenuNavigation::IsReachable(engine::Button* b) const {
   if (!Shows(b)) return false;
-  if (!RacePanelShows()) return true;
+  // A row's button stays under whatever covers the row (the loading panel) too.
   for (const auto& p : racePanels)
     if (p && p->ActiveInHierarchy() && b->transform()->IsChildOf(p->transform())) return true;
   const std::vector<engine::Button*> all = Reachable();

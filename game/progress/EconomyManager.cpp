@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -110,6 +111,33 @@ void ApplyStat(GameEconomy::UserStats& u, const SaveFileContents::Stat& stat) {
   if (stat.name == N::Stars) u.User_Stars(stat.value);
   if (stat.name == N::CurrentCharacter) u.User_Current_Character(stat.value);
   if (stat.name == N::CurrentVehicle) u.User_Current_Vehicle(stat.value);
+}
+
+// The record to ride when the stored pick names no record the player owns (a hand-edited
+// or foreign file): the one marked equipped, else the first owned, else the first.
+template <class Record>
+int OwnedPick(int stored, const std::vector<Record>& records) {
+  const auto owned = [&records](std::size_t i) { return records[i].Unlocked(); };
+  if (stored >= 0 && static_cast<std::size_t>(stored) < records.size() &&
+      owned(static_cast<std::size_t>(stored)))
+    return stored;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (owned(i) && records[i].Equipped()) return static_cast<int>(i);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (owned(i)) return static_cast<int>(i);
+  return 0;
+}
+
+// A race on a pick with no record would have no vehicle body (or rider) at all.
+template <class Record>
+void SettlePick(const std::string& name, int stored, const std::vector<Record>& records,
+                const std::function<void(int)>& set) {
+  if (records.empty()) return;
+  const int pick = OwnedPick(stored, records);
+  if (pick == stored) return;
+  engine::LogWarning("Save file: \"" + name + "\" is " + std::to_string(stored) +
+                     ", which is not one the player owns; riding " + std::to_string(pick));
+  set(pick);
 }
 
 template <class Record>
@@ -276,6 +304,11 @@ void EconomyManager::Apply(const SaveFileContents& contents) {
     ApplyStat(Game_Eco->userstats, stat);
   ApplyOwned(contents.characters, Game_Eco->characters);
   ApplyOwned(contents.vehicles, Game_Eco->vehicles);
+  GameEconomy::UserStats& u = Game_Eco->userstats;
+  SettlePick(N::CurrentVehicle, u.User_Current_Vehicle(), Game_Eco->vehicles,
+             [&u](int i) { u.User_Current_Vehicle(i); });
+  SettlePick(N::CurrentCharacter, u.User_Current_Character(), Game_Eco->characters,
+             [&u](int i) { u.User_Current_Character(i); });
   ApplyLevels(contents.levels, Game_Eco->level_details);
   ApplyLevels(contents.levelsChallange, Game_Eco->level_detailsChallange);
   ApplyLevels(contents.levelsMultiplayer, Game_Eco->level_detailsMultiplayer);

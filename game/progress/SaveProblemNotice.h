@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -15,8 +16,10 @@ namespace game {
 // a few seconds of real time, over whatever scene is open. The game keeps running;
 // the next change writes everything again. It also tells what the start's load had
 // to do about a damaged or missing save (restored from the backup, or started anew
-// with a copy kept), for longer, since that text is longer. One instance survives
-// scene loads; a second one removes itself.
+// with a copy kept) and about a damaged preference store, for longer, since those
+// texts are longer; several wait their turn. Writes that failed before the notice
+// existed (a read-only folder at start) show as well. One instance survives scene
+// loads; a second one removes itself.
 class SaveProblemNotice : public engine::Behaviour {
   FLUME_COMPONENT(SaveProblemNotice)
  public:
@@ -37,8 +40,15 @@ class SaveProblemNotice : public engine::Behaviour {
   std::string Text() const;
 
  private:
-  void Show(const std::string& text, float seconds, engine::Vec2 size);
+  struct Line {
+    std::string text;
+    float seconds;
+    engine::Vec2 size;
+  };
+  void Queue(Line line);
+  void Show(const Line& line);
 
+  std::deque<Line> waiting_;
   std::uint64_t seenFailures_ = 0;
   double hideAt_ = 0.0;
   engine::Vec2 failureSize_{0.0f, 0.0f};  // the panel's own size, taken when it first shows

@@ -6,6 +6,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "game/GameStatics.h"
@@ -22,6 +23,7 @@ void EngineTest::SetUp() {
   ::setenv("FLUME_DATA_DIR", userFolder_.c_str(), 1);
   engine::Prefs::Reload();
   engine::ResetPlatformForTests();
+  engine::ResetFailedAtomicWritesForTests();
   engine::Random::InitState(12345);
   engine::SetLogToStderr(false);
   engine::SetLogListener([this](engine::LogLevel level, const std::string& line) {

@@ -14,8 +14,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/TextRasteriser.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
@@ -217,6 +220,34 @@ TEST_F(RacePanelsTest, TheCoinOfferCountsOnlyWhileSeenAndLeavesTheResultButtonsU
   noThanks->GetComponent<engine::Button>()->Press();
   Frames(1);
   EXPECT_FALSE(offer->rewardPopup->ActiveSelf());
+}
+
+// The offer's title is drawn whole beside its countdown, not under it.
+TEST_F(RacePanelsTest, TheCoinOfferTitleStaysClearOfItsCountdown) {
+  Race(game::kCareerRaceScene);
+  GameManager::instance->gameplayCoinsCollected = 40;
+  GameManager::instance->LevelComplete(0.0f);
+  game::RewardTimer* offer = engine_->FindObjectOfType<game::RewardTimer>();
+  ASSERT_NE(offer, nullptr);
+  for (int i = 0; i < 15 * 120 && !offer->rewardPopup->ActiveSelf(); ++i) Frames(1);
+  ASSERT_TRUE(offer->rewardPopup->ActiveSelf());
+  engine::Transform* title = offer->rewardPopup->transform()->Find("Card/Title");
+  engine::Transform* ring = offer->rewardPopup->transform()->Find("Card/TimerRing");
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(ring, nullptr);
+  auto* label = title->gameObject()->GetComponent<engine::Text>();
+  auto* box = title->gameObject()->GetComponent<engine::RectTransform>();
+  const engine::Rect titleRect = box->ScreenRect();
+  const engine::Rect ringRect =
+      ring->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+  engine::TextRasteriser fonts;
+  engine::TextStyle style;
+  style.font = label->font;
+  const float scale = titleRect.width / box->sizeDelta.x;  // canvas units to pixels
+  style.pixelSize = static_cast<int>(static_cast<float>(label->fontSize) * scale);
+  const float drawn = fonts.Measure(label->text, style).x;
+  EXPECT_LE(drawn, titleRect.width) << label->text;
+  EXPECT_LT(titleRect.center().x + drawn * 0.5f, ringRect.x) << label->text;
 }
 
 }  // namespace

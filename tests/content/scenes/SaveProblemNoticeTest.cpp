@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "engine/platform/Files.h"
@@ -123,6 +125,73 @@ TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutADamagedSave) {
     Frames(8, 0.5f);
     EXPECT_FALSE(notice->Showing()) << c.what;
   }
+}
+
+// A damaged preference store (settings, unlock counters, consent) is named on the
+// menu too; with a damaged save as well, the two lines take turns.
+TEST_F(SaveProblemNoticeTest, TheMenuTellsWhatTheLoadDidAboutDamagedSettings) {
+  struct Case {
+    const char* what;
+    bool goodBackup;
+    bool saveDamaged;
+    std::vector<std::string> lines;  // the beginnings, in the order they show
+  };
+  const Case cases[] = {
+      {"good backup", true, false, {"Your settings file was damaged; restored from its backup"}},
+      {"no backup",
+       false,
+       false,
+       {"Your settings could not be read and start anew; a copy is kept as prefs.json.corrupt-"}},
+      {"save damaged too",
+       true,
+       true,
+       {"Your progress file was damaged; restored from the backup",
+        "Your settings file was damaged; restored from its backup"}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(userFolder_);
+    fs::create_directories(userFolder_);
+    for (int start = 0; start < 2; ++start) {  // the second start keeps the good copies
+      StartOver();
+      engine::Prefs::Reload();
+      content::RegisterScenes(*engine_);
+      engine_->LoadScene(game::kMenuScene);
+      Frames(1);
+    }
+    StartOver();
+    ASSERT_TRUE(engine::WriteFileAtomic(UserFile("prefs.json"), "{\"Music\": \"Tr"));
+    if (!c.goodBackup) fs::remove(UserFile("prefs.json.bak"));
+    if (c.saveDamaged) {
+      ASSERT_TRUE(engine::WriteFileAtomic(UserFile("GameSave01.dat"), "<root><UserSta"));
+    }
+    engine::Prefs::Reload();
+    content::RegisterScenes(*engine_);
+    engine_->LoadScene(game::kMenuScene);
+    Frames(1);
+    game::SaveProblemNotice* notice = game::SaveProblemNotice::instance;
+    ASSERT_NE(notice, nullptr);
+    for (const std::string& line : c.lines) {
+      EXPECT_TRUE(notice->Showing()) << c.what << ": " << line;
+      EXPECT_EQ(notice->Text().rfind(line, 0), 0u) << c.what << ": " << notice->Text();
+      Frames(21, 0.5f);  // past the ten seconds of a load's line
+    }
+    EXPECT_FALSE(notice->Showing()) << c.what;
+  }
+}
+
+// A write that failed at start, before the menu's notice existed (the backup of the
+// save in a read-only folder), is told on the first screen all the same.
+TEST_F(SaveProblemNoticeTest, AWriteThatFailedBeforeTheMenuShowsOnIt) {
+  BlockWrites("GameSave01.dat.bak");
+  ASSERT_FALSE(engine::WriteFileAtomic(UserFile("GameSave01.dat.bak"), "<root />"));
+  UnblockWrites("GameSave01.dat.bak");
+  content::RegisterScenes(*engine_);
+  engine_->LoadScene(game::kMenuScene);
+  Frames(1);
+  game::SaveProblemNotice* notice = game::SaveProblemNotice::instance;
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->Showing());
+  EXPECT_EQ(notice->Text(), game::SaveProblemNotice::kText);
 }
 
 }  // namespace

@@ -51,4 +51,22 @@ TEST_F(MenuNavigationTest, ATapShorterThanAFrameStillMovesTheFocus) {
   EXPECT_NE(nav->focused(), first);
 }
 
+// The loading panel a level press brings up covers the row: no focus frame is left
+// standing on the pressed level under it.
+TEST_F(MenuNavigationTest, NoFocusFrameStaysOverTheLoadingPanel) {
+  game::MainMenuController* mm = game::MainMenuController::instance;
+  mm->MMPanel->SetActive(false);
+  mm->ModesPanel->SetActive(true);
+  mm->SelectModeButton(0);
+  Frames(4 * 120);
+  ASSERT_TRUE(mm->LSPanel->ActiveInHierarchy());
+  Tap(KeyCode::Return);  // the next level, level 1
+  for (int i = 0; i < 240 && !(mm->loading && mm->loading->ActiveInHierarchy()); ++i) Frames(1);
+  ASSERT_TRUE(mm->loading && mm->loading->ActiveInHierarchy());
+  Frames(2);
+  engine::GameObject* frame = engine_->Find("FocusFrame");  // finds a shown frame only
+  EXPECT_TRUE(frame == nullptr || !frame->ActiveInHierarchy());
+  EXPECT_EQ(nav->focused(), nullptr);
+}
+
 }  // namespace

@@ -369,13 +369,13 @@ TEST_F(FuelSystemTest, TheTankIsTheOneOfTheVehicleThisRaceRides) {
     int trial;  // -1: no trial
     float tank;
     float tick;
-    bool clamped;
+    bool replaced;  // the load puts an owned vehicle in place of the saved index
   };
   // Vehicle 2 drains faster from level 10 on; the race is on level 12.
   const Case cases[] = {
       {"the saved vehicle", 1, -1, 65.0f, 1.0f, false},
       {"a trial vehicle, with its own limit", 1, 2, 70.0f, 0.75f, false},
-      {"a saved index past the list", 9, -1, 75.0f, 1.0f, true},
+      {"a saved index past the list rides the first vehicle", 9, -1, 60.0f, 1.0f, true},
   };
   for (const Case& c : cases) {
     StartOver();
@@ -385,6 +385,9 @@ TEST_F(FuelSystemTest, TheTankIsTheOneOfTheVehicleThisRaceRides) {
     eco->vehicles[2].levelNumberLimit = 10;
     // The saved choice goes into the save file, as the garage writes it.
     Race();
+    // Bought first, as the garage only equips what the player owns.
+    if (c.saved < static_cast<int>(eco->vehicles.size()))
+      eco->vehicles[static_cast<std::size_t>(c.saved)].Unlocked(true);
     eco->userstats.User_Current_Vehicle(c.saved);
     StartOver();
     if (c.trial >= 0) Prefs::SetInt(game::PrefKeys::TrialVehicle, c.trial);
@@ -392,7 +395,8 @@ TEST_F(FuelSystemTest, TheTankIsTheOneOfTheVehicleThisRaceRides) {
     EXPECT_FLOAT_EQ(fuel->Fuel_time, c.tank) << c.what;
     EXPECT_FLOAT_EQ(Gauge(), c.tank) << c.what;
     EXPECT_FLOAT_EQ(fuel->corutine_Multiplier, c.tick) << c.what;
-    EXPECT_EQ(LoggedError("outside the vehicle list"), c.clamped) << c.what;
+    EXPECT_EQ(LoggedError("which is not one the player owns"), c.replaced) << c.what;
+    EXPECT_FALSE(LoggedError("outside the vehicle list")) << c.what;
   }
 }
 
