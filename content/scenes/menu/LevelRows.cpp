@@ -132,7 +132,7 @@ void BuildLevelRows(MenuBuild& b) {
   b.mm->TrialButton = TrialTemplate();
   Row career = BuildRow(b, "LSPanel", "CAREER", kAqua, kLevelsPerMap);
   Row challenge = BuildRow(b, "LSPanelChallangeMode", "CHALLENGE", kOrange);
-  Row third = BuildRow(b, "LSPanelMultiPlayereMode", "PRO LEAGUE", {0.55f, 0.25f, 0.75f, 1});
+  Row third = BuildRow(b, "LSPanelMultiPlayereMode", "PRO LEAGUE", kPurple);
 
   // Where the TRY button sits on a level button: across its lower edge.
   engine::GameObject* ref =
