@@ -33,11 +33,12 @@ set -e
 [[ $status -eq 0 ]] && exit 0
 
 # LeakSanitizer's own thread, the one that stops the process to look for leaks after the
-# last test passed, now and then dies of a segmentation fault ("Tracer caught signal 11"):
-# it reads a thread-local block of a bogus address it noted for a library. When that is the
-# reason of every failure, those tests run once more with the thread-local scan off
-# (tests/lsan-no-tls.supp names what libraries then seem to leak); a test that fails for
-# any other reason fails the run at once.
+# last test passed, dies of a segmentation fault ("Tracer caught signal 11") when a library
+# with thread-local state was unloaded during the test: it still reads that library's old
+# thread-local block. The window fixtures keep the GL libraries loaded for that reason
+# (tests/support/GlDriver.h); should another library do it, the tests whose only failure
+# is that crash run once more with the thread-local scan off (tests/lsan-no-tls.supp names
+# what libraries then seem to leak). A test that fails for any other reason fails the run.
 failed=$(grep -c . "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo 0)
 tracer=$(grep -c "Tracer caught signal" "$log" || true)
 if [[ $failed -gt 0 && $failed -eq $tracer ]]; then
