@@ -25,5 +25,11 @@ inline const engine::Vec4 kGold{1.0f, 0.84f, 0.10f, 1.0f};
 inline const engine::Vec4 kGem{0.55f, 0.85f, 1.0f, 1.0f};
 // Close, fail, not enough.
 inline const engine::Vec4 kWarn{0.87f, 0.23f, 0.20f, 1.0f};
+// The pro league's own colour, on its mode tile and its level row.
+inline const engine::Vec4 kPurple{0.55f, 0.25f, 0.75f, 1.0f};
+// The deep blue a full-screen frame is made of (the market).
+inline const engine::Vec4 kDeep{0.02f, 0.12f, 0.24f, 0.95f};
+// The night between two screens: the fade cover and the splash's fade.
+inline const engine::Vec4 kNight{0.01f, 0.08f, 0.16f, 1.0f};
 
 }  // namespace content::kit

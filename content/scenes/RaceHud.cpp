@@ -287,24 +287,32 @@ std::shared_ptr<engine::Texture> StarPicture() {
     const float r = (i % 2 ? 0.2f : 0.49f) * kSize;
     rim.push_back({kSize * 0.5f + r * std::cos(a), kSize * 0.52f - r * std::sin(a)});
   }
-  auto inside = [&rim](float x, float y) {
-    bool in = false;
+  // Even-odd rule, a sample row at a time: where the rim's edges cross the row, and a
+  // sample is inside when an odd number of crossings lie to its right.
+  auto crossings = [&rim](float y) {
+    std::vector<float> xs;
     for (std::size_t i = 0, j = rim.size() - 1; i < rim.size(); j = i++)
-      if ((rim[i].y > y) != (rim[j].y > y) &&
-          x < (rim[j].x - rim[i].x) * (y - rim[i].y) / (rim[j].y - rim[i].y) + rim[i].x)
-        in = !in;
-    return in;
+      if ((rim[i].y > y) != (rim[j].y > y))
+        xs.push_back((rim[j].x - rim[i].x) * (y - rim[i].y) / (rim[j].y - rim[i].y) + rim[i].x);
+    return xs;
   };
+  std::vector<int> hits(kSize * kSize, 0);
+  for (int y = 0; y < kSize; ++y)
+    for (int sy = 0; sy < kSub; ++sy) {
+      const std::vector<float> xs = crossings(y + (sy + 0.5f) / kSub);
+      for (int x = 0; x < kSize; ++x)
+        for (int sx = 0; sx < kSub; ++sx) {
+          const float px = x + (sx + 0.5f) / kSub;
+          hits[y * kSize + x] +=
+              std::count_if(xs.begin(), xs.end(), [px](float c) { return px < c; }) % 2;
+        }
+    }
   auto picture = std::make_shared<engine::Texture>(kSize, kSize);
   for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < kSub; ++sy)
-        for (int sx = 0; sx < kSub; ++sx)
-          hits += inside(x + (sx + 0.5f) / kSub, y + (sy + 0.5f) / kSub) ? 1 : 0;
-      picture->SetPixel(x, y,
-                        {255, 255, 255, static_cast<std::uint8_t>(255 * hits / (kSub * kSub))});
-    }
+    for (int x = 0; x < kSize; ++x)
+      picture->SetPixel(
+          x, y,
+          {255, 255, 255, static_cast<std::uint8_t>(255 * hits[y * kSize + x] / (kSub * kSub))});
   picture->MarkChanged();
   return picture;
 }

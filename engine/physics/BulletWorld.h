@@ -33,6 +33,8 @@ inline constexpr float kContactOffset = 0.01f;
 inline constexpr float kTriggerContact = 0.0f;
 // Longest ray Bullet is asked to cast; an infinite maxDistance means this.
 inline constexpr float kLongestRay = 10000.0f;
+// How far beyond a box AnyColliderNear looks, far more than rounding in a ray's test.
+inline constexpr float kNearMargin = 0.1f;
 // User index of a Bullet object: what its user pointer is.
 inline constexpr int kBodyObject = 1;
 inline constexpr int kColliderObject = 2;

@@ -35,6 +35,10 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
   return World().OverlapSphere(center, radius, layerMask, triggers);
 }
 
+bool Physics::AnyColliderNear(const Bounds& box, int layerMask, QueryTriggerInteraction triggers) {
+  return World().AnyColliderNear(box, layerMask, triggers);
+}
+
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   World().IgnoreLayerCollision(a, b, ignore);
 }

@@ -9,6 +9,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+struct Bounds;
 
 // Whether a query sees trigger colliders. UseGlobal follows Physics::queriesHitTriggers.
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
@@ -56,6 +57,13 @@ class Physics {
   // Colliders touching or inside the sphere, in the order they were added to the world.
   static std::vector<Collider*> OverlapSphere(
       const Vec3& center, float radius, int layerMask = AllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  // False when no collider these queries could report is anywhere near the box: then
+  // every ray and overlap inside it finds nothing, and need not be asked. (True may
+  // still find nothing: it is the broadphase's boxes that are looked at.)
+  static bool AnyColliderNear(
+      const Bounds& box, int layerMask = AllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Stops (or restores) contacts and trigger reports between two layers.

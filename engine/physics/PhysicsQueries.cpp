@@ -179,6 +179,32 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
   return out;
 }
 
+bool PhysicsWorld::AnyColliderNear(const Bounds& box, int layerMask,
+                                   QueryTriggerInteraction triggers) {
+  Impl& w = *impl_;
+  w.PrepareQuery();
+  // What the ray and overlap callbacks would accept, asked of every broadphase leaf
+  // that touches the box; a query finds nothing the broadphase does not hand it. The
+  // margin keeps the leaves a ray along the box's edge could still be handed.
+  struct Finder : btBroadphaseAabbCallback {
+    const Impl& w;
+    int mask;
+    bool triggers;
+    bool found = false;
+    Finder(const Impl& world, int m, bool t) : w(world), mask(m), triggers(t) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (found) return false;
+      const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      found = s.single ? w.Accepts(s.single, mask, triggers)
+                       : (s.body != nullptr && !s.body->solids.empty());
+      return !found;
+    }
+  } finder(w, layerMask, w.Triggers(triggers));
+  const btVector3 margin(kNearMargin, kNearMargin, kNearMargin);
+  w.broadphase.aabbTest(Bt(box.min()) - margin, Bt(box.max()) + margin, finder);
+  return finder.found;
+}
+
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) {
   impl_->PrepareQuery();
   ColliderRecord* r = c.link().record;

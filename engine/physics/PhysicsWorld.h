@@ -48,6 +48,7 @@ class PhysicsWorld final : public System {
                                      int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
+  bool AnyColliderNear(const Bounds& box, int layerMask, QueryTriggerInteraction triggers);
 
   // Counts of what is in the simulation now, for tests and benchmarks.
   int BodyCount() const;

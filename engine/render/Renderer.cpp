@@ -593,9 +593,12 @@ struct Renderer::Impl {
   void DrawScreenPass(const QualityProfile& q, int width, int height) {
     const ScreenEffects& fx = ScreenEffects::Current();
     const int effects = ScreenEffectBits(q, fx);
-    const ShaderProgram* program = effects ? ScreenProgram(effects) : nullptr;
+    // Nothing to filter: a copy of the same size is cheapest as a blit, but a scaled one
+    // costs the software renderer a third less as a plain pass than as a filtered blit.
+    const bool sameSize = target.width() == width && target.height() == height;
+    const ShaderProgram* program =
+        effects || (!sameSize && target.samples() == 1) ? ScreenProgram(effects) : nullptr;
     if (!program) {
-      // Nothing to filter: a copy (and scale) to the window is the cheapest way out.
       target.BlitTo(0, width, height);
       return;
     }

@@ -85,8 +85,7 @@ void WireTabs(MainMenuController* mm) {
     own->raycastTarget = false;
   }
   engine::Ref<GameObject> backdrop =
-      UiKit::Panel(market, "Backdrop", {{0, 0}, {1, 1}, {0, -80}, {0, -40}, {0.5f, 0.5f}},
-                   {0.02f, 0.12f, 0.24f, 0.96f})
+      UiKit::Panel(market, "Backdrop", {{0, 0}, {1, 1}, {0, -80}, {0, -40}, {0.5f, 0.5f}}, kDeep)
           ->gameObject();
   for (const auto& page : mm->marketPanels)
     if (page) ToFront(page->transform());

@@ -9,8 +9,7 @@ using game::MainMenuController;
 
 void BuildMarketPanel(MenuBuild& b) {
   engine::GameObject* market =
-      Hidden(UiKit::Panel(b.root, "MarketPanel", Place::Fill(), {0.02f, 0.12f, 0.24f, 0.94f})
-                 ->gameObject());
+      Hidden(UiKit::Panel(b.root, "MarketPanel", Place::Fill(), kDeep)->gameObject());
   b.mm->MarketPanel = market;
   UiKit::Label(market, "Title", "MARKET", 48, Place::At({0.5f, 1}, {600, 70}, {0, -96}));
   engine::GameObject* tabs =

@@ -23,12 +23,15 @@ namespace content::menu {
 // The screens' palette.
 using kit::kAqua;
 using kit::kCard;
+using kit::kDeep;
 using kit::kGem;
 using kit::kGo;
 using kit::kGold;
 using kit::kLocked;
+using kit::kNight;
 using kit::kOrange;
 using kit::kPlain;
+using kit::kPurple;
 using kit::kShade;
 using kit::kWarn;
 

@@ -77,7 +77,7 @@ void BuildModeScreen(MenuBuild& b) {
   engine::GameObject* challenge =
       Tile(row, 1, "CHALLENGE", "Beat the clock and land the flips", kOrange, b);
   engine::GameObject* third =
-      Tile(row, 2, "PRO LEAGUE", "The hardest flumes of the park", {0.55f, 0.25f, 0.75f, 1}, b);
+      Tile(row, 2, "PRO LEAGUE", "The hardest flumes of the park", kPurple, b);
   b.mm->chalangeModeLockImage = Lock(challenge, "Complete 30 career levels");
   b.mm->multiplayerModeLockImage = Lock(third, "Complete 15 challenge levels");
   StuntParkTile(row, b);

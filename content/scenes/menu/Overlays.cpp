@@ -44,7 +44,7 @@ void BuildNotices(MenuBuild& b) {
 void BuildLoadingPanel(MenuBuild& b) { b.mm->loading = BuildLoadingScreen(b.root); }
 
 void BuildFadeCover(MenuBuild& b) {
-  engine::Image* cover = UiKit::Panel(b.root, "FadePanel", Place::Fill(), {0.01f, 0.08f, 0.16f, 1});
+  engine::Image* cover = UiKit::Panel(b.root, "FadePanel", Place::Fill(), kNight);
   auto* fade = cover->gameObject()->AddComponent<engine::OpenCloseAnimation>();
   // Open uncovers the screen; it starts closed, so the menu's first toggle reveals it.
   fade->mode = engine::OpenCloseAnimation::Mode::Fade;

@@ -25,7 +25,7 @@ void BuildSplash(MenuBuild& b) {
                Place::At({0.5f, 0}, {800, 40}, {0, 60}));
 
   engine::GameObject* fade =
-      UiKit::Panel(splash, "SplashFade", Place::Fill(), {0.01f, 0.08f, 0.16f, 1})->gameObject();
+      UiKit::Panel(splash, "SplashFade", Place::Fill(), kNight)->gameObject();
   auto* anim = fade->AddComponent<engine::OpenCloseAnimation>();
   anim->openAlpha = 0.0f;
   anim->closedAlpha = 1.0f;

@@ -45,6 +45,40 @@ TEST_F(QueryTest, RayLengthsAndMasks) {
   }
 }
 
+TEST_F(QueryTest, AnyColliderNearSaysWhetherAQueryInTheBoxCouldFindAnything) {
+  Box("wall", Vec3(0, 0, 0))->SetLayer(LayerMask::Stunts);
+  GameObject* zone = Box("zone", Vec3(10, 0, 0));
+  zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  Body(Ball("ball", Vec3(20, 0, 0)), 1.0f, false);
+  Steps(1);
+  using Q = QueryTriggerInteraction;
+  struct Case {
+    Vec3 at;
+    int mask;
+    Q triggers;
+    bool near;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, Physics::AllLayers, Q::Ignore, true},
+      {{0, 0.55f, 0}, Physics::AllLayers, Q::Ignore, true},  // just above, within the margin
+      {{0, 3, 0}, Physics::AllLayers, Q::Ignore, false},
+      {{0, 0, 0}, ~LayerMask::Bit(LayerMask::Stunts), Q::Ignore, false},
+      {{10, 0, 0}, Physics::AllLayers, Q::Ignore, false},
+      {{10, 0, 0}, Physics::AllLayers, Q::Collide, true},
+      {{20, 0, 0}, Physics::AllLayers, Q::Ignore, true},
+  };
+  for (const Case& c : cases) {
+    const engine::Bounds box{c.at, Vec3(0.05f)};
+    EXPECT_EQ(Physics::AnyColliderNear(box, c.mask, c.triggers), c.near)
+        << c.at.x << "," << c.at.y << " mask " << c.mask;
+    // Whenever it says no, a ray through the box finds nothing either.
+    if (!c.near) {
+      EXPECT_FALSE(
+          Physics::Raycast(c.at + Vec3(0, 0.05f, 0), Vec3(0, -1, 0), 0.1f, c.mask, c.triggers));
+    }
+  }
+}
+
 TEST_F(QueryTest, TriggersAreIgnoredUnlessAskedFor) {
   Floor();
   GameObject* zone = Box("zone", Vec3(0, 2, 0), Vec3(2.0f));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/scenes/RaceHud.h"
@@ -186,6 +187,55 @@ TEST_F(LandingForecastTest, ReadsTheSlopeAndTheKillFloor) {
   // Off the end of the world: nothing below within the horizon.
   f = game::ForecastLanding({0, 1, 1000}, {0, 2, 20}, g, 0.35f, kMask, 2.0f);
   EXPECT_FALSE(f.found);
+}
+
+// The forecast as a ray for every point of the arc: what the real one must answer.
+game::LandingForecast ForecastRayByRay(const Vec3& position, const Vec3& velocity,
+                                       const Vec3& gravity, float clearance, int mask) {
+  game::LandingForecast f;
+  for (float t = 0.02f; t <= 4.0f; t += 0.02f) {
+    const Vec3 q = position + velocity * t + gravity * (0.5f * t * t);
+    const float drop = std::max(0.0f, -(velocity.y + gravity.y * t) * 0.02f);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(q + Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), hit,
+                                  1.0f + clearance + drop, mask))
+      continue;
+    f.found = true;
+    f.seconds = t;
+    f.point = hit.point;
+    f.surfacePitch = std::atan2(-hit.normal.z, hit.normal.y);
+    f.deadly = hit.collider->gameObject()->CompareTag("DeathTrigger");
+    return f;
+  }
+  return f;
+}
+
+TEST_F(LandingForecastTest, GivesWhatARayForEveryPointOfTheArcGives) {
+  // Steps, gaps, tilted boxes and a kill floor, launched over from many places.
+  for (int i = 0; i < 24; ++i) {
+    GameObject* g = Floor(i % 7 == 3 ? "DeathTrigger" : "Untagged", float(i % 5) * 1.5f - 6.0f,
+                          float(i % 3) * 9.0f - 9.0f);
+    g->transform()->SetPosition(
+        {float(i % 4) * 3.0f - 4.5f, float(i % 5) * 1.5f - 6.0f, float(i) * 9.0f});
+    g->GetComponent<engine::BoxCollider>()->size = {2.5f, 1.0f, 6.0f + float(i % 3)};
+  }
+  Frames(1);
+  const Vec3 g(0.0f, -9.81f, 0.0f);
+  int found = 0, missed = 0;
+  for (int k = 0; k < 300; ++k) {
+    const Vec3 p(float(k % 7) * 1.3f - 4.0f, float(k % 11) * 2.0f - 3.0f, float(k % 29) * 7.0f);
+    const Vec3 v(float(k % 3) - 1.0f, float(k % 13) - 4.0f, float(k % 17) * 2.0f);
+    const game::LandingForecast want = ForecastRayByRay(p, v, g, 0.35f, kMask);
+    const game::LandingForecast got = game::ForecastLanding(p, v, g, 0.35f, kMask);
+    ASSERT_EQ(got.found, want.found) << k;
+    EXPECT_EQ(got.seconds, want.seconds) << k;
+    EXPECT_EQ(got.point, want.point) << k;
+    EXPECT_EQ(got.surfacePitch, want.surfacePitch) << k;
+    EXPECT_EQ(got.deadly, want.deadly) << k;
+    (want.found ? found : missed)++;
+  }
+  EXPECT_GT(found, 50);  // both kinds of arc are in the sample
+  EXPECT_GT(missed, 20);
 }
 
 // ---------------------------------------------------------------- in the loop
