@@ -20,8 +20,9 @@ struct VoiceMix {
   bool paused = false;
 };
 
-// What plays sounds. The engine ships the null backend (below); a device backend
-// (SDL_mixer) implements the same calls. Voice ids are never 0 and never reused.
+// What plays sounds. The engine ships the null backend (below); the device backend
+// (DeviceAudioBackend, on SDL's audio device) implements the same calls. Voice ids are
+// never 0 and never reused.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;

@@ -27,7 +27,8 @@ class GameManager;
 class GhostKeeper final : public engine::Behaviour, public CourseSeeds {
   FLUME_COMPONENT(GhostKeeper)
  public:
-  static inline GhostKeeper* instance = nullptr;
+  // The race's keeper; reads empty once its object is gone.
+  static inline engine::Ref<GhostKeeper> instance;
   // A seed the next races must be built from (the command line's), or none.
   static inline std::optional<std::uint32_t> requestedSeed;
 

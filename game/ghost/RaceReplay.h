@@ -26,7 +26,8 @@ namespace game {
 class RaceReplay final : public engine::Behaviour {
   FLUME_COMPONENT(RaceReplay)
  public:
-  static inline RaceReplay* instance = nullptr;
+  // The replay of the running race; reads empty once its object is gone.
+  static inline engine::Ref<RaceReplay> instance;
 
   // The replay's own panel (title, clock, CLOSE) and what it hides while it plays.
   engine::Ref<engine::GameObject> overlay;

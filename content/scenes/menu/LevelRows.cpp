@@ -24,6 +24,8 @@ namespace {
 constexpr int kLevelsPerMap = 15;
 constexpr float kButtonSize = 130.0f;
 constexpr float kButtonStep = 156.0f;
+// The views leave room either side for the career's page arrows (56 wide, 10 in).
+constexpr float kViewInset = 160.0f;
 
 // The template every locked level button gets a copy of: a TRY button below the number.
 engine::GameObject* TrialTemplate() {
@@ -52,7 +54,7 @@ std::string Suffix(int first, int perPage) {
 
 engine::ScrollRect* PageView(engine::GameObject* panel, const std::string& name, int buttons) {
   engine::GameObject* view =
-      UiKit::Panel(panel, name, {{0, 0.5f}, {1, 0.5f}, {-80, 200}, {0, 0}, {0.5f, 0.5f}},
+      UiKit::Panel(panel, name, {{0, 0.5f}, {1, 0.5f}, {-kViewInset, 200}, {0, 0}, {0.5f, 0.5f}},
                    {0, 0, 0, 0.25f})
           ->gameObject();
   auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -111,9 +113,9 @@ void BuildMapPaging(MenuBuild& b, Row& career) {
        &MainMenuController::PreviousMap, 40);
   Bind(career.panel, "NextMap", ">", Place::At({1, 0.5f}, {56, 120}, {-10, 0}), kPlain, b.mm,
        &MainMenuController::NextMap, 40);
-  engine::Image* cover = UiKit::Panel(career.panel, "MapFade",
-                                      {{0, 0.5f}, {1, 0.5f}, {-80, 200}, {0, 0}, {0.5f, 0.5f}},
-                                      {0.02f, 0.16f, 0.30f, 1});
+  engine::Image* cover = UiKit::Panel(
+      career.panel, "MapFade", {{0, 0.5f}, {1, 0.5f}, {-kViewInset, 200}, {0, 0}, {0.5f, 0.5f}},
+      {0.02f, 0.16f, 0.30f, 1});
   cover->raycastTarget = false;
   auto* fade = cover->gameObject()->AddComponent<engine::OpenCloseAnimation>();
   fade->mode = engine::OpenCloseAnimation::Mode::Fade;
