@@ -50,11 +50,13 @@ std::string Ms(const std::optional<double>& v) {
 }  // namespace
 
 int PickQuality(const std::array<std::optional<double>, 3>& medianMs, double budgetMs) {
-  for (int level = 2; level > 0; --level) {
+  for (int level = 2; level >= 0; --level) {
     const auto& m = medianMs[static_cast<std::size_t>(level)];
     if (m && *m <= budgetMs) return level;
   }
-  return 0;
+  if (!std::all_of(medianMs.begin(), medianMs.end(), [](const auto& m) { return m.has_value(); }))
+    return 0;
+  return static_cast<int>(std::min_element(medianMs.begin(), medianMs.end()) - medianMs.begin());
 }
 
 int MeasureQualityBehindSplash(engine::PlatformLoop& loop) {
@@ -63,13 +65,12 @@ int MeasureQualityBehindSplash(engine::PlatformLoop& loop) {
   // The splash hides the 3D frame, which the player will see once it lifts: draw it.
   auto* renderer = engine::Engine::Get().FindSystem<engine::Renderer>();
   if (renderer) renderer->SetDrawWhenCovered(true);
-  int picked = 0;
   for (int level = 2; level >= 0; --level) {
-    medians[static_cast<std::size_t>(level)] = MeasureLevel(loop, level);
-    if (!medians[static_cast<std::size_t>(level)]) break;
-    picked = PickQuality(medians);
-    if (picked == level) break;
+    const std::optional<double> ms = MeasureLevel(loop, level);
+    medians[static_cast<std::size_t>(level)] = ms;
+    if (!ms || *ms <= kQualityBudgetMs) break;  // the window closed, or this level holds
   }
+  const int picked = PickQuality(medians);
   loop.SetSyncEachFrame(false);
   if (renderer) renderer->SetDrawWhenCovered(false);
   UseQuality(picked);

@@ -13,8 +13,10 @@ namespace app {
 // for the race being busier than the splash it is measured behind.
 constexpr double kQualityBudgetMs = 14.0;
 
-// The highest quality level whose measured median frame fits the budget; the lowest
-// when none does. A level without a measurement does not count.
+// The highest quality level whose measured median frame fits the budget. When none
+// does: the cheapest of the three if all were measured (on the software renderer a
+// lower level can cost more, its smaller frame scaled up by a full-screen copy), else
+// the lowest. A level without a measurement does not count.
 int PickQuality(const std::array<std::optional<double>, 3>& medianMs,
                 double budgetMs = kQualityBudgetMs);
 

@@ -13,6 +13,7 @@
 #include "game/progress/EconomyM.h"
 #include "game/progress/EconomyManager.h"
 #include "game/progress/SaveProblemNotice.h"
+#include "game/progress/SavedStateLine.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppExitScript.h"
@@ -140,8 +141,9 @@ void AddAppExitScript() {
   engine::GameObject* card =
       UiKit::Panel(panel, "Card", Place::At({0.5f, 0.5f}, {560, 300}), kit::kCard)->gameObject();
   UiKit::Label(card, "Question", "Quit the game?", 44, Place::At({0.5f, 1}, {520, 80}, {0, -40}));
-  UiKit::Label(card, "Hint", "Your progress is saved.", 24,
-               Place::At({0.5f, 1}, {520, 40}, {0, -110}));
+  engine::Text* hint = UiKit::Label(card, "Hint", game::SavedStateLine::kSaved, 24,
+                                    Place::At({0.5f, 1}, {520, 40}, {0, -110}));
+  hint->gameObject()->AddComponent<game::SavedStateLine>()->label = hint;
   engine::Ref<game::AppExitScript> self = prompt;
   UiKit::Button(card, "Yes", "YES", Place::At({0.5f, 0}, {200, 70}, {-120, 40}), kit::kWarn,
                 [self] {

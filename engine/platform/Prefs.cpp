@@ -112,6 +112,19 @@ Prefs::LoadProblem Prefs::TakeLoadProblem() {
   return std::exchange(Loaded().problem, LoadProblem{});
 }
 
+std::string Prefs::FileText(const Store& store) {
+  json doc = json::object();
+  for (const auto& [key, value] : store.values) {
+    std::visit([&](const auto& v) { doc[key] = v; }, value);
+  }
+  return doc.dump(2) + "\n";
+}
+
+bool Prefs::OnDisk() {
+  const Store& store = Loaded();
+  return !store.pending && FileText(store) == store.onDisk;
+}
+
 void Prefs::Persist(bool evenIfUnchanged) {
   Store& store = Loaded();
   if (store.batches > 0) {
@@ -119,11 +132,7 @@ void Prefs::Persist(bool evenIfUnchanged) {
     return;
   }
   store.pending = false;
-  json doc = json::object();
-  for (const auto& [key, value] : store.values) {
-    std::visit([&](const auto& v) { doc[key] = v; }, value);
-  }
-  std::string text = doc.dump(2) + "\n";
+  std::string text = FileText(store);
   if (!evenIfUnchanged && text == store.onDisk) return;
   // A failed write leaves the file as it was; the next change tries again.
   if (WriteFileAtomic(FilePath(), text)) store.onDisk = std::move(text);

@@ -40,6 +40,8 @@ class Prefs {
     std::string keptAs;
   };
   static LoadProblem TakeLoadProblem();
+  // True when the file holds every value the store has (no write is outstanding).
+  static bool OnDisk();
 
   // While one lives, changes stay in memory; the last one to go writes them once.
   class Batch {
@@ -63,6 +65,7 @@ class Prefs {
   static Store& Raw();
   static Store& Loaded();
   static void Persist(bool evenIfUnchanged = false);
+  static std::string FileText(const Store& store);
 };
 
 }  // namespace engine

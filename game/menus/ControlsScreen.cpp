@@ -50,6 +50,8 @@ void ControlsScreen::Captured(KeyCode key) {
   releasedFrame_ = engine::Time::frameCount();
   if (key == KeyCode::Escape) {
     Say("Nothing changed");
+  } else if (KeyBindings::Reserved(key)) {
+    Say(KeyBindings::KeyText(key) + " switches full screen; pick another key");
   } else if (const auto user = bindings_.Bind(action, key)) {
     Say(KeyBindings::KeyText(key) + " is already used by " + KeyBindings::Label(*user));
     engine::LogInfo("Controls: " + engine::KeyCodeName(key) + " refused for " +

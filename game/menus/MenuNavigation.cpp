@@ -242,17 +242,35 @@ bool Sideways(MenuNavigation::Direction d) {
   return d == MenuNavigation::Direction::Left || d == MenuNavigation::Direction::Right;
 }
 
+engine::Rect RectOf(const engine::Button* b) {
+  return b->GetComponent<engine::RectTransform>()->ScreenRect();
+}
+
+// How far b stands to the side of a move from `from`: the gap between their edges
+// across the move, none when they share part of the column (or row). A near button
+// that shares the column beats a far one whose middle lines up better.
+float SideGap(MenuNavigation::Direction d, const engine::Rect& from, const engine::Rect& b) {
+  const bool sideways = Sideways(d);
+  const float a0 = sideways ? from.y : from.x;
+  const float a1 = a0 + (sideways ? from.height : from.width);
+  const float b0 = sideways ? b.y : b.x;
+  const float b1 = b0 + (sideways ? b.height : b.width);
+  return std::max({0.0f, b0 - a1, a0 - b1});
+}
+
 // Nearest that way, keeping to the same row or column where one exists.
 engine::Button* Nearest(const std::vector<engine::Button*>& among, engine::Button* from,
                         MenuNavigation::Direction d) {
   const engine::Vec2 origin = Centre(from);
+  const engine::Rect fromRect = RectOf(from);
   engine::Button* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (engine::Button* b : among) {
     if (b == from) continue;
     const auto [along, across] = Offset(d, origin, Centre(b));
     if (along <= 1.0f) continue;
-    const float score = along + 2.5f * std::fabs(across);
+    // The middles' offset only settles between buttons equally beside the move.
+    const float score = along + 2.5f * SideGap(d, fromRect, RectOf(b)) + 0.25f * std::fabs(across);
     if (score < bestScore) {
       bestScore = score;
       best = b;

@@ -413,6 +413,12 @@ void EconomyManager::Update(const std::string& /*parentNodeTag*/, const std::str
   if (const std::string out = FileText(); out != *text) engine::WriteFileAtomic(path, out);
 }
 
+bool EconomyManager::ProgressOnDisk() const {
+  if (!Game_Eco) return true;
+  const auto text = engine::ReadFile(PathForDocumentsFile(saveFileName));
+  return text && *text == FileText();
+}
+
 std::string EconomyManager::PathForDocumentsFile(const std::string& filename) {
   std::string folder;
   switch (engine::Application::platform()) {

@@ -42,6 +42,8 @@ class EconomyManager : public engine::Behaviour {
   void Load();
   // Rewrites the whole file from the economy data.
   void Save();
+  // True when the save file holds what memory holds (no failed write is outstanding).
+  bool ProgressOnDisk() const;
   // The reset state of a new save file; every value goes through its saving property.
   void LoadDataFirstTime();
   void SaveAttributeValue(const std::string& parentNodeTag, const std::string& nodeTag,

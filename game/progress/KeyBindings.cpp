@@ -60,7 +60,7 @@ KeyBindings KeyBindings::Load() {
     if (!engine::Prefs::HasKey(key)) continue;
     const std::string text = engine::Prefs::GetString(key, "");
     const KeyCode k = engine::KeyCodeFromName(text);
-    if (engine::IsKeyboardKey(k)) {
+    if (engine::IsKeyboardKey(k) && !Reserved(k)) {
       b.first_[At(action)] = k;
       continue;
     }
@@ -129,6 +129,8 @@ std::vector<KeyCode> KeyBindings::Keys(ControlAction action) const {
     if (k != FirstKey(action)) keys.push_back(k);
   return keys;
 }
+
+bool KeyBindings::Reserved(KeyCode key) { return key == KeyCode::F11; }
 
 std::optional<ControlAction> KeyBindings::UserOf(KeyCode key) const {
   for (int i = 0; i < kControlActionCount; ++i) {

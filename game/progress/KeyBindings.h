@@ -37,6 +37,10 @@ class KeyBindings {
   std::optional<ControlAction> Bind(ControlAction action, engine::KeyCode key);
   bool operator==(const KeyBindings&) const = default;
 
+  // A key the window keeps for itself whatever the bindings (F11 switches full screen):
+  // an action on it would switch the screen too. Never bound.
+  static bool Reserved(engine::KeyCode key);
+
   // "THROTTLE", "FLIP BACK", ...
   static const char* Label(ControlAction action);
   // "W / UP" as the screen shows an action's keys.

@@ -10,7 +10,7 @@ namespace {
 
 using Medians = std::array<std::optional<double>, 3>;  // Low, Medium, High
 
-TEST(QualityProbeTest, PicksTheHighestLevelWhoseFrameFitsTheBudget) {
+TEST(QualityProbeTest, PicksTheHighestLevelWhoseFrameFitsTheBudgetElseTheCheapest) {
   struct Case {
     Medians ms;
     int want;
@@ -23,7 +23,9 @@ TEST(QualityProbeTest, PicksTheHighestLevelWhoseFrameFitsTheBudget) {
       {{std::nullopt, 13.0, 25.0}, 1},
       {{5.0, app::kQualityBudgetMs, 20.0}, 1},  // the budget itself holds
       {{std::nullopt, std::nullopt, std::nullopt}, 0},
-      {{40.0, 60.0, 90.0}, 0},  // nothing holds: the lowest
+      {{40.0, 60.0, 90.0}, 0},          // nothing holds: the cheapest
+      {{23.3, 21.2, 54.3}, 1},          // LOW's scaling copy costs more than MEDIUM's extra pixels
+      {{std::nullopt, 21.2, 54.3}, 0},  // not all measured (the window closed): the lowest
   };
   for (const Case& c : cases) EXPECT_EQ(app::PickQuality(c.ms), c.want);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/LevelSets.h"
 #include "game/progress/EconomyManager.h"
+#include "game/progress/SavedStateLine.h"
+#include "game/services/AppExitScript.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -192,6 +195,47 @@ TEST_F(SaveProblemNoticeTest, AWriteThatFailedBeforeTheMenuShowsOnIt) {
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->Showing());
   EXPECT_EQ(notice->Text(), game::SaveProblemNotice::kText);
+}
+
+// The quit prompt says the progress is saved only when it is on disk.
+TEST_F(SaveProblemNoticeTest, TheQuitPromptSaysProgressIsSavedOnlyWhenItIs) {
+  content::RegisterScenes(*engine_);
+  engine_->LoadScene(game::kMenuScene);
+  Frames(1);
+  game::AppExitScript* prompt = game::AppExitScript::instance;
+  game::EconomyManager* manager = game::EconomyManager::instance;
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_NE(manager, nullptr);
+  auto hint = [prompt] {
+    engine::Transform* t = prompt->PanelBg->transform()->Find("Card/Hint");
+    return t ? t->gameObject()->GetComponent<engine::Text>()->text : std::string("none");
+  };
+  struct Case {
+    const char* what;
+    const char* blocked;  // the file whose writes fail, or none
+    std::function<void()> change;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"nothing changed", nullptr, [] {}, game::SavedStateLine::kSaved},
+      {"coins not written", "GameSave01.dat",
+       [manager] { manager->Game_Eco->userstats.User_Coins(77); }, game::SavedStateLine::kNotSaved},
+      {"written at the next change", nullptr,
+       [manager] { manager->Game_Eco->userstats.User_Gems(3); }, game::SavedStateLine::kSaved},
+      {"a setting not written", "prefs.json", [] { engine::Prefs::SetInt("Music", 0); },
+       game::SavedStateLine::kNotSaved},
+  };
+  for (const Case& c : cases) {
+    if (c.blocked) BlockWrites(c.blocked);
+    c.change();
+    blocked_.clear();
+    prompt->EscapePressed();
+    Frames(1);
+    ASSERT_TRUE(prompt->PanelBg->ActiveInHierarchy()) << c.what;
+    EXPECT_EQ(hint(), c.line) << c.what;
+    prompt->Btn_No();
+    Frames(120);
+  }
 }
 
 }  // namespace

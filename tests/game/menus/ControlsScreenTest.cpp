@@ -70,6 +70,15 @@ TEST_F(ControlsScreenTest, AKeyInUseIsRefusedWithANoticeNamingItsAction) {
   EXPECT_EQ(KeysShown(screen, ControlAction::FlipForward), "D / RIGHT");
 }
 
+TEST_F(ControlsScreenTest, TheFullScreenKeyIsRefusedWithANotice) {
+  game::ControlsScreen* screen = OpenControls();
+  screen->BeginCapture(static_cast<int>(ControlAction::Throttle));
+  Frames(1);
+  Tap(KeyCode::F11);
+  EXPECT_EQ(Notice(screen), "F11 switches full screen; pick another key");
+  EXPECT_EQ(KeysShown(screen, ControlAction::Throttle), "W / UP");
+}
+
 TEST_F(ControlsScreenTest, EscapeCancelsTheWaitAndTheMenuKeysRestMeanwhile) {
   game::ControlsScreen* screen = OpenControls();
   screen->BeginCapture(static_cast<int>(ControlAction::Reverse));

@@ -69,4 +69,18 @@ TEST_F(MenuNavigationTest, NoFocusFrameStaysOverTheLoadingPanel) {
   EXPECT_EQ(nav->focused(), nullptr);
 }
 
+// Up and down keep to the buttons under and over the focus: up from SAVE goes to
+// CONTROLS just above it, not to the graphics row at the top whose middle lines up.
+TEST_F(MenuNavigationTest, UpFromSettingsSaveReachesTheRowJustAbove) {
+  game::MainMenuController* mm = game::MainMenuController::instance;
+  mm->ShowSettings();
+  Frames(120);
+  Tap(KeyCode::DownArrow);  // shows the focus on SAVE
+  ASSERT_NE(nav->focused(), nullptr);
+  ASSERT_EQ(nav->focused()->gameObject()->name(), "Save");
+  Tap(KeyCode::UpArrow);
+  ASSERT_NE(nav->focused(), nullptr);
+  EXPECT_EQ(nav->focused()->gameObject()->name(), "Controls");
+}
+
 }  // namespace

@@ -106,6 +106,7 @@ TEST_F(KeyBindingsTest, StoredKeysThatAreNoKeysOrClashKeepTheDefaults) {
       {{{"KeysTHROTTLE", "Banana"}}, A::Throttle, "W / UP"},
       {{{"KeysTHROTTLE", "Mouse0"}}, A::Throttle, "W / UP"},
       {{{"KeysJUMP", ""}}, A::Jump, "SPACE"},
+      {{{"KeysTHROTTLE", "F11"}}, A::Throttle, "W / UP"},  // the full-screen key
       // Two actions on one key: the later one gives it up.
       {{{"KeysTHROTTLE", "I"}, {"KeysREVERSE", "I"}}, A::Reverse, "S / DOWN"},
       {{{"KeysTHROTTLE", "I"}, {"KeysREVERSE", "I"}}, A::Throttle, "I / UP"},
