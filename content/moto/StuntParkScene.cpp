@@ -26,6 +26,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventTrigger.h"
+#include "engine/ui/Text.h"
 #include "game/moto/CameraFollow2D.h"
 #include "game/moto/UIUICotroller.h"
 #include "game/race/Checkpoint.h"
@@ -345,6 +346,14 @@ void BuildStuntParkScene() {
   if (Transform* jetControls = hud->inGameUIPanel->transform()->Find("RaceControls"))
     jetControls->gameObject()->SetActive(false);
   TouchPanel(hud->inGameUIPanel.get());
+  // The park restarts at a press of its own RESTART, so the race's held one goes, and the
+  // how-to line names the park's controls: the motorcycle leans, it does not flip.
+  if (Transform* hold = hud->inGameUIPanel->transform()->Find("RestartHold"))
+    hold->gameObject()->SetActive(false);
+  if (Transform* howTo = hud->inGameUIPanel->transform()->FindDeep("HowToRide"))
+    if (Transform* line = howTo->Find("Text"))
+      if (auto* text = line->gameObject()->GetComponent<engine::Text>())
+        text->text = "GAS to ride  -  LEAN to keep upright  -  RESTART to start over";
   // The motorcycle runs on no fuel: no tank to drain, no gauge, no refill offer.
   if (auto* fuel = hud->GetComponent<game::FuelSystem>()) fuel->SetEnabled(false);
   if (Transform* gauge = hud->inGameUIPanel->transform()->FindDeep("FuelGauge"))

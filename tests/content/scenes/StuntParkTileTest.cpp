@@ -1,6 +1,8 @@
 // The mode selection's fourth tile opens the stunt park through the loading panel.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -9,6 +11,7 @@
 #include "game/menus/MainMenuController.h"
 #include "game/menus/loading.h"
 #include "game/moto/Motorcycle_Controller.h"
+#include "game/race_ui/UIController.h"
 #include "tests/support/MotoScene.h"
 
 namespace {
@@ -42,6 +45,28 @@ TEST_F(StuntParkTileTest, TheStuntParkTileLoadsTheParkWithTheMotorcycle) {
   Frames(10);
   EXPECT_NE(engine::FindObjectOfType<game::Motorcycle_Controller>(), nullptr);
   game::loading::splashShownOnce = false;
+}
+
+// The park's HUD offers the park's own controls: its RESTART acts at a press, so the
+// race's held restart is gone, and the how-to line speaks of leaning, not flipping.
+TEST_F(StuntParkTileTest, TheParkHudShowsOnlyTheParksOwnControls) {
+  content::RegisterScenes(*engine_);
+  engine_->LoadScene(game::kStuntParkScene);
+  Frames(3);
+  auto* hud = engine::FindObjectOfType<game::UIController>();
+  ASSERT_NE(hud, nullptr);
+  engine::Transform* panel = hud->inGameUIPanel->transform();
+  engine::Transform* hold = panel->Find("RestartHold");
+  ASSERT_NE(hold, nullptr);
+  EXPECT_FALSE(hold->gameObject()->ActiveInHierarchy());
+  engine::Transform* reset = panel->FindDeep("ResetButton");
+  ASSERT_NE(reset, nullptr);
+  EXPECT_TRUE(reset->gameObject()->ActiveInHierarchy());
+  engine::Transform* howTo = panel->FindDeep("HowToRide");
+  ASSERT_NE(howTo, nullptr);
+  const std::string line = howTo->Find("Text")->gameObject()->GetComponent<engine::Text>()->text;
+  EXPECT_NE(line.find("LEAN"), std::string::npos) << line;
+  EXPECT_EQ(line.find("FLIP"), std::string::npos) << line;
 }
 
 }  // namespace
