@@ -14,7 +14,7 @@ using game::MainMenuController;
 
 namespace {
 
-void BuildSpecs(engine::GameObject* vs, MenuBuild& b) {
+void BuildStatsCard(engine::GameObject* vs, MenuBuild& b) {
   engine::GameObject* statsCard =
       UiKit::Panel(vs, "VehicleSpecs", Place::At({0, 0.5f}, {290, 260}, {30, 30}), kCard)
           ->gameObject();
@@ -52,7 +52,7 @@ void BuildVehicleScreen(MenuBuild& b) {
   UnwiredButton(vs, "PreviousItem", "<", Place::At({0.5f, 0.5f}, {56, 90}, {-300, -20}), kShade,
                 40);
   UnwiredButton(vs, "NextItem", ">", Place::At({0.5f, 0.5f}, {56, 90}, {140, -20}), kShade, 40);
-  BuildSpecs(vs, b);
+  BuildStatsCard(vs, b);
 
   engine::GameObject* card =
       UiKit::Panel(vs, "VehicleSelection", Place::At({1, 0.5f}, {420, 360}, {-40, -30}), kCard)
