@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/RaceBench.h"
 #include "content/EconomyData.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -51,32 +52,13 @@ void RecordAGhost(engine::Engine& e, int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 3000;
-  int level = 30;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i];
-    if (key == "--frames") frames = std::atoi(argv[i + 1]);
-    if (key == "--level") level = std::atoi(argv[i + 1]);
-  }
-  if (frames <= 0 || level <= 0) {
-    std::fprintf(stderr, "usage: %s [--frames N] [--level L]\n", argv[0]);
-    return 2;
-  }
-  std::filesystem::path scratch;
-  if (!std::getenv("FLUME_DATA_DIR")) {
-    scratch = std::filesystem::temp_directory_path() /
-              ("flume-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(scratch);
-    setenv("FLUME_DATA_DIR", scratch.c_str(), 1);
-  }
-  engine::SetLogToStderr(false);
-  if (std::string error; !content::LoadEconomyAsset(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  engine::Engine& e = engine::Engine::Get();
-  content::RegisterScenes(e);
-  engine::Time::SetTargetFrameRate(120);
+  benchsupport::RaceBenchOptions options;
+  if (!benchsupport::ReadRaceBenchOptions(argc, argv, options)) return 2;
+  const int frames = options.frames, level = options.level;
+  benchsupport::ScratchUserFolder scratch;
+  engine::Engine* game = benchsupport::PrepareForRaces();
+  if (!game) return 1;
+  engine::Engine& e = *game;
   RecordAGhost(e, level);
 
   int measured = 0, races = 0, sinceStart = 0;
@@ -119,6 +101,5 @@ int main(int argc, char** argv) {
       level, measured, races, raced ? "racing the recorded ghost" : "NO GHOST RACED", perFrame,
       ghostPerFrame, perFrame > 0.0 ? 100.0 * ghostPerFrame / perFrame : 0.0);
   engine::Engine::Reset();
-  if (!scratch.empty()) std::filesystem::remove_all(scratch);
   return raced ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/RaceBench.h"
 #include "content/EconomyData.h"
 #include "content/Scenes.h"
 #include "engine/core/Engine.h"
@@ -57,32 +58,13 @@ double TimeResultScreen(engine::Engine& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 3000;
-  int level = 30;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string key = argv[i];
-    if (key == "--frames") frames = std::atoi(argv[i + 1]);
-    if (key == "--level") level = std::atoi(argv[i + 1]);
-  }
-  if (frames <= 0 || level <= 0) {
-    std::fprintf(stderr, "usage: %s [--frames N] [--level L]\n", argv[0]);
-    return 2;
-  }
-  std::filesystem::path scratch;
-  if (!std::getenv("FLUME_DATA_DIR")) {
-    scratch = std::filesystem::temp_directory_path() /
-              ("flume-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(scratch);
-    setenv("FLUME_DATA_DIR", scratch.c_str(), 1);
-  }
-  engine::SetLogToStderr(false);
-  if (std::string error; !content::LoadEconomyAsset(error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  engine::Engine& e = engine::Engine::Get();
-  content::RegisterScenes(e);
-  engine::Time::SetTargetFrameRate(120);
+  benchsupport::RaceBenchOptions options;
+  if (!benchsupport::ReadRaceBenchOptions(argc, argv, options)) return 2;
+  const int frames = options.frames, level = options.level;
+  benchsupport::ScratchUserFolder scratch;
+  engine::Engine* game = benchsupport::PrepareForRaces();
+  if (!game) return 1;
+  engine::Engine& e = *game;
   StartRace(e, level);
   engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
 
@@ -131,6 +113,5 @@ int main(int argc, char** argv) {
     std::printf("  result screen frame %.1f us (%d frames)\n", resultTotal / resultFrames * 1e6,
                 resultFrames);
   engine::Engine::Reset();
-  if (!scratch.empty()) std::filesystem::remove_all(scratch);
   return 0;
 }
