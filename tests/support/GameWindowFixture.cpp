@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/Scenes.h"
+#include "engine/platform/Prefs.h"
 #include "engine/window/PlatformLoop.h"
 #include "engine/window/Window.h"
+#include "game/LevelSets.h"
+#include "game/menus/loading.h"
 #include "tests/support/GlDriver.h"
 
 namespace testsupport {
@@ -33,6 +37,14 @@ void GameWindowTest::SetUp() {
 void GameWindowTest::TearDown() {
   game_.reset();
   EngineTest::TearDown();
+}
+
+void GameWindowTest::OpenMenuAsAReturningPlayer() {
+  game::loading::splashShownOnce = true;
+  engine::Prefs::SetInt("showConsent", 1);
+  engine::Prefs::SetInt("FirstDailyReward", 1);
+  content::RegisterScenes(*engine_);
+  engine_->LoadScene(game::kMenuScene);
 }
 
 engine::Picture GameWindowTest::Run(int frames) {

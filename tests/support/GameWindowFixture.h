@@ -21,6 +21,9 @@ class GameWindowTest : public EngineTest {
   void SetUp() override;
   void TearDown() override;
 
+  // Loads the menu as a player who answered the ads question, saw the splash in this run
+  // and has had the daily reward open by itself once.
+  void OpenMenuAsAReturningPlayer();
   // Runs the frames and returns the last one as shown in the window.
   engine::Picture Run(int frames);
   // <build>/render-test, where the pictures are kept for a look.

@@ -44,13 +44,7 @@ class MenuScreenshotTest : public testsupport::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (!game_) return;
-    // A player who answered the question and saw the splash in this run.
-    game::loading::splashShownOnce = true;
-    engine::Prefs::SetInt("showConsent", 1);
-    // The daily reward has opened by itself once already.
-    engine::Prefs::SetInt("FirstDailyReward", 1);
-    content::RegisterScenes(*engine_);
-    engine_->LoadScene(game::kMenuScene);
+    OpenMenuAsAReturningPlayer();
   }
   // The label of a button shows bright text in its rectangle.
   static bool On(const engine::Ref<engine::GameObject>& g) { return g && g->ActiveSelf(); }

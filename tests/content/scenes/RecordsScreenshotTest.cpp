@@ -28,11 +28,7 @@ class RecordsScreenshotTest : public testsupport::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (!game_) return;
-    game::loading::splashShownOnce = true;
-    engine::Prefs::SetInt("showConsent", 1);
-    engine::Prefs::SetInt("FirstDailyReward", 1);
-    content::RegisterScenes(*engine_);
-    engine_->LoadScene(game::kMenuScene);
+    OpenMenuAsAReturningPlayer();
     // A player who has raced the first three levels.
     game::GameEconomy& eco = *game::EconomyManager::instance->Game_Eco;
     const struct {
