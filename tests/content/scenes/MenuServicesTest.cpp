@@ -54,6 +54,21 @@ class MenuServicesTest : public testsupport::EngineTest {
     engine::Input::SetBackKey(false);
     Frames(1);
   }
+  // From the mode screen into the level row of a mode (0 career, 1 challenge, 2 pro
+  // league), the screen change played out.
+  MainMenuController* OpenModeRow(int mode) {
+    MainMenuController* mm = MainMenuController::instance;
+    mm->MMPanel->SetActive(false);
+    mm->ModesPanel->SetActive(true);
+    mm->SelectModeButton(mode);
+    Frames(4 * 120);
+    return mm;
+  }
+  // The menu loaded again, as after a change of the store, and come up.
+  void ReloadMenu() {
+    engine_->LoadScene(game::kMenuScene);
+    Frames(120);
+  }
   std::shared_ptr<game::RecordingShareSheet> sheet;
 };
 
@@ -167,13 +182,8 @@ TEST(LevelRowScrollTest, TheNextLevelSitsInTheMiddleOfTheView) {
 TEST_F(MenuServicesTest, TheProLeagueRowScrollsToItsNextLevelAndDimsTheLockedOnes) {
   engine::Prefs::SetInt(game::PrefKeys::ChallangeUnlocked, 15);
   engine::Prefs::SetInt(game::PrefKeys::MultiplayerUnlocked, 25);
-  engine_->LoadScene(game::kMenuScene);
-  Frames(120);
-  MainMenuController* mm = MainMenuController::instance;
-  mm->MMPanel->SetActive(false);
-  mm->ModesPanel->SetActive(true);
-  mm->SelectModeButton(2);
-  Frames(4 * 120);
+  ReloadMenu();
+  MainMenuController* mm = OpenModeRow(2);
   ASSERT_TRUE(mm->LSPanelMultiPlayereMode->ActiveInHierarchy());
   auto* view = mm->LevelScrollBarForMultiplayer->GetComponent<engine::RectTransform>();
   const engine::Rect v = view->ScreenRect();
@@ -208,11 +218,7 @@ TEST_F(MenuServicesTest, TheBannerShowsAPromotedGameAndATapOpensItsPage) {
 }  // namespace
 
 TEST_F(MenuServicesTest, TheCareerMapsPageByTheirArrowsUpToTheComingSoonNotice) {
-  MainMenuController* mm = MainMenuController::instance;
-  mm->MMPanel->SetActive(false);
-  mm->ModesPanel->SetActive(true);
-  mm->SelectModeButton(0);
-  Frames(4 * 120);
+  MainMenuController* mm = OpenModeRow(0);
   ASSERT_TRUE(mm->LSPanel->ActiveInHierarchy());
   ASSERT_EQ(mm->maps.size(), 3u) << "two pages of levels and one still to come";
   auto arrow = [&](const char* name) {
@@ -247,11 +253,7 @@ TEST_F(MenuServicesTest, TheCareerMapsPageByTheirArrowsUpToTheComingSoonNotice) 
 }
 
 TEST_F(MenuServicesTest, PageDownAndPageUpPageTheCareerMaps) {
-  MainMenuController* mm = MainMenuController::instance;
-  mm->MMPanel->SetActive(false);
-  mm->ModesPanel->SetActive(true);
-  mm->SelectModeButton(0);
-  Frames(4 * 120);
+  MainMenuController* mm = OpenModeRow(0);
   ASSERT_TRUE(mm->LSPanel->ActiveInHierarchy());
   auto key = [&](engine::KeyCode k) {
     engine::Input::SetKey(k, true);
@@ -310,13 +312,8 @@ TEST_F(MenuServicesTest, TheCareerRowOpensOnThePageOfItsNextLevelWithItInView) {
 // page arrows past its ends.
 TEST_F(MenuServicesTest, TheKeysWalkTheLevelRowToItsEndsThenThePageArrows) {
   engine::Prefs::SetInt(game::PrefKeys::LevelsUnlocked, 10);
-  engine_->LoadScene(game::kMenuScene);
-  Frames(120);
-  MainMenuController* mm = MainMenuController::instance;
-  mm->MMPanel->SetActive(false);
-  mm->ModesPanel->SetActive(true);
-  mm->SelectModeButton(0);
-  Frames(4 * 120);
+  ReloadMenu();
+  OpenModeRow(0);
   auto* nav = engine::FindObjectOfType<game::MenuNavigation>();
   ASSERT_NE(nav, nullptr);
   using D = game::MenuNavigation::Direction;
