@@ -45,6 +45,7 @@ bool ChildPairCallback(const btCollisionShape* s0, const btCollisionShape* s1) {
 PhysicsWorld::Impl::Impl() {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
+  triggerPairs.Install(dispatcher, config);
   gCompoundChildShapePairCallback = &ChildPairCallback;
   gCompoundCompoundChildShapePairCallback = &ChildPairCallback;
   world.setForceUpdateAllAabbs(false);
