@@ -21,8 +21,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   const PairMode mode = g_stepping ? g_stepping->ModeOf(o0, o1) : PairMode::Contact;
   // A pair that stopped being allowed must not keep its old contact points, and a
   // trigger's points must all be this step's: Bullet keeps a deep point of a body
-  // passing through for as long as the body moves along its normal.
-  if (mode != PairMode::Contact && pair.m_algorithm) {
+  // passing through for as long as the body moves along its normal. (A trigger pair of
+  // two whole objects clears its own, whenever it runs again.)
+  const bool ownPoints =
+      mode == PairMode::Overlap && TriggerAwareConvexPairs::ClearsItsOwnPoints(pair.m_algorithm);
+  if (mode != PairMode::Contact && pair.m_algorithm && !ownPoints) {
     static btManifoldArray manifolds;
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);

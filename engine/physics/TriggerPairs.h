@@ -1,21 +1,23 @@
 #pragma once
 
 // Bullet's narrow phase for pairs with a trigger on one side. A trigger asks only
-// whether two shapes overlap, never how deep or along which normal; yet a convex pair
-// whose cores overlap runs the expanding-polytope search for the penetration depth,
-// most of a race's narrow phase (props resting inside their own trigger boxes, the
-// vehicle's sensors inside the flip boxes). Trigger pairs get the same algorithm with a
-// depth step that only says "overlapping": the same manifolds are made and dropped in
-// the same order, solid pairs are untouched, and a trigger overlaps exactly when the
-// full search would have found a point at or below zero distance.
+// whether two shapes overlap, never how deep or along which normal, and only its
+// manifold's points at or below zero distance are ever read. Two things follow:
+// - a convex pair whose cores overlap need not run the expanding-polytope search for
+//   the penetration depth (most of a race's narrow phase: props resting inside their own
+//   trigger boxes, the vehicle's sensors inside the flip boxes);
+// - a pair neither of whose sides moved since it last ran would find the very same
+//   points again.
+// Trigger pairs get Bullet's own algorithm for their shapes with both shortcuts; the
+// same manifolds are made and dropped at the same moments, solid pairs are untouched.
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics_detail {
 
-// Penetration "depth" for trigger pairs: the cores overlap (the pair detector asks only
-// then), so the shapes do; a point just below zero distance says so.
+// Penetration "depth" for trigger pairs: the pair detector asks only once the cores
+// overlap, so the shapes do; a point just below zero distance says so.
 class OverlapOnlyDepth final : public btConvexPenetrationDepthSolver {
  public:
   bool calcPenDepth(btSimplexSolverInterface& simplexSolver, const btConvexShape* convexA,
@@ -24,21 +26,47 @@ class OverlapOnlyDepth final : public btConvexPenetrationDepthSolver {
                     btIDebugDraw* debugDraw) override;
 };
 
-// Stands in the dispatcher's table for every pair of convex shapes that Bullet gives the
-// general convex algorithm: a trigger pair gets it with the overlap-only depth, any other
-// pair exactly what the configuration would have made.
+// A trigger pair of two whole objects: Bullet's algorithm for the two shapes, run again
+// only when a side moved or turned, or its points were cleared, since it last ran. It
+// clears its points itself before it runs.
+class TriggerPairAlgorithm final : public btCollisionAlgorithm {
+ public:
+  TriggerPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* inner);
+  ~TriggerPairAlgorithm() override;
+
+  void processCollision(const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                        btManifoldResult* result) override;
+  btScalar calculateTimeOfImpact(btCollisionObject* body0, btCollisionObject* body1,
+                                 const btDispatcherInfo& info, btManifoldResult* result) override;
+  void getAllContactManifolds(btManifoldArray& manifolds) override;
+
+ private:
+  bool Unchanged(const btCollisionObjectWrapper& body0, const btCollisionObjectWrapper& body1);
+  int PointCount();
+
+  btCollisionAlgorithm* inner_;
+  bool ran_ = false;
+  int points_ = 0;  // what the manifolds held when it last ran
+  btTransform last0_, last1_;
+};
+
+// Stands in the dispatcher's table for every pair of convex shapes: a trigger pair gets
+// the shortcuts above, any other pair exactly what the configuration would have made.
 class TriggerAwareConvexPairs final : public btCollisionAlgorithmCreateFunc {
  public:
   TriggerAwareConvexPairs();
-  // Takes over the dispatcher's entries that point at the configuration's general
-  // convex algorithm.
   void Install(btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
   btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1) override;
 
+  // The near callback leaves a trigger pair's points to its algorithm.
+  static bool ClearsItsOwnPoints(const btCollisionAlgorithm* algorithm);
+
  private:
-  btCollisionAlgorithmCreateFunc* general_ = nullptr;  // the configuration's own
+  btCollisionConfiguration* config_ = nullptr;
+  btCollisionAlgorithmCreateFunc* general_ = nullptr;  // the configuration's convex one
   OverlapOnlyDepth overlapOnly_;
   btConvexConvexAlgorithm::CreateFunc forTriggers_;
 };
