@@ -1,5 +1,6 @@
 #include "engine/physics/TriggerPairs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 
@@ -25,6 +26,34 @@ bool SameBits(const btTransform& a, const btTransform& b) {
 // fills all its children's points together.
 bool WholeObject(const btCollisionObjectWrapper& w) {
   return w.getCollisionShape() == w.getCollisionObject()->getCollisionShape();
+}
+
+// Whether a sphere and a box overlap as the convex pair detector sees them: the
+// sphere's centre against the box's core (its half extents less its margin), with the
+// radius and the box's margin as the distance allowed. Undecided within a centimetre of
+// touching, where rounding could tip the detector either way: there it runs itself.
+enum class Verdict { Apart, Overlapping, Undecided };
+
+Verdict SphereBox(const btCollisionObjectWrapper& sphere, const btCollisionObjectWrapper& box) {
+  constexpr btScalar kBand = 0.01f;
+  const auto* s = static_cast<const btSphereShape*>(sphere.getCollisionShape());
+  const auto* b = static_cast<const btBoxShape*>(box.getCollisionShape());
+  const btVector3 q = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+  const btVector3& core = b->getHalfExtentsWithoutMargin();
+  btVector3 outside;
+  for (int i = 0; i < 3; ++i) outside[i] = std::max(btFabs(q[i]) - core[i], btScalar(0));
+  const btScalar gap = outside.length() - (s->getRadius() + b->getMargin());
+  if (gap > kBand) return Verdict::Apart;
+  if (gap < -kBand) return Verdict::Overlapping;
+  return Verdict::Undecided;
+}
+
+Verdict Judge(const btCollisionObjectWrapper& body0, const btCollisionObjectWrapper& body1) {
+  const int t0 = body0.getCollisionShape()->getShapeType();
+  const int t1 = body1.getCollisionShape()->getShapeType();
+  if (t0 == SPHERE_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE) return SphereBox(body0, body1);
+  if (t0 == BOX_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE) return SphereBox(body1, body0);
+  return Verdict::Undecided;
 }
 
 }  // namespace
@@ -82,7 +111,17 @@ void TriggerPairAlgorithm::processCollision(const btCollisionObjectWrapper* body
   btManifoldArray manifolds;
   inner_->getAllContactManifolds(manifolds);
   for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-  inner_->processCollision(body0, body1, info, result);
+  // The first run is always the algorithm's own: it may make its manifold only then.
+  const Verdict verdict =
+      ran_ && manifolds.size() == 1 ? Judge(*body0, *body1) : Verdict::Undecided;
+  if (verdict == Verdict::Undecided) {
+    inner_->processCollision(body0, body1, info, result);
+  } else if (verdict == Verdict::Overlapping) {
+    result->setPersistentManifold(manifolds[0]);
+    const btVector3 down(0.0f, -1.0f, 0.0f);
+    result->addContactPoint(down, body1->getWorldTransform().getOrigin(), -0.001f);
+    result->refreshContactPoints();
+  }
   ran_ = true;
   last0_ = body0->getWorldTransform();
   last1_ = body1->getWorldTransform();
