@@ -23,9 +23,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   // trigger's points must all be this step's: Bullet keeps a deep point of a body
   // passing through for as long as the body moves along its normal. (A trigger pair of
   // two whole objects clears its own, whenever it runs again.)
-  const bool ownPoints =
-      mode == PairMode::Overlap && TriggerAwareConvexPairs::ClearsItsOwnPoints(pair.m_algorithm);
-  if (mode != PairMode::Contact && pair.m_algorithm && !ownPoints) {
+  TriggerPairAlgorithm* own =
+      mode == PairMode::Overlap ? TriggerAwareConvexPairs::Of(pair.m_algorithm) : nullptr;
+  if (own && own->Unchanged(o0->getWorldTransform(), o1->getWorldTransform())) return;
+  if (mode != PairMode::Contact && pair.m_algorithm && !own) {
     static btManifoldArray manifolds;
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);

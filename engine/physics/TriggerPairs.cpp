@@ -85,18 +85,24 @@ TriggerPairAlgorithm::~TriggerPairAlgorithm() {
   m_dispatcher->freeCollisionAlgorithm(inner_);
 }
 
-bool TriggerPairAlgorithm::Unchanged(const btCollisionObjectWrapper& body0,
-                                     const btCollisionObjectWrapper& body1) {
-  return ran_ && SameBits(body0.getWorldTransform(), last0_) &&
-         SameBits(body1.getWorldTransform(), last1_) && PointCount() == points_;
+bool TriggerPairAlgorithm::Unchanged(const btTransform& pose0, const btTransform& pose1) const {
+  return ran_ && SameBits(pose0, last0_) && SameBits(pose1, last1_) && PointCount() == points_;
 }
 
-int TriggerPairAlgorithm::PointCount() {
+int TriggerPairAlgorithm::PointCount() const {
+  if (manifold_) return manifold_->getNumContacts();
   btManifoldArray manifolds;
   inner_->getAllContactManifolds(manifolds);
   int n = 0;
   for (int i = 0; i < manifolds.size(); ++i) n += manifolds[i]->getNumContacts();
   return n;
+}
+
+void TriggerPairAlgorithm::ClearPoints() {
+  if (manifold_) return manifold_->clearManifold();
+  btManifoldArray manifolds;
+  inner_->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
 }
 
 void TriggerPairAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
@@ -105,22 +111,24 @@ void TriggerPairAlgorithm::processCollision(const btCollisionObjectWrapper* body
                                             btManifoldResult* result) {
   // The shapes stay as they are for the pair's life (a changed collider leaves the
   // world and comes back as a new pair), so the poses decide what is found.
-  if (Unchanged(*body0, *body1)) return;
+  if (Unchanged(body0->getWorldTransform(), body1->getWorldTransform())) return;
   // A trigger's points are all this step's: Bullet keeps a deep point of a body passing
   // through for as long as the body moves along its normal.
-  btManifoldArray manifolds;
-  inner_->getAllContactManifolds(manifolds);
-  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  ClearPoints();
   // The first run is always the algorithm's own: it may make its manifold only then.
-  const Verdict verdict =
-      ran_ && manifolds.size() == 1 ? Judge(*body0, *body1) : Verdict::Undecided;
+  const Verdict verdict = manifold_ ? Judge(*body0, *body1) : Verdict::Undecided;
   if (verdict == Verdict::Undecided) {
     inner_->processCollision(body0, body1, info, result);
   } else if (verdict == Verdict::Overlapping) {
-    result->setPersistentManifold(manifolds[0]);
+    result->setPersistentManifold(manifold_);
     const btVector3 down(0.0f, -1.0f, 0.0f);
     result->addContactPoint(down, body1->getWorldTransform().getOrigin(), -0.001f);
     result->refreshContactPoints();
+  }
+  if (!ran_) {
+    btManifoldArray manifolds;
+    inner_->getAllContactManifolds(manifolds);
+    if (manifolds.size() == 1) manifold_ = manifolds[0];
   }
   ran_ = true;
   last0_ = body0->getWorldTransform();
@@ -172,8 +180,9 @@ btCollisionAlgorithm* TriggerAwareConvexPairs::CreateCollisionAlgorithm(
   return new (memory) TriggerPairAlgorithm(ci, inner);
 }
 
-bool TriggerAwareConvexPairs::ClearsItsOwnPoints(const btCollisionAlgorithm* algorithm) {
-  return algorithm && typeid(*algorithm) == typeid(TriggerPairAlgorithm);
+TriggerPairAlgorithm* TriggerAwareConvexPairs::Of(btCollisionAlgorithm* algorithm) {
+  if (!algorithm || typeid(*algorithm) != typeid(TriggerPairAlgorithm)) return nullptr;
+  return static_cast<TriggerPairAlgorithm*>(algorithm);
 }
 
 }  // namespace engine::physics_detail

@@ -41,11 +41,18 @@ class TriggerPairAlgorithm final : public btCollisionAlgorithm {
                                  const btDispatcherInfo& info, btManifoldResult* result) override;
   void getAllContactManifolds(btManifoldArray& manifolds) override;
 
+  // Nothing it would find can have changed since it last ran (the near callback asks
+  // before it sets up a run).
+  bool Unchanged(const btTransform& pose0, const btTransform& pose1) const;
+
  private:
-  bool Unchanged(const btCollisionObjectWrapper& body0, const btCollisionObjectWrapper& body1);
-  int PointCount();
+  int PointCount() const;
+  void ClearPoints();
 
   btCollisionAlgorithm* inner_;
+  // The inner algorithm's one manifold, once it has made it (it keeps it for the pair's
+  // life); null for one with several.
+  btPersistentManifold* manifold_ = nullptr;
   bool ran_ = false;
   int points_ = 0;  // what the manifolds held when it last ran
   btTransform last0_, last1_;
@@ -61,8 +68,8 @@ class TriggerAwareConvexPairs final : public btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1) override;
 
-  // The near callback leaves a trigger pair's points to its algorithm.
-  static bool ClearsItsOwnPoints(const btCollisionAlgorithm* algorithm);
+  // A trigger pair's own algorithm (the near callback leaves its points to it), or null.
+  static TriggerPairAlgorithm* Of(btCollisionAlgorithm* algorithm);
 
  private:
   btCollisionConfiguration* config_ = nullptr;
