@@ -132,7 +132,11 @@ int Main(int argc, char** argv, const DeviceRuns* devices) {
   content::RegisterScenes(engine::Engine::Get());
   // The player's volumes and keys hold in every scene, also one opened directly.
   game::DesktopSettings::ApplyStored();
-  return Dispatch(options, devices);
+  const int code = Dispatch(options, devices);
+  // What this light build runs shows nothing and has written what it keeps by now: its
+  // scene (a whole race course) goes with the process instead of object by object.
+  if (!devices) engine::Engine::LeaveForExit();
+  return code;
 }
 
 }  // namespace app

@@ -37,6 +37,11 @@ Engine& Engine::Get() {
   return *e;
 }
 
+void Engine::LeaveForExit() {
+  static auto* left = new std::vector<Engine*>();
+  if (Current()) left->push_back(Current().release());
+}
+
 Engine& Engine::Reset() {
   auto& e = Current();
   // Objects go while this engine is still current, so OnDestroy callbacks that
