@@ -22,6 +22,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerPairs.h"
 #include "engine/scene/MeshRenderer.h"
 
 namespace engine {
@@ -255,6 +256,7 @@ struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
 
+  TriggerAwareConvexPairs triggerPairs;  // outlives the dispatcher that points at it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;

@@ -21,8 +21,12 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   const PairMode mode = g_stepping ? g_stepping->ModeOf(o0, o1) : PairMode::Contact;
   // A pair that stopped being allowed must not keep its old contact points, and a
   // trigger's points must all be this step's: Bullet keeps a deep point of a body
-  // passing through for as long as the body moves along its normal.
-  if (mode != PairMode::Contact && pair.m_algorithm) {
+  // passing through for as long as the body moves along its normal. (A trigger pair of
+  // two whole objects clears its own, whenever it runs again.)
+  TriggerPairAlgorithm* own =
+      mode == PairMode::Overlap ? TriggerAwareConvexPairs::Of(pair.m_algorithm) : nullptr;
+  if (own && own->Unchanged(o0->getWorldTransform(), o1->getWorldTransform())) return;
+  if (mode != PairMode::Contact && pair.m_algorithm && !own) {
     static btManifoldArray manifolds;
     manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
@@ -45,6 +49,7 @@ bool ChildPairCallback(const btCollisionShape* s0, const btCollisionShape* s1) {
 PhysicsWorld::Impl::Impl() {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dispatcher.setNearCallback(&NearCallback);
+  triggerPairs.Install(dispatcher, config);
   gCompoundChildShapePairCallback = &ChildPairCallback;
   gCompoundCompoundChildShapePairCallback = &ChildPairCallback;
   world.setForceUpdateAllAabbs(false);

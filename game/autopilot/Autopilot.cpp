@@ -7,19 +7,18 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/autopilot/ForceZones.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
 #include "game/rider/InvertAxis.h"
 #include "game/rider/PlayerMove.h"
 #include "game/rider/RunnerController.h"
-#include "game/rider/constantForce.h"
 
 namespace game {
 
@@ -151,8 +150,7 @@ void Autopilot::CountSlidesAndZones(PlayerMove& p) {
   if (!p.splineActive) switchedOnSlide_ = false;
   wasOnSlide_ = p.splineActive;
   std::set<const void*> now;
-  for (engine::Collider* c : ZonesAround(p.transform()->position()))
-    if (c && c->GetComponent<constantForce>()) now.insert(c);
+  for (engine::Collider* c : ZonesAround(p.transform()->position())) now.insert(c);
   for (const void* zone : insideZones_)
     if (!now.count(zone)) ++zones_;
   insideZones_ = std::move(now);
@@ -162,9 +160,7 @@ const std::vector<engine::Collider*>& Autopilot::ZonesAround(const Vec3& positio
   const std::uint64_t world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>().QueryState();
   OverlapMemo& m = overlap_;
   if (m.valid && m.world == world && engine::SameBits(m.position, position)) return m.found;
-  const int mask = engine::LayerMask::Bit(engine::LayerMask::LevelTriggers);
-  m.found = engine::Physics::OverlapSphere(position, 0.5f, mask,
-                                           engine::QueryTriggerInteraction::Collide);
+  m.found = ForceZonesTouching(position, 0.5f);
   m.valid = true;
   m.world = world;
   m.position = position;

@@ -71,7 +71,8 @@ class Autopilot {
     LandingForecast answer;
   };
   ForecastMemo forecast_;
-  // The last look for force zones around the vehicle, for the same reason.
+  // The last look for force zones around the vehicle, for the same reason. The world's
+  // query state is asked every frame all the same: it brings the world up to date.
   struct OverlapMemo {
     bool valid = false;
     engine::Vec3 position{0.0f};

@@ -1,5 +1,6 @@
 #include "game/rider/constantForce.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -13,6 +14,33 @@
 namespace game {
 
 using engine::Vec3;
+
+namespace {
+
+// Never freed: a zone may outlive static destruction at exit.
+std::vector<constantForce*>& Registry() {
+  static auto* all = new std::vector<constantForce*>();
+  return *all;
+}
+
+}  // namespace
+
+constantForce::constantForce() { Registry().push_back(this); }
+
+constantForce::constantForce(const constantForce& other)
+    : Behaviour(other),
+      forceApply(other.forceApply),
+      forceSpeed(other.forceSpeed),
+      exitFloor(other.exitFloor),
+      player(other.player),
+      ParticlesBoost(other.ParticlesBoost),
+      stopForce(other.stopForce) {
+  Registry().push_back(this);
+}
+
+constantForce::~constantForce() { std::erase(Registry(), this); }
+
+const std::vector<constantForce*>& constantForce::All() { return Registry(); }
 
 PlayerMove* constantForce::PlayerOf(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();

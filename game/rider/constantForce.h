@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -29,6 +31,15 @@ class constantForce final : public engine::Behaviour {
   engine::Ref<PlayerMove> player;
   engine::Ref<engine::ParticleSystem> ParticlesBoost;
   bool stopForce = false;
+
+  constantForce();
+  constantForce(const constantForce& other);
+  constantForce& operator=(const constantForce&) = default;
+  ~constantForce() override;
+  // Every zone there is (on templates, inactive objects and disabled ones too), in no
+  // set order: the autopilot looks for the zones around the vehicle without a search
+  // of the scene.
+  static const std::vector<constantForce*>& All();
 
   // The drops fade this long after the vehicle leaves a jet.
   static constexpr float kDropsLinger = 2.0f;

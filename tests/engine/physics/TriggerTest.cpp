@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -52,6 +55,68 @@ TEST_F(TriggerTest, EnterStayAndExitCountsOverKnownSteps) {
   EXPECT_EQ(ballLog->exits, 1);
   EXPECT_EQ(ballLog->log.front(), "enter zone");
   EXPECT_EQ(ballLog->collisions, 0) << "a trigger is no collision";
+}
+
+// Things standing still in and beside trigger zones, a ball or a box each, their near
+// faces at a gap from the zone's (negative: overlapping). Nothing moves, so the narrow
+// phase has nothing new to find after the first step; the reports must still come every
+// step, with the answer a full overlap test gives, close to touching too; and once the
+// pair was ignored for a while, it is entered again as soon as it is allowed.
+TEST_F(TriggerTest, StillThingsAreReportedEveryStepNearTouchingToo) {
+  struct Case {
+    bool ball;
+    float gap;
+    bool overlaps;
+    bool turned = false;  // a box turned 45 degrees about Y: an edge faces the zone
+  };
+  const Case cases[] = {
+      {true, -1.2f, true},          {true, -0.03f, true},       {true, -0.004f, true},
+      {true, 0.004f, false},        {true, 0.03f, false},       {false, -1.0f, true},
+      {false, -0.5f, true},         {false, -0.004f, true},     {false, 0.004f, false},
+      {false, 0.03f, false},        {false, -0.3f, true, true}, {false, -0.004f, true, true},
+      {false, 0.004f, false, true}, {false, 0.03f, false, true}};
+  std::vector<Recorder*> logs;
+  std::vector<engine::Collider*> zones, things;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const float x = 10.0f * static_cast<float>(i);
+    GameObject* zone = Box("zone", Vec3(x, 0, 0), Vec3(2.0f));
+    zones.push_back(zone->GetComponent<engine::BoxCollider>());
+    zones.back()->isTrigger = true;
+    logs.push_back(zone->AddComponent<Recorder>());
+    // How far the shape reaches from its centre towards the zone.
+    const float reach = c.turned ? 0.5f * std::sqrt(2.0f) : 0.5f;
+    const Vec3 at(x, 0, -(1.0f + reach + c.gap));
+    GameObject* thing = c.ball ? Ball("thing", at) : Box("thing", at);
+    if (c.turned) thing->transform()->SetRotation(engine::EulerDegrees(0.0f, 45.0f, 0.0f));
+    things.push_back(thing->GetComponent<engine::Collider>());
+    Body(thing, 1.0f, false);
+  }
+  Steps(20);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << (cases[i].ball     ? "ball"
+                                        : cases[i].turned ? "turned box"
+                                                          : "box")
+                                    << " gap " << cases[i].gap);
+    EXPECT_EQ(logs[i]->enters, cases[i].overlaps ? 1 : 0);
+    EXPECT_EQ(logs[i]->stays, cases[i].overlaps ? 19 : 0);
+    EXPECT_EQ(logs[i]->exits, 0);
+  }
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    engine::Physics::IgnoreCollision(zones[i], things[i]);
+  Steps(3);
+  for (std::size_t i = 0; i < zones.size(); ++i)
+    engine::Physics::IgnoreCollision(zones[i], things[i], false);
+  Steps(2);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(testing::Message() << (cases[i].ball     ? "ball"
+                                        : cases[i].turned ? "turned box"
+                                                          : "box")
+                                    << " gap " << cases[i].gap);
+    EXPECT_EQ(logs[i]->exits, cases[i].overlaps ? 1 : 0);
+    EXPECT_EQ(logs[i]->enters, cases[i].overlaps ? 2 : 0) << "entered again once allowed";
+    EXPECT_EQ(logs[i]->stays, cases[i].overlaps ? 20 : 0);
+  }
 }
 
 TEST_F(TriggerTest, TwoCollidersEnteringInTheSameStepEachGetAnEnter) {
