@@ -1,7 +1,8 @@
 // 200 boxes on a static floor for 10,000 fixed steps: through our physics world
 // (stepped directly, and through the engine's frame loop) and through raw Bullet on
 // the same scene. Each is run with sleeping allowed (Bullet's default, what settled
-// props do) and with every box kept awake (the load of bodies in motion).
+// props do) and with every box kept awake (the load of bodies in motion). Then a
+// course with a vehicle, and trigger zones with props resting in them.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -125,6 +127,62 @@ void BM_OurCourse(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Trigger zones as a course has them: 100 boxes, each with a prop resting inside it,
+// awake (a ball or a box, in turn), and a vehicle with a sensor ball and a sensor box
+// riding through a row of them. What counts is the narrow phase of trigger pairs: most
+// stand still from step to step, most are well inside or well apart.
+void BM_OurTriggerZones(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SetLogToStderr(false);
+    engine::Engine::Reset();
+    for (int i = 0; i < 100; ++i) {
+      const engine::Vec3 at{float(i % 10) * 6.0f, 1.0f, float(i / 10) * 6.0f};
+      engine::GameObject* zone = engine::GameObject::Create("zone");
+      zone->transform()->SetPosition(at);
+      auto* box = zone->AddComponent<engine::BoxCollider>();
+      box->size = {4.0f, 2.0f, 4.0f};
+      box->isTrigger = true;
+      engine::GameObject* prop = engine::GameObject::Create("prop");
+      prop->transform()->SetPosition(at + engine::Vec3(0.5f, 0.0f, 0.0f));
+      if (i % 2)
+        prop->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+      else
+        prop->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.8f);
+      auto* rb = prop->AddComponent<engine::Rigidbody>();
+      rb->useGravity = false;
+      rb->allowSleep = false;
+    }
+    engine::GameObject* vehicle = engine::GameObject::Create("vehicle");
+    vehicle->transform()->SetPosition({-6.0f, 1.0f, 0.0f});
+    vehicle->AddComponent<engine::BoxCollider>();
+    auto* rb = vehicle->AddComponent<engine::Rigidbody>();
+    rb->useGravity = false;
+    rb->allowSleep = false;
+    for (const float size : {3.0f, 1.5f}) {
+      engine::GameObject* sensor =
+          engine::Engine::Get().CreateObject("sensor", vehicle->transform());
+      if (size > 2.0f)
+        sensor->AddComponent<engine::SphereCollider>()->radius = size;
+      else
+        sensor->AddComponent<engine::BoxCollider>()->size = engine::Vec3(size);
+      sensor->GetComponent<engine::Collider>()->isTrigger = true;
+    }
+    auto& world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>();
+    state.ResumeTiming();
+    for (int s = 0; s < 2000; ++s) {
+      rb->SetVelocity({3.0f, 0.0f, 0.0f});
+      world.OnFixedStep(kStep);
+    }
+    state.PauseTiming();
+    engine::Engine::Reset();
+    state.ResumeTiming();
+  }
+  state.counters["us_per_step"] =
+      benchmark::Counter(double(state.iterations()) * 2000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 struct RawScene {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -191,6 +249,7 @@ BENCHMARK(BM_OurCourse)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurTriggerZones)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the fastest cost per step and the wrapper's ratio to
 // raw Bullet.
