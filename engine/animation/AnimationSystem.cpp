@@ -25,8 +25,10 @@ void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
     if (!a->IsActiveAndEnabled()) continue;
     a->RunIKPass();
     // The rider's bones follow the goals the pass just set.
-    for (HumanoidPose* pose : a->gameObject()->GetComponents<HumanoidPose>())
-      if (pose->IsActiveAndEnabled()) pose->ApplyPose(*a);
+    for (const auto& c : a->gameObject()->components()) {
+      HumanoidPose* pose = ComponentAs<HumanoidPose>(c.get());
+      if (pose && pose->IsActiveAndEnabled()) pose->ApplyPose(*a);
+    }
   }
   const std::vector<Ref<Animation>> animations = animations_;
   for (const Ref<Animation>& ref : animations) {

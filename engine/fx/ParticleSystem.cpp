@@ -201,14 +201,14 @@ void ParticleSystem::Simulate(float dt) {
   AgeUnseen(dt, watched);
   Age(dt, watched);
   if (emitting_) {
-    if (burstDue_ && emission.enabled) Spawn(emission.burstCount);
+    if (burstDue_ && emission.enabled && emission.burstCount > 0) Spawn(emission.burstCount);
     burstDue_ = false;
     time_ += dt;
     if (emission.enabled) {
       emitCarry_ += static_cast<double>(std::max(0.0f, emission.rateOverTime)) * dt;
       const int whole = static_cast<int>(std::floor(emitCarry_ + kCycleTolerance));
       emitCarry_ -= whole;
-      Spawn(whole);
+      if (whole > 0) Spawn(whole);
     }
     if (time_ + kCycleTolerance >= main.duration) {
       if (main.loop && main.duration > 0.0f) {
