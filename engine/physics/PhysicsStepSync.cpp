@@ -142,7 +142,11 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
   const btTransform frame =
       b.kinematicTarget ? Bt(b.targetPos, b.targetRot) : b.body->getWorldTransform() * b.offsetInv;
   for (ColliderRecord* c : b.triggers) {
-    c->local = LocalPose(*c, b);
+    // This sync's check has just matched the trigger's scale with its Transforms.
+    if (!PlacementSame(*c)) {
+      c->local = LocalPose(*c, b);
+      TakePlacement(*c);
+    }
     c->object->setWorldTransform(frame * c->local);
   }
 }

@@ -187,6 +187,7 @@ int PhysicsWorld::JointCount() const {
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+std::uint64_t PhysicsWorld::BuildCount() const { return impl_->builds; }
 double PhysicsWorld::SolverSeconds() const { return impl_->solverSeconds; }
 
 std::uint64_t PhysicsWorld::QueryState() {
