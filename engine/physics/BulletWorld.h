@@ -87,6 +87,7 @@ struct ColliderRecord {
   // their values are compared without making a whole ColliderShape.
   const BoxCollider* box = nullptr;
   const SphereCollider* ball = nullptr;
+  bool watched = false;  // its shape and kind come from watched values only
   ColliderShape desc;
   Vec3 scale{1.0f};
 
@@ -290,6 +291,7 @@ struct PhysicsWorld::Impl {
   // Layers are read again only after a layer changed somewhere or colliders came or
   // went, or every step while some collider's layer is out of range (it never matches).
   std::uint64_t layerChangesSeen = 0;
+  std::uint64_t valueChangesSeen = 0;  // ColliderValueChanges() at the last sync
   bool layerOutOfRange = false;
   float stepDt = 0.02f;
 
@@ -319,8 +321,8 @@ struct PhysicsWorld::Impl {
   void SweepRemoved();
   void RefreshColliders();
   void ReadLayer(ColliderRecord& r);
-  bool StaticUnmoved(const ColliderRecord& r) const;
-  bool AttachedUnchanged(const ColliderRecord& r) const;
+  bool StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const;
+  bool AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const;
   bool PlacementSame(const ColliderRecord& r) const;
   void TakePlacement(ColliderRecord& r) const;
   void RefreshCollider(ColliderRecord& r);
