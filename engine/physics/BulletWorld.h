@@ -18,6 +18,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -242,10 +243,15 @@ enum class PairMode { Skip, Contact, Overlap };
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
+// What each side of a collision that began is told.
+struct CollisionSides {
+  Collision forA, forB;
+};
+
 struct PhysicsEvent {
   EventKind kind;
   Ref<Collider> a, b;
-  Collision forA, forB;  // collision enters only
+  std::unique_ptr<CollisionSides> collision;  // collision enters only
 };
 
 }  // namespace physics_detail
@@ -261,7 +267,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   BroadphaseFilter filter;
 
   std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -341,6 +347,8 @@ struct PhysicsWorld::Impl {
   void PushJointValues(JointRecord& j);
   void ClearAllContacts();
   void WakeAround(const btCollisionObject& o);
+  void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
+  static btDbvtVolume WakeBox(const btCollisionObject& o);
 
   // After a step.
   void PullBodies();
