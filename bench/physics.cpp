@@ -78,11 +78,30 @@ void BM_OurFrameLoop(benchmark::State& state) {
   }
 }
 
+// The vehicle's own parts: a frame child with a solid hull box and `count` sensor
+// triggers under it, as the game's vehicles carry them.
+void AddVehicleParts(engine::GameObject* vehicle, int count) {
+  if (count == 0) return;
+  engine::GameObject* frame = engine::Engine::Get().CreateObject("frame", vehicle->transform());
+  frame->transform()->SetLocalPosition({0.0f, 0.3f, 0.2f});
+  engine::GameObject* hull = engine::Engine::Get().CreateObject("hull", frame->transform());
+  hull->AddComponent<engine::BoxCollider>()->size = {0.8f, 0.3f, 1.6f};
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* sensor = engine::Engine::Get().CreateObject("sensor", frame->transform());
+    sensor->transform()->SetLocalPosition({0.0f, 0.5f, float(i) * 0.4f});
+    auto* ball = sensor->AddComponent<engine::SphereCollider>();
+    ball->radius = 0.3f;
+    ball->isTrigger = true;
+  }
+}
+
 // A course: 30 segments, each with 10 solid parts and 10 coin triggers two levels
 // below it (600 static colliders), and one vehicle driving along it, never asleep;
-// `moved` of the solid parts are moved by code every step (props on a path).
+// `moved` of the solid parts are moved by code every step (props on a path); with
+// `parts`, the vehicle also carries a hull and that many sensors on a child frame.
 void BM_OurCourse(benchmark::State& state) {
   const int moved = static_cast<int>(state.range(0));
+  const int parts = static_cast<int>(state.range(1));
   for (auto _ : state) {
     std::vector<engine::Transform*> movers;
     state.PauseTiming();
@@ -106,6 +125,7 @@ void BM_OurCourse(benchmark::State& state) {
     engine::GameObject* vehicle = engine::GameObject::Create("vehicle");
     vehicle->transform()->SetPosition({0.0f, 0.5f, 0.0f});
     vehicle->AddComponent<engine::BoxCollider>();
+    AddVehicleParts(vehicle, parts);
     auto* rb = vehicle->AddComponent<engine::Rigidbody>();
     rb->allowSleep = false;
     rb->constraints = 34;
@@ -243,9 +263,10 @@ BENCHMARK(BM_RawBullet)->Apply(Configure);
 BENCHMARK(BM_OurWorld)->Apply(Configure);
 BENCHMARK(BM_OurFrameLoop)->Apply(Configure);
 BENCHMARK(BM_OurCourse)
-    ->ArgName("moved")
-    ->Arg(0)
-    ->Arg(8)
+    ->ArgNames({"moved", "parts"})
+    ->Args({0, 0})
+    ->Args({8, 0})
+    ->Args({0, 3})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);

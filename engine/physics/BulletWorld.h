@@ -18,6 +18,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -86,6 +87,7 @@ struct ColliderRecord {
   // their values are compared without making a whole ColliderShape.
   const BoxCollider* box = nullptr;
   const SphereCollider* ball = nullptr;
+  bool watched = false;  // its shape and kind come from watched values only
   ColliderShape desc;
   Vec3 scale{1.0f};
 
@@ -242,10 +244,15 @@ enum class PairMode { Skip, Contact, Overlap };
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
+// What each side of a collision that began is told.
+struct CollisionSides {
+  Collision forA, forB;
+};
+
 struct PhysicsEvent {
   EventKind kind;
   Ref<Collider> a, b;
-  Collision forA, forB;  // collision enters only
+  std::unique_ptr<CollisionSides> collision;  // collision enters only
 };
 
 }  // namespace physics_detail
@@ -261,7 +268,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   BroadphaseFilter filter;
 
   std::vector<std::unique_ptr<BodyRecord>> bodies;
@@ -284,6 +291,7 @@ struct PhysicsWorld::Impl {
   // Layers are read again only after a layer changed somewhere or colliders came or
   // went, or every step while some collider's layer is out of range (it never matches).
   std::uint64_t layerChangesSeen = 0;
+  std::uint64_t valueChangesSeen = 0;  // ColliderValueChanges() at the last sync
   bool layerOutOfRange = false;
   float stepDt = 0.02f;
 
@@ -313,8 +321,8 @@ struct PhysicsWorld::Impl {
   void SweepRemoved();
   void RefreshColliders();
   void ReadLayer(ColliderRecord& r);
-  bool StaticUnmoved(const ColliderRecord& r) const;
-  bool AttachedUnchanged(const ColliderRecord& r) const;
+  bool StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const;
+  bool AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const;
   bool PlacementSame(const ColliderRecord& r) const;
   void TakePlacement(ColliderRecord& r) const;
   void RefreshCollider(ColliderRecord& r);
@@ -341,6 +349,8 @@ struct PhysicsWorld::Impl {
   void PushJointValues(JointRecord& j);
   void ClearAllContacts();
   void WakeAround(const btCollisionObject& o);
+  void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
+  static btDbvtVolume WakeBox(const btCollisionObject& o);
 
   // After a step.
   void PullBodies();

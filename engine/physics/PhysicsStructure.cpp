@@ -2,19 +2,28 @@
 // objects, rebuilt when a component's values no longer match what was built.
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
 namespace {
 
-// Whether the collider's values still give the shape it was built from. Boxes and balls
-// (nearly every collider) compare their own fields: the rest of what they give is the
-// same every time.
-bool SameShape(const ColliderRecord& r) {
+// Whether the collider's values still give the shape and kind it was built as. Boxes and
+// balls (nearly every collider) compare their own fields: the rest of what they give is
+// the same every time.
+bool SameValues(const ColliderRecord& r) {
+  if (r.collider->isTrigger != r.trigger) return false;
   if (r.box) return r.box->center == r.desc.center && r.box->size == r.desc.size;
   if (r.ball) return r.ball->center == r.desc.center && r.ball->radius == r.desc.radius;
   return r.collider->Shape() == r.desc;
+}
+
+// Boxes, balls and capsules hold only watched values (ColliderValue): while none of those
+// changed anywhere since the last sync, which matched every record with its collider,
+// they are as they were.
+inline bool ValuesAsBuilt(const ColliderRecord& r, bool valuesChanged) {
+  return (r.watched && !valuesChanged) || SameValues(r);
 }
 
 bool HullFor(const ColliderShape& desc, const BodyRecord* owner) {
@@ -87,6 +96,9 @@ void PhysicsWorld::Impl::RefreshColliders() {
   const std::uint64_t layerChanges = GameObject::LayerChanges();
   const bool readLayers = structureDirty || layerOutOfRange || layerChanges != layerChangesSeen;
   layerChangesSeen = layerChanges;
+  const std::uint64_t valueChanges = ColliderValueChanges();
+  const bool valuesChanged = structureDirty || valueChanges != valueChangesSeen;
+  valueChangesSeen = valueChanges;
   if (readLayers) layerOutOfRange = false;
   staticWork.clear();
   for (auto& c : colliders) {
@@ -94,8 +106,8 @@ void PhysicsWorld::Impl::RefreshColliders() {
     if (!r.collider) continue;
     if (readLayers) ReadLayer(r);
     // Nearly every collider is an unmoved static or a body's part that stayed in place.
-    r.unmoved = StaticUnmoved(r);
-    if (!r.unmoved && !AttachedUnchanged(r)) RefreshCollider(r);
+    r.unmoved = StaticUnmoved(r, valuesChanged);
+    if (!r.unmoved && !AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
     if (!r.body && (r.staticDirty || (r.inWorld && !r.unmoved))) staticWork.push_back(&r);
   }
 }
@@ -109,15 +121,15 @@ void PhysicsWorld::Impl::ReadLayer(ColliderRecord& r) {
 }
 
 // A static collider none of whose placements changed: only its own values can have.
-bool PhysicsWorld::Impl::StaticUnmoved(const ColliderRecord& r) const {
+bool PhysicsWorld::Impl::StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const {
   return !r.body && r.inWorld && ChainUnchanged(r, bodiesGeneration) &&
-         r.collider->isTrigger == r.trigger && SameShape(r);
+         ValuesAsBuilt(r, valuesChanged);
 }
 
 // A body's collider whose values and way up to the body are as they were: what the
 // full check below would find unchanged, without working out its pose and scale.
-bool PhysicsWorld::Impl::AttachedUnchanged(const ColliderRecord& r) const {
-  return r.body && PlacementSame(r) && r.collider->isTrigger == r.trigger && SameShape(r) &&
+bool PhysicsWorld::Impl::AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const {
+  return r.body && PlacementSame(r) && ValuesAsBuilt(r, valuesChanged) &&
          HullFor(r.desc, r.body) == r.hull;
 }
 
@@ -196,6 +208,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* owner) {
   r.built = true;
   r.box = ComponentAs<BoxCollider>(r.collider);
   r.ball = ComponentAs<SphereCollider>(r.collider);
+  r.watched = r.box || r.ball || ComponentAs<CapsuleCollider>(r.collider);
   r.placementBodies = 0;
   if (owner && !r.trigger) {
     owner->solids.push_back(&r);

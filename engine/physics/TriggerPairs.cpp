@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 #include "engine/physics/BulletWorld.h"
 
@@ -228,9 +227,16 @@ btCollisionAlgorithm* TriggerAwareConvexPairs::CreateCollisionAlgorithm(
   return new (memory) TriggerPairAlgorithm(ci, inner);
 }
 
-TriggerPairAlgorithm* TriggerAwareConvexPairs::Of(btCollisionAlgorithm* algorithm) {
-  if (!algorithm || typeid(*algorithm) != typeid(TriggerPairAlgorithm)) return nullptr;
-  return static_cast<TriggerPairAlgorithm*>(algorithm);
+TriggerPairAlgorithm* TriggerAwareConvexPairs::Of(const btBroadphasePair& pair, bool trigger) {
+  // As CreateCollisionAlgorithm decides: the broadphase's pairs are of whole objects.
+  auto convex = [](const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject)
+        ->getCollisionShape()
+        ->isConvex();
+  };
+  if (!trigger || !pair.m_algorithm || !convex(pair.m_pProxy0) || !convex(pair.m_pProxy1))
+    return nullptr;
+  return static_cast<TriggerPairAlgorithm*>(pair.m_algorithm);
 }
 
 }  // namespace engine::physics_detail

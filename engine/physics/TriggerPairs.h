@@ -70,8 +70,11 @@ class TriggerAwareConvexPairs final : public btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1) override;
 
-  // A trigger pair's own algorithm (the near callback leaves its points to it), or null.
-  static TriggerPairAlgorithm* Of(btCollisionAlgorithm* algorithm);
+  // The pair's own trigger algorithm (the near callback leaves its points to it), or
+  // null: what this table made for a pair of two convex objects with a trigger between
+  // them. Told by the pair, not by the algorithm's type, so Bullet builds without run-time
+  // type information serve too.
+  static TriggerPairAlgorithm* Of(const btBroadphasePair& pair, bool trigger);
 
  private:
   btCollisionConfiguration* config_ = nullptr;

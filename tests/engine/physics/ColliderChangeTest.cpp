@@ -3,9 +3,12 @@
 // collider built that way from the start gives, and nothing unchanged is rebuilt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physicstest {
@@ -17,7 +20,7 @@ using engine::Transform;
 class ColliderChangeTest : public PhysicsTest {
  public:
   // A floating body with a box two links below it and a ball one link below it, and
-  // a static box and ball beside it.
+  // a static box, ball and capsule beside it.
   struct Rig {
     GameObject* cart = nullptr;
     Transform* arm = nullptr;
@@ -26,6 +29,7 @@ class ColliderChangeTest : public PhysicsTest {
     engine::SphereCollider* ball = nullptr;
     engine::BoxCollider* wall = nullptr;
     engine::SphereCollider* buoy = nullptr;
+    engine::CapsuleCollider* post = nullptr;
   };
 
   Rig MakeRig(float x, bool triggers) {
@@ -49,12 +53,16 @@ class ColliderChangeTest : public PhysicsTest {
     r.wall->isTrigger = triggers;
     r.buoy = Ball("buoy", Vec3(x - 6, 4, 0))->GetComponent<engine::SphereCollider>();
     r.buoy->isTrigger = triggers;
+    GameObject* post = GameObject::Create("post");
+    post->transform()->SetPosition(Vec3(x, 4, -6));
+    r.post = post->AddComponent<engine::CapsuleCollider>();
+    r.post->isTrigger = triggers;
     return r;
   }
 
  protected:
   static std::vector<engine::Collider*> CollidersOf(const Rig& r) {
-    return {r.box, r.ball, r.wall, r.buoy};
+    return {r.box, r.ball, r.wall, r.buoy, r.post};
   }
 };
 
@@ -82,8 +90,19 @@ const std::vector<Change>& Changes() {
       {"wall resized", [](Rig& r) { r.wall->size = Vec3(1, 3, 1); }},
       {"buoy grown", [](Rig& r) { r.buoy->radius = 1.5f; }},
       {"wall switched", [](Rig& r) { r.wall->isTrigger = !r.wall->isTrigger; }, false},
+      {"post grown", [](Rig& r) { r.post->height = 3.0f; }},
+      {"post turned", [](Rig& r) { r.post->direction = 0; }},
+      {"post thickened", [](Rig& r) { r.post->radius = 0.7f; }},
   };
   return changes;
+}
+
+// Whether a query that leaves triggers out finds the collider at its own centre.
+bool SolidThere(engine::Collider& c) {
+  const auto found =
+      engine::Physics::OverlapSphere(c.bounds().center, 0.05f, engine::Physics::AllLayers,
+                                     engine::QueryTriggerInteraction::Ignore);
+  return std::find(found.begin(), found.end(), &c) != found.end();
 }
 
 void ExpectSameBounds(const engine::Bounds& got, const engine::Bounds& want, float dx,
@@ -97,12 +116,12 @@ TEST_F(ColliderChangeTest, AChangeAfterSomeStepsGivesWhatItGivesFromTheStart) {
     for (bool triggers : {false, true}) {
       SCOPED_TRACE(change.name + (triggers ? ", triggers" : ", solids"));
       Rig late = MakeRig(0.0f, triggers);
+      Rig early = MakeRig(100.0f, triggers);
+      change.apply(early);
       Steps(3);
       std::vector<engine::Bounds> before;
       for (engine::Collider* c : CollidersOf(late)) before.push_back(c->bounds());
-      change.apply(late);
-      Rig early = MakeRig(100.0f, triggers);
-      change.apply(early);
+      change.apply(late);  // the world has nothing new to build: only the change counts
       Steps(1);
       bool moved = false;
       const auto a = CollidersOf(late), b = CollidersOf(early);
@@ -111,6 +130,7 @@ TEST_F(ColliderChangeTest, AChangeAfterSomeStepsGivesWhatItGivesFromTheStart) {
         ExpectSameBounds(a[i]->bounds(), b[i]->bounds(), -100.0f, what);
         EXPECT_EQ(a[i]->attachedRigidbody() != nullptr, b[i]->attachedRigidbody() != nullptr)
             << what;
+        EXPECT_EQ(SolidThere(*a[i]), SolidThere(*b[i])) << what;
         const engine::Bounds now = a[i]->bounds();
         moved |= glm::length(now.center - before[i].center) > 1e-3f ||
                  glm::length(now.extents - before[i].extents) > 1e-3f;
@@ -120,10 +140,40 @@ TEST_F(ColliderChangeTest, AChangeAfterSomeStepsGivesWhatItGivesFromTheStart) {
         engine::Destroy(rig->cart);
         engine::Destroy(rig->wall->gameObject());
         engine::Destroy(rig->buoy->gameObject());
+        engine::Destroy(rig->post->gameObject());
       }
       Steps(1);
     }
   }
+}
+
+TEST_F(ColliderChangeTest, OnlyAWriteThatChangesAValueCounts) {
+  GameObject* g = GameObject::Create("post");
+  auto* box = g->AddComponent<engine::BoxCollider>();
+  auto* cap = g->AddComponent<engine::CapsuleCollider>();
+  struct Case {
+    std::string what;
+    std::function<void()> write;
+    bool counts;
+  };
+  const std::vector<Case> cases = {
+      {"the same size", [&] { box->size = Vec3(1.0f); }, false},
+      {"a new size", [&] { box->size = Vec3(2.0f, 1.0f, 1.0f); }, true},
+      {"the same trigger flag", [&] { box->isTrigger = false; }, false},
+      {"a trigger", [&] { box->isTrigger = true; }, true},
+      {"a centre at minus zero", [&] { box->center = Vec3(-0.0f, 0.0f, 0.0f); }, true},
+      {"the same height", [&] { cap->height = 2.0f; }, false},
+      {"a new axis", [&] { cap->direction = 2; }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = engine::ColliderValueChanges();
+    c.write();
+    EXPECT_EQ(engine::ColliderValueChanges() != before, c.counts) << c.what;
+  }
+  EXPECT_EQ(box->size, Vec3(2.0f, 1.0f, 1.0f));
+  EXPECT_TRUE(box->isTrigger);
+  EXPECT_TRUE(std::signbit(box->center.get().x)) << "the written bits are kept";
+  EXPECT_EQ(cap->direction, 2);
 }
 
 TEST_F(ColliderChangeTest, ASwitchedTriggerReportsAndStopsReportingAtTheNextStep) {
