@@ -1,7 +1,8 @@
 // 200 boxes on a static floor for 10,000 fixed steps: through our physics world
 // (stepped directly, and through the engine's frame loop) and through raw Bullet on
 // the same scene. Each is run with sleeping allowed (Bullet's default, what settled
-// props do) and with every box kept awake (the load of bodies in motion).
+// props do) and with every box kept awake (the load of bodies in motion). Then a
+// course with a vehicle, and trigger zones with props resting in them.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace {
 
@@ -76,11 +78,30 @@ void BM_OurFrameLoop(benchmark::State& state) {
   }
 }
 
+// The vehicle's own parts: a frame child with a solid hull box and `count` sensor
+// triggers under it, as the game's vehicles carry them.
+void AddVehicleParts(engine::GameObject* vehicle, int count) {
+  if (count == 0) return;
+  engine::GameObject* frame = engine::Engine::Get().CreateObject("frame", vehicle->transform());
+  frame->transform()->SetLocalPosition({0.0f, 0.3f, 0.2f});
+  engine::GameObject* hull = engine::Engine::Get().CreateObject("hull", frame->transform());
+  hull->AddComponent<engine::BoxCollider>()->size = {0.8f, 0.3f, 1.6f};
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* sensor = engine::Engine::Get().CreateObject("sensor", frame->transform());
+    sensor->transform()->SetLocalPosition({0.0f, 0.5f, float(i) * 0.4f});
+    auto* ball = sensor->AddComponent<engine::SphereCollider>();
+    ball->radius = 0.3f;
+    ball->isTrigger = true;
+  }
+}
+
 // A course: 30 segments, each with 10 solid parts and 10 coin triggers two levels
 // below it (600 static colliders), and one vehicle driving along it, never asleep;
-// `moved` of the solid parts are moved by code every step (props on a path).
+// `moved` of the solid parts are moved by code every step (props on a path); with
+// `parts`, the vehicle also carries a hull and that many sensors on a child frame.
 void BM_OurCourse(benchmark::State& state) {
   const int moved = static_cast<int>(state.range(0));
+  const int parts = static_cast<int>(state.range(1));
   for (auto _ : state) {
     std::vector<engine::Transform*> movers;
     state.PauseTiming();
@@ -104,6 +125,7 @@ void BM_OurCourse(benchmark::State& state) {
     engine::GameObject* vehicle = engine::GameObject::Create("vehicle");
     vehicle->transform()->SetPosition({0.0f, 0.5f, 0.0f});
     vehicle->AddComponent<engine::BoxCollider>();
+    AddVehicleParts(vehicle, parts);
     auto* rb = vehicle->AddComponent<engine::Rigidbody>();
     rb->allowSleep = false;
     rb->constraints = 34;
@@ -114,6 +136,62 @@ void BM_OurCourse(benchmark::State& state) {
       const float sway = std::sin(float(s) * 0.05f);
       for (engine::Transform* m : movers)
         m->SetLocalRotation(engine::EulerDegrees(0.0f, sway * 20.0f, 0.0f));
+      world.OnFixedStep(kStep);
+    }
+    state.PauseTiming();
+    engine::Engine::Reset();
+    state.ResumeTiming();
+  }
+  state.counters["us_per_step"] =
+      benchmark::Counter(double(state.iterations()) * 2000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Trigger zones as a course has them: 100 boxes, each with a prop resting inside it,
+// awake (a ball or a box, in turn), and a vehicle with a sensor ball and a sensor box
+// riding through a row of them. What counts is the narrow phase of trigger pairs: most
+// stand still from step to step, most are well inside or well apart.
+void BM_OurTriggerZones(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::SetLogToStderr(false);
+    engine::Engine::Reset();
+    for (int i = 0; i < 100; ++i) {
+      const engine::Vec3 at{float(i % 10) * 6.0f, 1.0f, float(i / 10) * 6.0f};
+      engine::GameObject* zone = engine::GameObject::Create("zone");
+      zone->transform()->SetPosition(at);
+      auto* box = zone->AddComponent<engine::BoxCollider>();
+      box->size = {4.0f, 2.0f, 4.0f};
+      box->isTrigger = true;
+      engine::GameObject* prop = engine::GameObject::Create("prop");
+      prop->transform()->SetPosition(at + engine::Vec3(0.5f, 0.0f, 0.0f));
+      if (i % 2)
+        prop->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+      else
+        prop->AddComponent<engine::BoxCollider>()->size = engine::Vec3(0.8f);
+      auto* rb = prop->AddComponent<engine::Rigidbody>();
+      rb->useGravity = false;
+      rb->allowSleep = false;
+    }
+    engine::GameObject* vehicle = engine::GameObject::Create("vehicle");
+    vehicle->transform()->SetPosition({-6.0f, 1.0f, 0.0f});
+    vehicle->AddComponent<engine::BoxCollider>();
+    auto* rb = vehicle->AddComponent<engine::Rigidbody>();
+    rb->useGravity = false;
+    rb->allowSleep = false;
+    for (const float size : {3.0f, 1.5f}) {
+      engine::GameObject* sensor =
+          engine::Engine::Get().CreateObject("sensor", vehicle->transform());
+      if (size > 2.0f)
+        sensor->AddComponent<engine::SphereCollider>()->radius = size;
+      else
+        sensor->AddComponent<engine::BoxCollider>()->size = engine::Vec3(size);
+      sensor->GetComponent<engine::Collider>()->isTrigger = true;
+    }
+    auto& world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>();
+    state.ResumeTiming();
+    for (int s = 0; s < 2000; ++s) {
+      rb->SetVelocity({3.0f, 0.0f, 0.0f});
       world.OnFixedStep(kStep);
     }
     state.PauseTiming();
@@ -185,12 +263,14 @@ BENCHMARK(BM_RawBullet)->Apply(Configure);
 BENCHMARK(BM_OurWorld)->Apply(Configure);
 BENCHMARK(BM_OurFrameLoop)->Apply(Configure);
 BENCHMARK(BM_OurCourse)
-    ->ArgName("moved")
-    ->Arg(0)
-    ->Arg(8)
+    ->ArgNames({"moved", "parts"})
+    ->Args({0, 0})
+    ->Args({8, 0})
+    ->Args({0, 3})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurTriggerZones)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // Prints the usual table, then the fastest cost per step and the wrapper's ratio to
 // raw Bullet.

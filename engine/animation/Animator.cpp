@@ -363,18 +363,31 @@ void Animator::ValidateTransition(AnimatorTransition& t) {
   }
 }
 
+Animator::TransitionLookup Animator::LookUp(const AnimatorTransition& t) {
+  TransitionLookup found;
+  if (t.broken) return found;
+  const Layer& l = layers_[static_cast<std::size_t>(t.layer)];
+  found.fromAny = t.from == kAnyState;
+  found.from = found.fromAny || t.from == kNullState ? -1 : StateIndex(l, t.from);
+  found.to = t.to == kNullState ? -1 : StateIndex(l, t.to);
+  for (const AnimatorCondition& c : t.conditions)
+    found.parameters.push_back(&parameters_.find(c.parameter)->second);
+  return found;
+}
+
 void Animator::Validate() {
   validated_ = true;
+  lookups_.entries.clear();
   for (AnimatorTransition& t : transitions_) {
     t.broken = false;
     ValidateTransition(t);
+    lookups_.entries.push_back(LookUp(t));
   }
+  lookups_.valid = true;
 }
 
-bool Animator::ConditionHolds(const AnimatorCondition& c) const {
-  auto it = parameters_.find(c.parameter);
-  if (it == parameters_.end()) return false;
-  const float v = it->second.value;
+bool Animator::ConditionHolds(const AnimatorCondition& c, const Parameter& p) {
+  const float v = p.value;
   switch (c.mode) {
     case AnimatorConditionMode::If:
       return v != 0.0f;
@@ -395,24 +408,24 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
 void Animator::EvaluateTransitions(int layerIndex) {
   Layer& l = layers_[static_cast<std::size_t>(layerIndex)];
   if (l.fading) return;  // a running cross-fade is not interrupted by declared transitions
-  const std::string current = l.current.state < 0
-                                  ? std::string(kNullState)
-                                  : l.states[static_cast<std::size_t>(l.current.state)].name;
+  const int current = l.current.state;
   // Any-state transitions are checked first, then those of the current state.
   for (int pass = 0; pass < 2; ++pass) {
-    for (AnimatorTransition& t : transitions_) {
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+      const AnimatorTransition& t = transitions_[i];
+      const TransitionLookup& found = lookups_.entries[i];
       if (t.broken || t.layer != layerIndex) continue;
-      if ((pass == 0) != (t.from == kAnyState)) continue;
-      if (pass == 1 && t.from != current) continue;
-      if (pass == 0 && !t.canTransitionToSelf && t.to == current) continue;
+      if ((pass == 0) != found.fromAny) continue;
+      if (pass == 1 && found.from != current) continue;
+      if (pass == 0 && !t.canTransitionToSelf && found.to == current) continue;
       if (t.exitTime >= 0.0f && Normalized(l, l.current) + kEventEpsilon < t.exitTime) continue;
-      if (!std::all_of(t.conditions.begin(), t.conditions.end(),
-                       [this](const AnimatorCondition& c) { return ConditionHolds(c); }))
-        continue;
-      for (const AnimatorCondition& c : t.conditions) {
-        Parameter& p = parameters_[c.parameter];
-        if (p.type == AnimatorParameterType::Trigger) p.value = 0.0f;
-      }
+      bool hold = true;
+      for (std::size_t c = 0; hold && c < t.conditions.size(); ++c)
+        hold = ConditionHolds(t.conditions[c], *found.parameters[c]);
+      if (!hold) continue;
+      // The triggers it tested are used up.
+      for (Parameter* p : found.parameters)
+        if (p->type == AnimatorParameterType::Trigger) p->value = 0.0f;
       CrossFade(t.to, t.duration, layerIndex);
       return;
     }
@@ -445,7 +458,7 @@ void Animator::Advance(Layer& layer, Playhead& p, double dt) {
 }
 
 void Animator::Tick(float dt) {
-  if (!validated_) Validate();
+  if (!validated_ || !lookups_.valid) Validate();
   const double step = static_cast<double>(std::max(0.0f, dt)) * std::max(0.0f, speed);
   for (int i = 0; i < layerCount(); ++i) {
     EvaluateTransitions(i);

@@ -229,6 +229,25 @@ class Animator final : public Behaviour {
     std::string function;
     std::string state;
   };
+  // A transition's states and its conditions' parameters, looked up when content changed
+  // rather than by name every frame.
+  struct TransitionLookup {
+    bool fromAny = false;
+    int from = -1;  // state index; -1 is "Null"
+    int to = -1;
+    std::vector<Parameter*> parameters;  // one per condition
+  };
+  // The lookups point into this animator's own parameters: a copy (a clone) looks up again.
+  struct TransitionLookups {
+    TransitionLookups() = default;
+    TransitionLookups(const TransitionLookups&) {}
+    TransitionLookups& operator=(const TransitionLookups&) {
+      valid = false;
+      return *this;
+    }
+    bool valid = false;
+    std::vector<TransitionLookup> entries;  // one per transition
+  };
 
   const std::string& ObjectName() const;
   Parameter* Param(const std::string& name, AnimatorParameterType type, const char* what);
@@ -240,7 +259,8 @@ class Animator final : public Behaviour {
   float Normalized(const Layer& layer, const Playhead& p) const;
   void Validate();
   void ValidateTransition(AnimatorTransition& t);
-  bool ConditionHolds(const AnimatorCondition& c) const;
+  static bool ConditionHolds(const AnimatorCondition& c, const Parameter& p);
+  TransitionLookup LookUp(const AnimatorTransition& t);
   void EvaluateTransitions(int layerIndex);
   void Advance(Layer& layer, Playhead& p, double dt);
   float MotionTime(const Layer& layer, const Playhead& p) const;
@@ -256,6 +276,7 @@ class Animator final : public Behaviour {
   std::vector<Layer> layers_;
   std::vector<AnimatorTransition> transitions_;
   std::vector<PendingEvent> pendingEvents_;
+  TransitionLookups lookups_;
   bool validated_ = false;
   bool resetOnEnable_ = false;
   bool inIKPass_ = false;

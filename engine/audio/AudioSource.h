@@ -56,6 +56,8 @@ class AudioSource final : public Behaviour {
   // ---- for the audio system
   // Hands the current volume, pitch and placement of every voice to the backend.
   void Remix();
+  // False when the source plays nothing: then Remix has nothing to hand over.
+  bool HasVoices() const { return playback_.main != 0 || !playback_.oneShots.empty(); }
   // The backend was replaced: the old voices are gone.
   void ForgetVoices();
 

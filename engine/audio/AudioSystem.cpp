@@ -19,10 +19,18 @@ void AudioSystem::OnInput() { backend_->Advance(Time::unscaledDeltaTime()); }
 void AudioSystem::OnLateUpdate(float, float) { RemixAll(); }
 
 void AudioSystem::RemixAll() {
-  const std::vector<Ref<AudioSource>> sources = sources_;
-  for (const Ref<AudioSource>& s : sources)
-    if (s) s->Remix();
-  RemoveAndPrune<AudioSource>(sources_, nullptr);
+  // Remixing runs no game code, so the list stays as it is during the walk; most
+  // sources play nothing most of the time and have nothing to hand over.
+  bool gone = false;
+  for (const Ref<AudioSource>& ref : sources_) {
+    AudioSource* s = ref.get();
+    if (!s) {
+      gone = true;
+    } else if (s->HasVoices()) {
+      s->Remix();
+    }
+  }
+  if (gone) RemoveAndPrune<AudioSource>(sources_, nullptr);
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {

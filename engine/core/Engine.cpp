@@ -31,9 +31,10 @@ Engine::~Engine() {
   systems_.clear();
 }
 
-Engine& Engine::Get() {
+Engine& Engine::MakeCurrent() {
   auto& e = Current();
   if (!e) e = std::make_unique<Engine>();
+  current_ = e.get();
   return *e;
 }
 
@@ -47,8 +48,11 @@ Engine& Engine::Reset() {
   // Objects go while this engine is still current, so OnDestroy callbacks that
   // reach for Engine::Get() find the engine they belong to.
   if (e) e->DestroyEverything();
+  // While the old one goes, none is current (as the pointer reads during its reset).
+  current_ = nullptr;
   e.reset();
   e = std::make_unique<Engine>();
+  current_ = e.get();
   return *e;
 }
 

@@ -61,7 +61,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Get();
+  // Called everywhere, many times a frame: the current engine without a call.
+  static Engine& Get() { return current_ ? *current_ : MakeCurrent(); }
   // Drops the current engine with all its objects (their OnDestroy runs), systems
   // and scenes, and starts a fresh one.
   static Engine& Reset();
@@ -199,6 +200,8 @@ class Engine {
   void OnBehaviourEnabledChanged(Behaviour& b);
 
  private:
+  static Engine& MakeCurrent();
+  static inline Engine* current_ = nullptr;  // what Current() holds, or null
   bool Searchable(const GameObject& obj) const {
     return !obj.dead_ && obj.activeInHierarchy_ && !obj.isTemplate_;
   }

@@ -64,22 +64,26 @@ void Transform::Changed() {
   // A stale node's subtree is stale, and a node stamped in this epoch has its whole
   // subtree stamped, so the walk stops where both already hold.
   if (stale_ && changedAt_ == g_epoch) return;
-  stale_ = inverseStale_ = true;
+  stale_ = matrixStale_ = inverseStale_ = true;
   changedAt_ = g_epoch;
-  for (Transform* c : children_) c->Changed();
+  for (Transform* c : children_) {
+    // Most of a moved subtree is leaves: they are marked here, without a call each.
+    if (!c->children_.empty()) {
+      c->Changed();
+    } else {
+      c->stale_ = c->matrixStale_ = c->inverseStale_ = true;
+      c->changedAt_ = g_epoch;
+    }
+  }
 }
 
 void Transform::Refresh() const {
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
   if (!parent_) {
-    world_ = local;
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   } else {
     const Mat4& parentWorld = parent_->localToWorldMatrix();
-    world_ = parentWorld * local;
     worldPosition_ = Vec3(parentWorld * Vec4(localPosition_, 1.0f));
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
@@ -87,8 +91,16 @@ void Transform::Refresh() const {
   stale_ = false;
 }
 
+void Transform::RefreshMatrix() const {
+  if (stale_) Refresh();
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixStale_ = false;
+}
+
 const Mat4& Transform::worldToLocalMatrix() const {
-  if (stale_ || inverseStale_) {
+  if (matrixStale_ || inverseStale_) {
     worldInverse_ = glm::inverse(localToWorldMatrix());
     inverseStale_ = false;
   }

@@ -81,7 +81,7 @@ class Transform final : public Component {
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
 
   const Mat4& localToWorldMatrix() const {
-    if (stale_) Refresh();
+    if (matrixStale_) RefreshMatrix();
     return world_;
   }
   const Mat4& worldToLocalMatrix() const;
@@ -125,9 +125,12 @@ class Transform final : public Component {
   void DetachFromParent();
   // The world values below are kept from the last read; a change to a placement marks
   // the subtree stale and stamps it. They are computed exactly as a fresh walk up the
-  // hierarchy would, so cached and uncached answers are the same bits.
+  // hierarchy would, so cached and uncached answers are the same bits. The matrix is
+  // made only when read (by this object's children, say): most moved objects are only
+  // asked where they are.
   void Changed();
   void Refresh() const;
+  void RefreshMatrix() const;
 
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -139,7 +142,9 @@ class Transform final : public Component {
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 worldScale_{1.0f};
+  // A stale placement has a stale matrix, and a stale object's subtree is stale.
   mutable bool stale_ = true;
+  mutable bool matrixStale_ = true;
   mutable bool inverseStale_ = true;
   std::uint64_t changedAt_ = 0;
 };

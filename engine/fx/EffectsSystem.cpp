@@ -19,12 +19,17 @@ void EffectsSystem::Unregister(ParticleSystem* ps) {
 }
 
 void EffectsSystem::OnLateUpdate(float dt, float unscaledDt) {
-  const std::vector<Ref<ParticleSystem>> list = systems_;
-  for (const Ref<ParticleSystem>& r : list) {
+  // Simulating runs no game code, so the list stays as it is during the walk.
+  bool gone = false;
+  for (const Ref<ParticleSystem>& r : systems_) {
     ParticleSystem* ps = r.get();
-    if (ps && ps->IsActiveAndEnabled()) ps->Simulate(ps->main.useUnscaledTime ? unscaledDt : dt);
+    if (!ps) {
+      gone = true;
+    } else if (ps->IsActiveAndEnabled()) {
+      ps->Simulate(ps->main.useUnscaledTime ? unscaledDt : dt);
+    }
   }
-  Unregister(nullptr);
+  if (gone) Unregister(nullptr);
 }
 
 }  // namespace engine

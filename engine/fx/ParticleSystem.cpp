@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -49,8 +50,8 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
   ForEach(withChildren, [behavior](ParticleSystem& ps) {
     ps.emitting_ = false;
     ps.paused_ = false;
-    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps.particles_.clear();
-    if (ps.particles_.empty()) ps.playing_ = false;
+    if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) ps.ClearParticles();
+    if (ps.particleCount() == 0) ps.playing_ = false;
   });
 }
 
@@ -62,7 +63,7 @@ void ParticleSystem::Pause(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& ps) {
-    ps.particles_.clear();
+    ps.ClearParticles();
     if (!ps.emitting_) ps.playing_ = false;
   });
 }
@@ -73,7 +74,17 @@ void ParticleSystem::Emit(int count) {
     return;
   }
   Spawn(count);
-  if (!particles_.empty()) playing_ = true;
+  if (particleCount() > 0) playing_ = true;
+}
+
+void ParticleSystem::ClearParticles() {
+  particles_.clear();
+  unseen_.clear();
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+  if (!unseen_.empty()) Reveal();
+  return particles_;
 }
 
 float ParticleSystem::NextUnit() {
@@ -90,23 +101,17 @@ void ParticleSystem::Spawn(int count) {
   if (count <= 0) return;
   const bool local = main.simulationSpace == ParticleSimulationSpace::Local || !gameObject();
   const Vec3 origin = local ? Vec3(0.0f) : transform()->position();
-  Particle unseen;
-  unseen.position = origin;
-  unseen.color = main.startColor;
-  unseen.size = main.startSize;
-  unseen.lifetime = std::max(1e-3f, main.startLifetime);
+  Particle fresh;
+  fresh.position = origin;
+  fresh.color = main.startColor;
+  fresh.size = main.startSize;
+  fresh.lifetime = std::max(1e-3f, main.startLifetime);
   if (!Engine::Get().Watched()) {
-    // Nobody sees where in the spray it starts: it is born at the emitter, and only
-    // the draws that would place it are made, so the spray goes on the same if the
-    // system is watched again.
-    for (int i = 0; i < count; ++i) {
-      NextUnit();
-      NextUnit();
-      NextUnit();
-      particles_.push_back(unseen);
-    }
+    SpawnUnseen(count, fresh);
     return;
   }
+  // Those born unseen are older: they come first.
+  if (!unseen_.empty()) Reveal();
   const Quat rotation = local ? Quat(1, 0, 0, 0) : transform()->rotation();
   const float halfAngle = glm::radians(std::clamp(shape.angle, 0.0f, 180.0f));
   for (int i = 0; i < count; ++i) {
@@ -115,19 +120,48 @@ void ParticleSystem::Spawn(int count) {
     const float ring = shape.radius * std::sqrt(NextUnit());
     const Vec3 dir(std::sin(tilt) * std::cos(spin), std::sin(tilt) * std::sin(spin),
                    std::cos(tilt));
-    Particle p = unseen;
+    Particle p = fresh;
     p.position = origin + rotation * Vec3(ring * std::cos(spin), ring * std::sin(spin), 0.0f);
     p.velocity = rotation * dir * main.startSpeed;
     particles_.push_back(p);
   }
 }
 
-void ParticleSystem::Simulate(float dt) {
-  if (!playing_ || paused_) return;
-  dt = std::max(0.0f, dt);
+// Nobody sees where in the spray it starts: it is born at the emitter, and only the
+// draws that would place it are made, so the spray goes on the same if the system is
+// watched again.
+void ParticleSystem::SpawnUnseen(int count, const Particle& particle) {
+  // One age table serves particles of one lifetime: they die oldest first.
+  if (!unseen_.empty() && unseen_.back().particle.lifetime != particle.lifetime) Reveal();
+  for (int i = 0; i < count; ++i) {
+    NextUnit();
+    NextUnit();
+    NextUnit();
+    unseen_.push_back({particle, steps_});
+  }
+}
+
+float ParticleSystem::UnseenAge(std::uint64_t steps) const {
+  while (unseenAges_.size() <= steps) {
+    const float next = unseenAges_.back() + unseenStep_;
+    if (next == unseenAges_.back()) return next;
+    unseenAges_.push_back(next);
+  }
+  return unseenAges_[steps];
+}
+
+void ParticleSystem::Reveal() const {
+  if (unseen_.empty()) return;
+  for (const Unseen& u : unseen_) {
+    particles_.push_back(u.particle);
+    particles_.back().age = UnseenAge(steps_ - u.born);
+  }
+  unseen_.clear();
+}
+
+void ParticleSystem::Age(float dt, bool moving) {
+  if (particles_.empty()) return;
   const Vec3 gravity(0.0f, -kGravity * main.gravityModifier, 0.0f);
-  // Unseen particles only grow old: their ages alone decide when the system stops.
-  const bool moving = Engine::Get().Watched();
   // One pass: each particle grows old (and moves), and those past their lifetime go.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < particles_.size(); ++i) {
@@ -143,15 +177,56 @@ void ParticleSystem::Simulate(float dt) {
     ++kept;
   }
   particles_.resize(kept);
+}
+
+void ParticleSystem::AgeUnseen(float dt, bool watched) {
+  // Someone watching sees every particle move; another step size ends the run of equal steps.
+  if (watched) Reveal();
+  if (dt != unseenStep_) {
+    Reveal();
+    unseenStep_ = dt;
+    unseenAges_.assign(1, 0.0f);
+    unseenLifeSteps_ = 0;
+  }
+  ++steps_;
+  // The oldest dies first: all share one lifetime and ages only grow.
+  while (!unseen_.empty() && steps_ - unseen_.front().born >= UnseenLifeSteps())
+    unseen_.pop_front();
+}
+
+std::uint64_t ParticleSystem::UnseenLifeSteps() {
+  const float lifetime = unseen_.front().particle.lifetime;
+  if (unseenLifeSteps_ > 0 && SameBits(lifetime, unseenLifeFor_)) return unseenLifeSteps_;
+  // The first step count whose age reaches the lifetime; none when the ages stop growing.
+  std::uint64_t n = 1;
+  while (UnseenAge(n) + kAgeTolerance < lifetime) {
+    if (n >= unseenAges_.size()) {
+      n = std::numeric_limits<std::uint64_t>::max();
+      break;
+    }
+    ++n;
+  }
+  unseenLifeSteps_ = n;
+  unseenLifeFor_ = lifetime;
+  return n;
+}
+
+void ParticleSystem::Simulate(float dt) {
+  if (!playing_ || paused_) return;
+  dt = std::max(0.0f, dt);
+  // Unseen particles only grow old: their ages alone decide when the system stops.
+  const bool watched = Engine::Get().Watched();
+  AgeUnseen(dt, watched);
+  Age(dt, watched);
   if (emitting_) {
-    if (burstDue_ && emission.enabled) Spawn(emission.burstCount);
+    if (burstDue_ && emission.enabled && emission.burstCount > 0) Spawn(emission.burstCount);
     burstDue_ = false;
     time_ += dt;
     if (emission.enabled) {
       emitCarry_ += static_cast<double>(std::max(0.0f, emission.rateOverTime)) * dt;
       const int whole = static_cast<int>(std::floor(emitCarry_ + kCycleTolerance));
       emitCarry_ -= whole;
-      Spawn(whole);
+      if (whole > 0) Spawn(whole);
     }
     if (time_ + kCycleTolerance >= main.duration) {
       if (main.loop && main.duration > 0.0f) {
@@ -162,7 +237,7 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
-  if (!emitting_ && particles_.empty()) playing_ = false;
+  if (!emitting_ && particleCount() == 0) playing_ = false;
 }
 
 void ParticleSystem::OnEnable() {

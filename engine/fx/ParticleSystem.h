@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -73,8 +74,8 @@ class ParticleSystem final : public Behaviour {
   bool isEmitting() const { return playing_ && emitting_ && !paused_ && emission.enabled; }
   bool isPaused() const { return paused_; }
   bool isStopped() const { return !playing_ && !paused_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  int particleCount() const { return static_cast<int>(particles_.size() + unseen_.size()); }
+  const std::vector<Particle>& particles() const;
   // Seconds into the current emission cycle.
   float time() const { return static_cast<float>(time_); }
 
@@ -85,13 +86,38 @@ class ParticleSystem final : public Behaviour {
   void OnDisable() override;
 
  private:
+  // A particle born while nobody watched and every step since has been the same: its
+  // age is what that many steps add up to, so it needs no work until it dies.
+  struct Unseen {
+    Particle particle;
+    std::uint64_t born = 0;  // steps_ at its birth
+  };
+
   template <class Fn>
   void ForEach(bool withChildren, Fn fn);
   void Spawn(int count);
+  void SpawnUnseen(int count, const Particle& particle);
   float NextUnit();
   void Restart();
+  void Age(float dt, bool moving);
+  void AgeUnseen(float dt, bool watched);
+  float UnseenAge(std::uint64_t steps) const;
+  // Steps an unseen particle of the oldest's lifetime lives under the current step size.
+  std::uint64_t UnseenLifeSteps();
+  // Hands the unseen particles over to `particles_` with their ages.
+  void Reveal() const;
+  void ClearParticles();
 
-  std::vector<Particle> particles_;
+  // The particles in the order they were born: `particles_`, then `unseen_`.
+  mutable std::vector<Particle> particles_;
+  mutable std::deque<Unseen> unseen_;
+  // Steps simulated; unseenAges_[n] is the age after n steps of unseenStep_, added up as
+  // a particle's own age adds them (the last entry holds once a step adds nothing).
+  std::uint64_t steps_ = 0;
+  float unseenStep_ = -1.0f;
+  mutable std::vector<float> unseenAges_{0.0f};
+  std::uint64_t unseenLifeSteps_ = 0;  // 0: not worked out for this step size yet
+  float unseenLifeFor_ = 0.0f;
   double time_ = 0.0;
   double emitCarry_ = 0.0;
   std::uint32_t rng_ = 1;

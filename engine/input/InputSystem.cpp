@@ -16,6 +16,20 @@ constexpr float kKeyboardSensitivity = 3.0f;
 constexpr float kKeyboardGravity = 3.0f;
 
 float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+
+// The axes' names rarely change from one frame to the next: then only the values are copied.
+void CopyAxes(const std::map<std::string, float>& from, std::map<std::string, float>& to) {
+  const bool sameNames =
+      from.size() == to.size() &&
+      std::equal(from.begin(), from.end(), to.begin(),
+                 [](const auto& a, const auto& b) { return a.first == b.first; });
+  if (!sameNames) {
+    to = from;
+    return;
+  }
+  auto out = to.begin();
+  for (const auto& [name, value] : from) (out++)->second = value;
+}
 }  // namespace
 
 InputSystem::InputSystem() {
@@ -39,18 +53,28 @@ InputSystem::Edge InputSystem::Step(const Edge& previous, bool heldNow, bool tap
   return e;
 }
 
-void InputSystem::OnInput() {
+void InputSystem::StepKeys() {
+  bool atRest = true;
   for (auto& k : keys_) {
     k.frame = Step(k.frame, k.down, k.tapped);
     k.tapped = false;
+    atRest = atRest && !k.down && !k.frame.held && !k.frame.pressed && !k.frame.released;
   }
+  keysAtRest_ = atRest;
+}
+
+void InputSystem::OnInput() {
+  // Keys at rest step to rest: most frames (and every frame of a headless race) press none.
+  if (!keysAtRest_) StepKeys();
   // A button is held or tapped by its own state or by a key bound to it; the bound
   // keys are looked at once, and only those down or pressed name their buttons.
   std::vector<const std::string*> heldBy, tappedBy;
-  for (const auto& [boundKey, boundButton] : keyBindings_) {
-    const Edge& key = keys_[Index(boundKey)].frame;
-    if (key.held) heldBy.push_back(&boundButton);
-    if (key.pressed) tappedBy.push_back(&boundButton);
+  if (!keysAtRest_) {
+    for (const auto& [boundKey, boundButton] : keyBindings_) {
+      const Edge& key = keys_[Index(boundKey)].frame;
+      if (key.held) heldBy.push_back(&boundButton);
+      if (key.pressed) tappedBy.push_back(&boundButton);
+    }
   }
   auto named = [](const std::vector<const std::string*>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(),
@@ -60,8 +84,8 @@ void InputSystem::OnInput() {
     b.frame = Step(b.frame, b.down || named(heldBy, name), b.tapped || named(tappedBy, name));
     b.tapped = false;
   }
-  frameVirtualAxes_ = virtualAxes_;
-  frameControllerAxes_ = controllerAxes_;
+  CopyAxes(virtualAxes_, frameVirtualAxes_);
+  CopyAxes(controllerAxes_, frameControllerAxes_);
   EaseKeyboardAxes(Time::unscaledDeltaTime());
   SnapshotTouches();
 }
@@ -147,6 +171,7 @@ void InputSystem::InjectKey(KeyCode key, bool down) {
   Source& s = keys_[Index(key)];
   if (down && !s.down) s.tapped = true;
   s.down = down;
+  keysAtRest_ = false;
 }
 
 void InputSystem::InjectVirtualAxis(const std::string& name, float value) {

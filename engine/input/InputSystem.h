@@ -83,12 +83,15 @@ class InputSystem final : public System {
 
   static std::size_t Index(KeyCode key);
   static Edge Step(const Edge& previous, bool heldNow, bool tapped);
+  void StepKeys();
   float KeyboardRaw(const KeyboardAxis& axis) const;
   void EaseKeyboardAxes(float dt);
   void SnapshotTouches();
   static float Clamp(const std::string& what, const std::string& name, float value);
 
   std::array<Source, kKeyCodeCount> keys_{};
+  // Every key up, untapped and its snapshot all false.
+  bool keysAtRest_ = true;
   std::map<std::string, Source> buttons_;
   std::multimap<KeyCode, std::string> keyBindings_;
   std::map<std::string, KeyboardAxis> keyboardAxes_;

@@ -8,8 +8,8 @@ namespace engine {
 class BoxCollider final : public Collider {
   FLUME_COMPONENT(BoxCollider)
  public:
-  Vec3 center{0.0f};
-  Vec3 size{1.0f};
+  ColliderValue<Vec3> center = Vec3(0.0f);
+  ColliderValue<Vec3> size = Vec3(1.0f);
   ColliderShape Shape() const override {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;

@@ -18,6 +18,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,6 +27,10 @@
 #include "engine/scene/MeshRenderer.h"
 
 namespace engine {
+
+class BoxCollider;
+class SphereCollider;
+
 namespace physics_detail {
 
 // Contacts closer than this count as touching for collision callbacks (Bullet keeps
@@ -55,37 +60,59 @@ inline std::pair<std::uint64_t, std::uint64_t> PairKey(std::uint64_t a, std::uin
   return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
+// One Transform between a body's collider and the body, with the local values that
+// the collider's pose in the body and its scale were last worked out from.
+struct PlacementLink {
+  const Transform* transform = nullptr;
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 scale{1.0f};
+};
+
 struct ColliderRecord {
+  // What every step's check reads first, kept together.
   Collider* collider = nullptr;  // null once removed
   Transform* transform = nullptr;
-  std::uint64_t id = 0;        // the collider's InstanceId: the key of pairs
-  std::uint64_t order = 0;     // registration order in this world
   BodyRecord* body = nullptr;  // the body it belongs to; null when static
-  bool built = false;
-  bool failed = false;  // its shape could not be made from these values
+  bool inWorld = false;
+  bool trigger = false;
+  bool unmoved = false;  // this step's check found the chain unchanged
+  bool staticDirty = false;
+  // The epoch in which a static collider's placement was last taken in: while its
+  // Transform has no later change stamp and the set of bodies stays the same, nothing
+  // about it moved.
+  std::uint64_t takenEpoch = 0;
+  std::uint64_t chainBodies = 0;
+  // The collider as the class it is, for the boxes and balls nearly all of them are:
+  // their values are compared without making a whole ColliderShape.
+  const BoxCollider* box = nullptr;
+  const SphereCollider* ball = nullptr;
+  bool watched = false;  // its shape and kind come from watched values only
   ColliderShape desc;
   Vec3 scale{1.0f};
-  bool trigger = false;
-  bool hull = false;  // a mesh built as its convex hull
+
+  std::uint64_t id = 0;     // the collider's InstanceId: the key of pairs
+  std::uint64_t order = 0;  // registration order in this world
+  bool built = false;
+  bool failed = false;  // its shape could not be made from these values
+  bool hull = false;    // a mesh built as its convex hull
   int layer = 0;
   float volume = 0.0f;
   std::unique_ptr<btTriangleMesh> triangles;
   std::unique_ptr<btCollisionShape> shape;
   // Static colliders and a body's triggers are objects of their own.
   std::unique_ptr<btCollisionObject> object;
-  bool inWorld = false;
-  bool staticDirty = false;
   // Pose of the shape in the body's frame (attached) and what it was built from.
   btTransform local = btTransform::getIdentity();
+  // An attached collider's way up to its body as `local` and `scale` were last found
+  // to match it (placementBodies 0: not taken). While every link and the body's
+  // scale are the same bits, so are they, and the body is still its owner.
+  std::vector<PlacementLink> placement;
+  Vec3 placementBodyScale{1.0f};
+  std::uint64_t placementBodies = 0;
   // The static collider's Transform as last taken in.
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
-  // The epoch in which a static collider's placement was last taken in: while its
-  // Transform has no later change stamp and the set of bodies stays the same, nothing
-  // about it moved.
-  std::uint64_t takenEpoch = 0;
-  std::uint64_t chainBodies = 0;
-  bool unmoved = false;  // this step's check found the chain unchanged
 };
 
 struct BodyRecord {
@@ -217,10 +244,15 @@ enum class PairMode { Skip, Contact, Overlap };
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
 
+// What each side of a collision that began is told.
+struct CollisionSides {
+  Collision forA, forB;
+};
+
 struct PhysicsEvent {
   EventKind kind;
   Ref<Collider> a, b;
-  Collision forA, forB;  // collision enters only
+  std::unique_ptr<CollisionSides> collision;  // collision enters only
 };
 
 }  // namespace physics_detail
@@ -236,17 +268,21 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   BroadphaseFilter filter;
 
   std::vector<std::unique_ptr<BodyRecord>> bodies;
   std::vector<std::unique_ptr<ColliderRecord>> colliders;
   std::vector<std::unique_ptr<JointRecord>> joints;
+  // Static colliders this sync's check found new, changed or moved, in collider order:
+  // the others need nothing more this sync.
+  std::vector<ColliderRecord*> staticWork;
   std::unordered_map<const Transform*, BodyRecord*> bodyByTransform;
   std::uint64_t bodiesGeneration = 0;  // goes up whenever a body joins or leaves
   std::uint64_t syncEpoch = 0;         // the Transform epoch the last sync began
   std::uint64_t nextOrder = 1;
   std::uint64_t steps = 0;
+  std::uint64_t builds = 0;  // shapes, bodies and static objects (re)built
   double solverSeconds = 0.0;
   std::uint64_t queryState = 0;  // goes up at every sync and step
   bool structureDirty = true;
@@ -255,6 +291,7 @@ struct PhysicsWorld::Impl {
   // Layers are read again only after a layer changed somewhere or colliders came or
   // went, or every step while some collider's layer is out of range (it never matches).
   std::uint64_t layerChangesSeen = 0;
+  std::uint64_t valueChangesSeen = 0;  // ColliderValueChanges() at the last sync
   bool layerOutOfRange = false;
   float stepDt = 0.02f;
 
@@ -283,7 +320,12 @@ struct PhysicsWorld::Impl {
   void Sync(bool forStep);
   void SweepRemoved();
   void RefreshColliders();
-  void RefreshCollider(ColliderRecord& r, bool readLayer);
+  void ReadLayer(ColliderRecord& r);
+  bool StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const;
+  bool AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const;
+  bool PlacementSame(const ColliderRecord& r) const;
+  void TakePlacement(ColliderRecord& r) const;
+  void RefreshCollider(ColliderRecord& r);
   void Detach(ColliderRecord& r);
   void Attach(ColliderRecord& r, BodyRecord* owner);
   bool BuildShape(ColliderRecord& r, bool hull);
@@ -307,6 +349,8 @@ struct PhysicsWorld::Impl {
   void PushJointValues(JointRecord& j);
   void ClearAllContacts();
   void WakeAround(const btCollisionObject& o);
+  void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
+  static btDbvtVolume WakeBox(const btCollisionObject& o);
 
   // After a step.
   void PullBodies();

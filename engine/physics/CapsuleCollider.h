@@ -8,10 +8,10 @@ namespace engine {
 class CapsuleCollider final : public Collider {
   FLUME_COMPONENT(CapsuleCollider)
  public:
-  Vec3 center{0.0f};
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  ColliderValue<Vec3> center = Vec3(0.0f);
+  ColliderValue<float> radius = 0.5f;
+  ColliderValue<float> height = 2.0f;
+  ColliderValue<int> direction = 1;
   ColliderShape Shape() const override {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;

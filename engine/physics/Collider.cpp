@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t g_valueChanges = 0;
+}  // namespace
+
+std::uint64_t ColliderValueChanges() { return g_valueChanges; }
+void physics_detail::CountColliderValueChange() { ++g_valueChanges; }
+
 bool Bounds::Contains(const Vec3& p) const {
   const Vec3 lo = min(), hi = max();
   return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;

@@ -25,6 +25,33 @@ struct Bounds {
   Vec3 ClosestPoint(const Vec3& p) const;
 };
 
+// Goes up at every write that changes any collider's value (ColliderValue).
+std::uint64_t ColliderValueChanges();
+namespace physics_detail {
+void CountColliderValueChange();
+}  // namespace physics_detail
+
+// A collider's designer value. It reads as the value itself; a write that changes it
+// also counts a change for every physics world, which compares the colliders' values
+// with what it built before a step only when some value changed since the last one.
+template <class T>
+class ColliderValue {
+ public:
+  ColliderValue(const T& v = T()) : value_(v) {}  // reads and writes as a T
+  ColliderValue& operator=(const T& v) {
+    if (!SameBits(v, value_)) physics_detail::CountColliderValueChange();
+    value_ = v;
+    return *this;
+  }
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+  friend bool operator==(const ColliderValue& a, const T& b) { return a.value_ == b; }
+  friend bool operator!=(const ColliderValue& a, const T& b) { return !(a.value_ == b); }
+
+ private:
+  T value_;
+};
+
 // What a collider's shape is, in its object's local (unscaled) frame.
 struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, Mesh };
@@ -42,12 +69,13 @@ struct ColliderShape {
 
 // A shape that takes part in physics: solid, or a trigger that only reports
 // overlaps. It belongs to the nearest Rigidbody on its object or above it; without
-// one it is static and follows its Transform when code moves it. The values are
-// read before every fixed step, so switching isTrigger or resizing takes effect at
-// the next step. Disabling it (SetEnabled(false)) takes it out of the world.
+// one it is static and follows its Transform when code moves it. Its values are
+// ColliderValues, taken in before the next fixed step, so switching isTrigger or
+// resizing takes effect at the next step. Disabling it (SetEnabled(false)) takes it
+// out of the world.
 class Collider : public Behaviour {
  public:
-  bool isTrigger = false;
+  ColliderValue<bool> isTrigger = false;
 
   Rigidbody* attachedRigidbody() const;
   // World-space box around the shape.

@@ -120,8 +120,9 @@ void PhysicsWorld::Impl::FindTouches() {
 std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
   FindTouches();
   std::vector<PhysicsEvent> events;
+  events.reserve(touching.size() + found.size());  // at most one per pair
   auto event = [&](EventKind kind, const ContactPair& t) {
-    events.push_back({kind, t.ra->collider, t.rb->collider, {}, {}});
+    events.push_back({kind, t.ra->collider, t.rb->collider, nullptr});
   };
   now.clear();
   std::size_t i = 0, j = 0;
@@ -145,8 +146,9 @@ std::vector<PhysicsEvent> PhysicsWorld::Impl::ScanContacts() {
         continue;
       }
       event(EventKind::CollisionEnter, f.touch);
-      FillCollision(events.back().forA, *f.touch.ra, *f.touch.rb, *f.manifold, f.aIsBody0);
-      FillCollision(events.back().forB, *f.touch.rb, *f.touch.ra, *f.manifold, !f.aIsBody0);
+      auto& sides = events.back().collision = std::make_unique<CollisionSides>();
+      FillCollision(sides->forA, *f.touch.ra, *f.touch.rb, *f.manifold, f.aIsBody0);
+      FillCollision(sides->forB, *f.touch.rb, *f.touch.ra, *f.manifold, !f.aIsBody0);
     }
   }
   std::swap(touching, now);
@@ -235,9 +237,11 @@ void PhysicsWorld::Impl::Dispatch(std::vector<PhysicsEvent>& events) {
     Rigidbody* bodyB =
         b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
     const Ref<Rigidbody> refA = bodyA, refB = bodyB;
-    if (!exit || Live(a)) Deliver(*a, *b, e.kind, &e.forA, refA.get());
+    const Collision* forA = e.collision ? &e.collision->forA : nullptr;
+    const Collision* forB = e.collision ? &e.collision->forB : nullptr;
+    if (!exit || Live(a)) Deliver(*a, *b, e.kind, forA, refA.get());
     if (e.a.get() && e.b.get() && (exit ? Live(b) : Live(a) && Live(b)))
-      Deliver(*b, *a, e.kind, &e.forB, refB.get());
+      Deliver(*b, *a, e.kind, forB, refB.get());
     FlushExits();
   }
   dispatching--;
@@ -249,7 +253,7 @@ void PhysicsWorld::Impl::QueueExitsFor(std::uint64_t id, Collider& removed) {
     if (t.a != id && t.b != id) return false;
     if (report && t.trigger) {
       Collider* other = (t.a == id ? t.rb : t.ra)->collider;
-      pendingExits.push_back({EventKind::TriggerExit, other, &removed, {}, {}});
+      pendingExits.push_back({EventKind::TriggerExit, other, &removed, nullptr});
     }
     return true;
   });

@@ -132,17 +132,21 @@ void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
   const Quat q = t->rotation();
   if (p == r.seenPos && q == r.seenRot) return;
   r.seenPos = p, r.seenRot = q;
-  WakeAround(*r.object);
+  const btDbvtVolume left = WakeBox(*r.object);
   r.object->setWorldTransform(StaticPose(r));
   world.updateSingleAabb(r.object.get());
-  WakeAround(*r.object);
+  WakeAround(left, WakeBox(*r.object));
 }
 
 void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
   const btTransform frame =
       b.kinematicTarget ? Bt(b.targetPos, b.targetRot) : b.body->getWorldTransform() * b.offsetInv;
   for (ColliderRecord* c : b.triggers) {
-    c->local = LocalPose(*c, b);
+    // This sync's check has just matched the trigger's scale with its Transforms.
+    if (!PlacementSame(*c)) {
+      c->local = LocalPose(*c, b);
+      TakePlacement(*c);
+    }
     c->object->setWorldTransform(frame * c->local);
   }
 }
@@ -152,14 +156,25 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
 // The bodies are few and the colliders many: rather than search the broadphase trees
 // for leaves that touch the box, each body's own leaf is tested as that search would.
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+  const btDbvtVolume box = WakeBox(o);
+  WakeAround(box, box);
+}
+
+// A moved collider wakes what was around it and what is around it now (waking is
+// all a body's state takes, so one walk does both).
+void PhysicsWorld::Impl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
+  for (auto& body : bodies) {
+    auto* proxy = static_cast<const btDbvtProxy*>(body->body->getBroadphaseHandle());
+    if (proxy && (Intersect(proxy->leaf->volume, a) || Intersect(proxy->leaf->volume, b)))
+      body->body->activate();
+  }
+}
+
+btDbvtVolume PhysicsWorld::Impl::WakeBox(const btCollisionObject& o) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btVector3 margin(0.05f, 0.05f, 0.05f);
-  const btDbvtVolume box = btDbvtVolume::FromMM(lo - margin, hi + margin);
-  for (auto& b : bodies) {
-    auto* proxy = static_cast<const btDbvtProxy*>(b->body->getBroadphaseHandle());
-    if (proxy && Intersect(proxy->leaf->volume, box)) b->body->activate();
-  }
+  return btDbvtVolume::FromMM(lo - margin, hi + margin);
 }
 
 void PhysicsWorld::Impl::ClearAllContacts() {

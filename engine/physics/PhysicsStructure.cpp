@@ -2,24 +2,33 @@
 // objects, rebuilt when a component's values no longer match what was built.
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
 namespace {
 
-// Whether the collider's values still give the shape it was built from. Boxes and balls
-// (nearly every collider) compare their own fields: the rest of what they give is the
-// same every time.
-bool SameShape(Collider& c, const ColliderShape& built) {
-  if (built.kind == ColliderShape::Kind::Box) {
-    if (const auto* box = ComponentAs<BoxCollider>(&c))
-      return box->center == built.center && box->size == built.size;
-  } else if (built.kind == ColliderShape::Kind::Sphere) {
-    if (const auto* ball = ComponentAs<SphereCollider>(&c))
-      return ball->center == built.center && ball->radius == built.radius;
-  }
-  return c.Shape() == built;
+// Whether the collider's values still give the shape and kind it was built as. Boxes and
+// balls (nearly every collider) compare their own fields: the rest of what they give is
+// the same every time.
+bool SameValues(const ColliderRecord& r) {
+  if (r.collider->isTrigger != r.trigger) return false;
+  if (r.box) return r.box->center == r.desc.center && r.box->size == r.desc.size;
+  if (r.ball) return r.ball->center == r.desc.center && r.ball->radius == r.desc.radius;
+  return r.collider->Shape() == r.desc;
+}
+
+// Boxes, balls and capsules hold only watched values (ColliderValue): while none of those
+// changed anywhere since the last sync, which matched every record with its collider,
+// they are as they were.
+inline bool ValuesAsBuilt(const ColliderRecord& r, bool valuesChanged) {
+  return (r.watched && !valuesChanged) || SameValues(r);
+}
+
+bool HullFor(const ColliderShape& desc, const BodyRecord* owner) {
+  return desc.kind == ColliderShape::Kind::Mesh &&
+         (desc.convex || (owner && !owner->rb->isKinematic));
 }
 
 }  // namespace
@@ -42,12 +51,12 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
     if (b->rb && (b->shapeDirty || b->rb->isKinematic != b->kinematic || b->rb->mass != b->mass))
       RebuildBody(*b);
   }
-  for (auto& c : colliders)
-    if (c->collider && c->staticDirty) RebuildStatic(*c);
+  for (ColliderRecord* c : staticWork)
+    if (c->staticDirty) RebuildStatic(*c);
   for (auto& b : bodies)
     if (b->rb) SyncBody(*b, forStep);
-  for (auto& c : colliders)
-    if (c->collider && !c->body && c->inWorld) SyncStatic(*c);
+  for (ColliderRecord* c : staticWork)
+    if (c->inWorld) SyncStatic(*c);
   SyncJoints();
   if (filtersChanged) ClearAllContacts();
   structureDirty = false;
@@ -87,38 +96,87 @@ void PhysicsWorld::Impl::RefreshColliders() {
   const std::uint64_t layerChanges = GameObject::LayerChanges();
   const bool readLayers = structureDirty || layerOutOfRange || layerChanges != layerChangesSeen;
   layerChangesSeen = layerChanges;
+  const std::uint64_t valueChanges = ColliderValueChanges();
+  const bool valuesChanged = structureDirty || valueChanges != valueChangesSeen;
+  valueChangesSeen = valueChanges;
   if (readLayers) layerOutOfRange = false;
-  for (auto& c : colliders)
-    if (c->collider) RefreshCollider(*c, readLayers);
+  staticWork.clear();
+  for (auto& c : colliders) {
+    ColliderRecord& r = *c;
+    if (!r.collider) continue;
+    if (readLayers) ReadLayer(r);
+    // Nearly every collider is an unmoved static or a body's part that stayed in place.
+    r.unmoved = StaticUnmoved(r, valuesChanged);
+    if (!r.unmoved && !AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
+    if (!r.body && (r.staticDirty || (r.inWorld && !r.unmoved))) staticWork.push_back(&r);
+  }
 }
 
-void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r, bool readLayer) {
+void PhysicsWorld::Impl::ReadLayer(ColliderRecord& r) {
+  const int layer = r.collider->gameObject()->layer();
+  if (layer == r.layer) return;
+  r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
+  filtersChanged = true;
+  layerOutOfRange |= layer != r.layer;
+}
+
+// A static collider none of whose placements changed: only its own values can have.
+bool PhysicsWorld::Impl::StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const {
+  return !r.body && r.inWorld && ChainUnchanged(r, bodiesGeneration) &&
+         ValuesAsBuilt(r, valuesChanged);
+}
+
+// A body's collider whose values and way up to the body are as they were: what the
+// full check below would find unchanged, without working out its pose and scale.
+bool PhysicsWorld::Impl::AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const {
+  return r.body && PlacementSame(r) && ValuesAsBuilt(r, valuesChanged) &&
+         HullFor(r.desc, r.body) == r.hull;
+}
+
+bool PhysicsWorld::Impl::PlacementSame(const ColliderRecord& r) const {
+  if (r.placementBodies != bodiesGeneration || !r.body) return false;
+  const Transform* t = r.transform;
+  for (const PlacementLink& l : r.placement) {
+    if (t != l.transform || !SameBits(t->localPosition(), l.position) ||
+        !SameBits(t->localRotation(), l.rotation) || !SameBits(t->localScale(), l.scale))
+      return false;
+    t = t->parent();
+  }
+  return t == r.body->transform && SameBits(t->lossyScale(), r.placementBodyScale);
+}
+
+// Called only where `local` (and `scale`) have just been found or made to match the
+// Transforms as they are.
+void PhysicsWorld::Impl::TakePlacement(ColliderRecord& r) const {
+  r.placement.clear();
+  r.placementBodies = 0;
+  if (!r.body) return;
+  const Transform* t = r.transform;
+  for (; t && t != r.body->transform; t = t->parent())
+    r.placement.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
+  if (!t) return;
+  r.placementBodyScale = t->lossyScale();
+  r.placementBodies = bodiesGeneration;
+}
+
+void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
   Collider& c = *r.collider;
   Transform* t = r.transform;
-  if (readLayer) {
-    const int layer = c.gameObject()->layer();
-    if (layer != r.layer) {
-      r.layer = std::clamp(layer, 0, LayerMask::kCount - 1);
-      filtersChanged = true;
-      layerOutOfRange |= layer != r.layer;
-    }
-  }
-  // A static collider none of whose placements changed: only its own values can have.
-  r.unmoved = !r.body && r.inWorld && ChainUnchanged(r, bodiesGeneration);
-  if (r.unmoved && c.isTrigger == r.trigger && SameShape(c, r.desc)) return;
-  r.unmoved = false;
   // A collider on its body's own object stays with it until the body goes.
   BodyRecord* owner = (r.body && r.body->rb && r.body->transform == t) ? r.body : FindBody(t);
   const ColliderShape desc = c.Shape();
   const Vec3 scale = t->lossyScale();
   if (r.failed && desc == r.desc && scale == r.scale) return;  // reported once already
-  const bool hull =
-      desc.kind == ColliderShape::Kind::Mesh && (desc.convex || (owner && !owner->rb->isKinematic));
+  const bool hull = HullFor(desc, owner);
   const bool shapeChanged = !r.built || !(desc == r.desc) || scale != r.scale || hull != r.hull;
   if (!shapeChanged && c.isTrigger == r.trigger && owner == r.body) {
+    if (!owner || r.trigger) return;
     // A child object's collider: code may have moved it within the body.
-    if (owner && !r.trigger && t != owner->transform && !Same(LocalPose(r, *owner), r.local))
+    if (t != owner->transform && !Same(LocalPose(r, *owner), r.local)) {
       owner->shapeDirty = true;
+      return;
+    }
+    TakePlacement(r);
     return;
   }
   Detach(r);
@@ -142,11 +200,16 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
     b->shapeDirty = true;
   }
   r.body = nullptr;
+  r.placementBodies = 0;
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* owner) {
   r.body = owner;
   r.built = true;
+  r.box = ComponentAs<BoxCollider>(r.collider);
+  r.ball = ComponentAs<SphereCollider>(r.collider);
+  r.watched = r.box || r.ball || ComponentAs<CapsuleCollider>(r.collider);
+  r.placementBodies = 0;
   if (owner && !r.trigger) {
     owner->solids.push_back(&r);
     owner->shapeDirty = true;
@@ -168,6 +231,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* owner) {
 }
 
 bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
+  ++builds;
   const ColliderShape& d = r.desc;
   const Vec3 s = glm::abs(r.scale);
   r.shape.reset();
@@ -280,6 +344,7 @@ void PhysicsWorld::Impl::SetBodyShape(BodyRecord& b, btVector3& inertia) {
   } else if (b.solids.size() == 1) {
     ColliderRecord& c = *b.solids[0];
     c.local = LocalPose(c, b);
+    c.placementBodies = 0;
     b.offset = c.local;
     body.setCollisionShape(c.shape.get());
     c.shape->calculateLocalInertia(mass, inertia);
@@ -290,6 +355,7 @@ void PhysicsWorld::Impl::SetBodyShape(BodyRecord& b, btVector3& inertia) {
     for (ColliderRecord* c : b.solids) volume += c->volume;
     for (ColliderRecord* c : b.solids) {
       c->local = LocalPose(*c, b);
+      c->placementBodies = 0;
       b.compound->addChildShape(c->local, c->shape.get());
       masses.push_back(mass * c->volume / volume);
     }
@@ -308,6 +374,7 @@ void PhysicsWorld::Impl::SetBodyShape(BodyRecord& b, btVector3& inertia) {
 }
 
 void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
+  ++builds;
   if (b.inWorld) world.removeRigidBody(b.body.get());
   for (ColliderRecord* c : b.triggers) {
     if (c->inWorld) world.removeCollisionObject(c->object.get());
@@ -364,6 +431,7 @@ void PhysicsWorld::Impl::CountDepth(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
+  ++builds;
   r.staticDirty = false;
   if (r.inWorld) world.removeCollisionObject(r.object.get());
   const btTransform pose = StaticPose(r);

@@ -23,8 +23,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   // trigger's points must all be this step's: Bullet keeps a deep point of a body
   // passing through for as long as the body moves along its normal. (A trigger pair of
   // two whole objects clears its own, whenever it runs again.)
-  TriggerPairAlgorithm* own =
-      mode == PairMode::Overlap ? TriggerAwareConvexPairs::Of(pair.m_algorithm) : nullptr;
+  TriggerPairAlgorithm* own = TriggerAwareConvexPairs::Of(pair, mode == PairMode::Overlap);
   if (own && own->Unchanged(o0->getWorldTransform(), o1->getWorldTransform())) return;
   if (mode != PairMode::Contact && pair.m_algorithm && !own) {
     static btManifoldArray manifolds;
@@ -188,6 +187,7 @@ int PhysicsWorld::JointCount() const {
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+std::uint64_t PhysicsWorld::BuildCount() const { return impl_->builds; }
 double PhysicsWorld::SolverSeconds() const { return impl_->solverSeconds; }
 
 std::uint64_t PhysicsWorld::QueryState() {

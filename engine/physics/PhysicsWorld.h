@@ -55,6 +55,9 @@ class PhysicsWorld final : public System {
   int ColliderCount() const;
   int JointCount() const;
   std::uint64_t StepCount() const;
+  // Shapes, bodies and static objects built or rebuilt so far: what a change to a
+  // collider, a body or their Transforms costs (an unchanged scene builds nothing).
+  std::uint64_t BuildCount() const;
   // Brings the world up to date for queries and returns a number that changes whenever
   // a query could answer differently (a step, a sync): callers may keep an answer
   // while it stays the same.

@@ -8,8 +8,8 @@ namespace engine {
 class SphereCollider final : public Collider {
   FLUME_COMPONENT(SphereCollider)
  public:
-  Vec3 center{0.0f};
-  float radius = 0.5f;
+  ColliderValue<Vec3> center = Vec3(0.0f);
+  ColliderValue<float> radius = 0.5f;
   ColliderShape Shape() const override {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Sphere;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 #include "engine/physics/BulletWorld.h"
 
@@ -48,11 +47,59 @@ Verdict SphereBox(const btCollisionObjectWrapper& sphere, const btCollisionObjec
   return Verdict::Undecided;
 }
 
+// Whether a point, in a box's frame, lies well inside the box (half extents h).
+bool WellInside(const btVector3& p, const btVector3& h, btScalar band) {
+  return btFabs(p[0]) < h[0] - band && btFabs(p[1]) < h[1] - band && btFabs(p[2]) < h[2] - band;
+}
+
+// Whether the centre or a corner of a box (centre c, axes m times half extents h, in the
+// other box's frame) lies well inside the other box (half extents other).
+bool SomePointWellInside(const btVector3& c, const btMatrix3x3& m, const btVector3& h,
+                         const btVector3& other, btScalar band) {
+  if (WellInside(c, other, band)) return true;
+  for (int corner = 0; corner < 8; ++corner) {
+    const btVector3 signs(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                          corner & 4 ? 1.0f : -1.0f);
+    if (WellInside(c + m * (signs * h), other, band)) return true;
+  }
+  return false;
+}
+
+// Two boxes as the box pair detector sees them (sharp, margins included): apart when a
+// face of either leaves a clear gap, overlapping when a centre or corner of either lies
+// well inside the other. Undecided otherwise, and then the detector runs.
+Verdict BoxBox(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+  constexpr btScalar kBand = 0.01f;
+  const btVector3 ha =
+      static_cast<const btBoxShape*>(a.getCollisionShape())->getHalfExtentsWithMargin();
+  const btVector3 hb =
+      static_cast<const btBoxShape*>(b.getCollisionShape())->getHalfExtentsWithMargin();
+  const btMatrix3x3& basisA = a.getWorldTransform().getBasis();
+  // r[i][j]: A's axis i against B's axis j; d: B's centre in A's frame, e: A's in B's.
+  const btMatrix3x3 r = basisA.transposeTimes(b.getWorldTransform().getBasis());
+  const btVector3 d =
+      basisA.transpose() * (b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin());
+  const btVector3 e = -(r.transpose() * d);
+  for (int i = 0; i < 3; ++i) {
+    const btScalar reachB =
+        btFabs(r[i][0]) * hb[0] + btFabs(r[i][1]) * hb[1] + btFabs(r[i][2]) * hb[2];
+    const btScalar reachA =
+        btFabs(r[0][i]) * ha[0] + btFabs(r[1][i]) * ha[1] + btFabs(r[2][i]) * ha[2];
+    if (btFabs(d[i]) - (ha[i] + reachB) > kBand || btFabs(e[i]) - (hb[i] + reachA) > kBand)
+      return Verdict::Apart;
+  }
+  if (SomePointWellInside(d, r, hb, ha, kBand) ||
+      SomePointWellInside(e, r.transpose(), ha, hb, kBand))
+    return Verdict::Overlapping;
+  return Verdict::Undecided;
+}
+
 Verdict Judge(const btCollisionObjectWrapper& body0, const btCollisionObjectWrapper& body1) {
   const int t0 = body0.getCollisionShape()->getShapeType();
   const int t1 = body1.getCollisionShape()->getShapeType();
   if (t0 == SPHERE_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE) return SphereBox(body0, body1);
   if (t0 == BOX_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE) return SphereBox(body1, body0);
+  if (t0 == BOX_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE) return BoxBox(body0, body1);
   return Verdict::Undecided;
 }
 
@@ -180,9 +227,16 @@ btCollisionAlgorithm* TriggerAwareConvexPairs::CreateCollisionAlgorithm(
   return new (memory) TriggerPairAlgorithm(ci, inner);
 }
 
-TriggerPairAlgorithm* TriggerAwareConvexPairs::Of(btCollisionAlgorithm* algorithm) {
-  if (!algorithm || typeid(*algorithm) != typeid(TriggerPairAlgorithm)) return nullptr;
-  return static_cast<TriggerPairAlgorithm*>(algorithm);
+TriggerPairAlgorithm* TriggerAwareConvexPairs::Of(const btBroadphasePair& pair, bool trigger) {
+  // As CreateCollisionAlgorithm decides: the broadphase's pairs are of whole objects.
+  auto convex = [](const btBroadphaseProxy* p) {
+    return static_cast<const btCollisionObject*>(p->m_clientObject)
+        ->getCollisionShape()
+        ->isConvex();
+  };
+  if (!trigger || !pair.m_algorithm || !convex(pair.m_pProxy0) || !convex(pair.m_pProxy1))
+    return nullptr;
+  return static_cast<TriggerPairAlgorithm*>(pair.m_algorithm);
 }
 
 }  // namespace engine::physics_detail

@@ -7,8 +7,10 @@
 //   the penetration depth (most of a race's narrow phase: props resting inside their own
 //   trigger boxes, the vehicle's sensors inside the flip boxes);
 // - a pair neither of whose sides moved since it last ran would find the very same
-//   points again.
-// Trigger pairs get Bullet's own algorithm for their shapes with both shortcuts; the
+//   points again;
+// - spheres and boxes well inside each other, or well apart, need no pair detector to
+//   say so; only within a centimetre of touching is the detector's own answer needed.
+// Trigger pairs get Bullet's own algorithm for their shapes with these shortcuts; the
 // same manifolds are made and dropped at the same moments, solid pairs are untouched.
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
@@ -68,8 +70,11 @@ class TriggerAwareConvexPairs final : public btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* body0,
                                                  const btCollisionObjectWrapper* body1) override;
 
-  // A trigger pair's own algorithm (the near callback leaves its points to it), or null.
-  static TriggerPairAlgorithm* Of(btCollisionAlgorithm* algorithm);
+  // The pair's own trigger algorithm (the near callback leaves its points to it), or
+  // null: what this table made for a pair of two convex objects with a trigger between
+  // them. Told by the pair, not by the algorithm's type, so Bullet builds without run-time
+  // type information serve too.
+  static TriggerPairAlgorithm* Of(const btBroadphasePair& pair, bool trigger);
 
  private:
   btCollisionConfiguration* config_ = nullptr;

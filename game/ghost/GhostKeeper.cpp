@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
@@ -143,7 +144,10 @@ void GhostKeeper::Update() {
 }
 
 void GhostKeeper::LateUpdate() {
+  // The see-through copy is only ever seen: an unwatched race (headless) leaves it be,
+  // and a watched frame places it from the race clock again.
   if (!racing_ || !model_.built() || !GameManager::instance) return;
+  if (!engine::Engine::Get().Watched()) return;
   PlaceGhost(GameManager::instance->gameplayTimer);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -111,24 +112,33 @@ void MenuNavigation::Update() {
   const engine::Vec2 mouse = Input::mousePosition();
   if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) frameShown_ = false;
   lastMouse_ = mouse;
+  // Whether the focused button shows, as this frame found it: it holds until a key acts.
+  std::optional<bool> focusShows;
+  if (frameShown_ && focused_) focusShows = Shows(focused_.get());
   // The focused button went under a pop-up or away: the new screen's main action takes it.
-  if (frameShown_ && !(focused_ && IsReachable(focused_.get()))) EnsureFocus();
+  if (frameShown_ && !(focused_ && *focusShows && ShownIsReachable(focused_.get()))) {
+    EnsureFocus();
+    focusShows.reset();
+  }
   Direction d;
   if (ReadDirection(d)) {
     frameShown_ = true;
     if (EnsureFocus()) Move(d);
+    focusShows.reset();
   }
   if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
       Input::GetJoystickButtonDown(engine::PadButton::A)) {
     frameShown_ = true;
     Press();
+    focusShows.reset();
   } else if (Input::GetKeyDown(KeyCode::Escape) ||
              Input::GetJoystickButtonDown(engine::PadButton::B)) {
     // The back key is a keyboard player's: what it opens shows its focus.
     frameShown_ = true;
     if (onBack) onBack();
+    focusShows.reset();
   }
-  PlaceFrame();
+  PlaceFrame(focusShows);
 }
 
 bool MenuNavigation::ReadDirection(Direction& d) {
@@ -177,8 +187,7 @@ bool MenuNavigation::ReadDirection(Direction& d) {
   return true;
 }
 
-bool MenuNavigation::IsReachable(engine::Button* b) const {
-  if (!Shows(b)) return false;
+bool MenuNavigation::ShownIsReachable(engine::Button* b) const {
   // A row's button stays under whatever covers the row (the loading panel) too.
   for (const auto& p : racePanels)
     if (p && p->ActiveInHierarchy() && b->transform()->IsChildOf(p->transform())) return true;
@@ -343,10 +352,10 @@ void MenuNavigation::ScrollIntoView(engine::Button* b) {
     row->SetHorizontalNormalizedPosition(row->horizontalNormalizedPosition() + shift / overflow);
 }
 
-void MenuNavigation::PlaceFrame() {
+void MenuNavigation::PlaceFrame(std::optional<bool> focusShows) {
   if (!focusFrame) return;
   engine::GameObject* frame = focusFrame->gameObject();
-  const bool show = frameShown_ && focused_ && Shows(focused_.get());
+  const bool show = frameShown_ && focused_ && (focusShows ? *focusShows : Shows(focused_.get()));
   if (frame->ActiveSelf() != show) frame->SetActive(show);
   if (!show) return;
   engine::Canvas* canvas = focusFrame->canvas();

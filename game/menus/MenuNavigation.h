@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -54,12 +55,14 @@ class MenuNavigation final : public engine::Behaviour {
 
  private:
   bool RacePanelShows() const;
-  bool IsReachable(engine::Button* b) const;
+  // Whether the focus may stay on a button that shows.
+  bool ShownIsReachable(engine::Button* b) const;
   void Deactivate();
   bool EnsureFocus();
   void Focus(engine::Button* b);
   void ScrollIntoView(engine::Button* b);
-  void PlaceFrame();
+  // focusShows: whether the focused button shows, when this frame already found out.
+  void PlaceFrame(std::optional<bool> focusShows = std::nullopt);
   bool ReadDirection(Direction& d);
 
   engine::Ref<engine::Button> focused_;

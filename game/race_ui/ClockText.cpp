@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace game {
 
@@ -13,28 +13,47 @@ long long Units(float seconds, int perSecond) {
   return std::llround(static_cast<double>(seconds) * perSecond);
 }
 
-std::string Format(long long minutes, long long secs, const char* fractionFormat = nullptr,
-                   long long fraction = 0) {
-  char buf[48];
-  if (fractionFormat) {
-    char frac[16];
-    std::snprintf(frac, sizeof frac, fractionFormat, fraction);
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%s", minutes, secs, frac);
-  } else {
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, secs);
+// What "%0<width>lld" writes, without printf's parsing: the HUD's clock is made every frame.
+void AppendPadded(std::string& out, long long value, int width) {
+  unsigned long long magnitude = static_cast<unsigned long long>(value);
+  if (value < 0) {
+    out += '-';
+    magnitude = 0ull - magnitude;
+    --width;
   }
-  return buf;
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  for (int i = n; i < width; ++i) out += '0';
+  while (n > 0) out += digits[--n];
+}
+
+// minutes:seconds, then the fraction in `fractionDigits` digits when there are any.
+std::string Format(long long minutes, long long secs, int fractionDigits = 0,
+                   long long fraction = 0) {
+  std::string out;
+  AppendPadded(out, minutes, 2);
+  out += ':';
+  AppendPadded(out, secs, 2);
+  if (fractionDigits > 0) {
+    out += ':';
+    AppendPadded(out, fraction, fractionDigits);
+  }
+  return out;
 }
 }  // namespace
 
 std::string ClockText::Hud(float seconds) {
   const long long c = Units(seconds, 100);
-  return Format(c / 6000, c / 100 % 60, "%02lld", c % 100);
+  return Format(c / 6000, c / 100 % 60, 2, c % 100);
 }
 
 std::string ClockText::Precise(float seconds) {
   const long long m = Units(seconds, 1000);
-  return Format(m / 60000, m / 1000 % 60, "%03lld", m % 1000);
+  return Format(m / 60000, m / 1000 % 60, 3, m % 1000);
 }
 
 std::string ClockText::Short(float seconds) {

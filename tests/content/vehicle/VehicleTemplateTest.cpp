@@ -94,7 +94,7 @@ TEST_F(VehicleTemplateTest, CarriesEveryRiderAndBodyOfTheEconomy) {
 TEST_F(VehicleTemplateTest, TheGroundRayStartsInsideTheHullAndReachesBelowIt) {
   GameObject* t = content::BuildVehicleTemplate();
   const auto* hull = t->GetComponent<engine::BoxCollider>();
-  const float bottom = hull->center.y - hull->size.y * 0.5f;
+  const float bottom = hull->center.get().y - hull->size.get().y * 0.5f;
   EXPECT_LT(bottom, 0.0f);
   EXPECT_GT(bottom, -game::PlayerMove::kGroundRay + 0.1f);
   EXPECT_FLOAT_EQ(-bottom, content::kVehicleRideHeight);

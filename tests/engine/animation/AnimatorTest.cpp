@@ -282,4 +282,23 @@ TEST_F(AnimatorTest, ClonedAnimatorSendsEventsToTheClone) {
   EXPECT_EQ(tpl->GetComponent<EventCounter>()->stuntCalls, 0);
 }
 
+TEST_F(AnimatorTest, ACloneTransitionsOnItsOwnParameters) {
+  Animator* original = MakeRider();
+  original->AddTransition("Ride", "Jump").If("jump");
+  original->AddTransition(Animator::kAnyState, "Wave")
+      .When("pose", AnimatorConditionMode::Equals, 3);
+  Frames(1);  // the original has looked its transitions up
+  Animator* clone = engine::Instantiate(original->gameObject())->GetComponent<Animator>();
+  Frames(1);
+  clone->SetTrigger("jump");
+  Frames(1);
+  EXPECT_EQ(clone->CurrentStateName(), "Jump");
+  EXPECT_EQ(original->CurrentStateName(), "Ride");
+  EXPECT_FALSE(clone->GetBool("jump")) << "the clone's transition used its trigger";
+  original->SetInteger("pose", 3);
+  Frames(1);
+  EXPECT_EQ(original->CurrentStateName(), "Wave");
+  EXPECT_EQ(clone->CurrentStateName(), "Jump");
+}
+
 }  // namespace

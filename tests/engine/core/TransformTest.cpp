@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "tests/support/EngineFixture.h"
@@ -81,6 +84,56 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
   cam->transform()->LookAt({10, 0, -10});
   ExpectNear(cam->transform()->forward(), Vec3(1, 0, 0));
   ExpectNear(cam->transform()->up(), Vec3(0, 1, 0));
+}
+
+// The world placement and matrix as a walk from the root gives them, made afresh.
+struct Walked {
+  engine::Mat4 matrix{1.0f};
+  Vec3 position{0.0f};
+  engine::Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1.0f};
+};
+Walked Walk(const engine::Transform* t) {
+  const engine::Mat4 local = glm::translate(engine::Mat4(1.0f), t->localPosition()) *
+                             glm::mat4_cast(t->localRotation()) *
+                             glm::scale(engine::Mat4(1.0f), t->localScale());
+  if (!t->parent()) return {local, t->localPosition(), t->localRotation(), t->localScale()};
+  const Walked up = Walk(t->parent());
+  return {up.matrix * local, Vec3(up.matrix * engine::Vec4(t->localPosition(), 1.0f)),
+          glm::normalize(up.rotation * t->localRotation()), up.scale * t->localScale()};
+}
+
+TEST_F(TransformTest, WhatIsKeptIsTheBitsOfAFreshWalkWhateverIsReadFirst) {
+  // A chain of four; each round moves one link and reads the others in a new order
+  // (place or matrix first), then every link is held to a fresh walk, bit for bit.
+  std::vector<engine::Transform*> chain;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* go = GameObject::Create("link" + std::to_string(i));
+    if (i) go->transform()->SetParent(chain.back(), false);
+    chain.push_back(go->transform());
+  }
+  for (int round = 0; round < 24; ++round) {
+    engine::Transform* moved = chain[static_cast<std::size_t>(round % 4)];
+    const float f = static_cast<float>(round);
+    moved->SetLocalPosition({0.3f * f, -0.0f, 1.7f - f});
+    moved->SetLocalRotation(engine::EulerDegrees(13.0f * f, 7.0f - f, 29.0f * f));
+    if (round % 3 == 0) moved->SetLocalScale({1.0f + 0.1f * f, 0.5f, 2.0f});
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      const engine::Transform* t = chain[(k + static_cast<std::size_t>(round)) % chain.size()];
+      if ((round + static_cast<int>(k)) % 2) {
+        (void)t->position();
+      } else {
+        (void)t->localToWorldMatrix();
+      }
+    }
+    for (const engine::Transform* t : chain) {
+      const Walked w = Walk(t);
+      EXPECT_TRUE(engine::SameBits(t->localToWorldMatrix(), w.matrix)) << "round " << round;
+      EXPECT_TRUE(engine::SameBits(t->position(), w.position)) << "round " << round;
+      EXPECT_TRUE(engine::SameBits(t->rotation(), w.rotation)) << "round " << round;
+      EXPECT_TRUE(engine::SameBits(t->lossyScale(), w.scale)) << "round " << round;
+    }
+  }
 }
 
 }  // namespace

@@ -206,6 +206,54 @@ TEST_F(ParticleSystemTest, ASprayUnwatchedForAWhileGoesOnAsOneWatchedAllAlong) {
   EXPECT_EQ(positions[0], positions[1]);
 }
 
+TEST_F(ParticleSystemTest, AnUnwatchedSprayLivesAndDiesAsAWatchedOneWhateverTheFrameTimes) {
+  // Each case: frame times cycled through, a lifetime change half-way, a burst by hand
+  // every so often, a cap. Watched and unwatched must count, play and age alike.
+  struct Case {
+    std::vector<float> frameTimes;
+    float laterLifetime;
+    int emitEvery;
+    int maxParticles;
+  };
+  const float f = 1.0f / 120.0f;
+  const Case cases[] = {
+      {{f}, 0.5f, 0, 1000},
+      {{f, f, 0.0f, 0.0f, f}, 0.5f, 0, 1000},
+      {{1.0f / 60.0f, f, f}, 0.3f, 7, 1000},
+      {{f * 0.1f}, 0.05f, 3, 1000},
+      {{f, 1.0f / 30.0f}, 0.8f, 5, 12},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> counts[2];
+    std::vector<bool> playing[2];
+    std::vector<std::vector<float>> ages[2];
+    for (int watched = 0; watched < 2; ++watched) {
+      engine_->SetWatched(watched == 1);
+      ParticleSystem* ps = MakeSpray(true, watched ? "seen" : "unseen");
+      ps->main.startLifetime = 0.25f;
+      ps->main.maxParticles = c.maxParticles;
+      ps->emission.rateOverTime = 90.0f;
+      for (int frame = 0; frame < 600; ++frame) {
+        if (frame == 120) ps->main.startLifetime = c.laterLifetime;
+        if (frame == 250) ps->Stop();
+        if (c.emitEvery && frame < 250 && frame % c.emitEvery == 0) ps->Emit(2);
+        Frames(1, c.frameTimes[static_cast<std::size_t>(frame) % c.frameTimes.size()]);
+        counts[watched].push_back(ps->particleCount());
+        playing[watched].push_back(ps->IsPlaying());
+        // Reading the particles now and then, not every frame: a read hands them over.
+        if (frame % 50 != 49) continue;
+        ages[watched].emplace_back();
+        for (const engine::Particle& p : ps->particles()) ages[watched].back().push_back(p.age);
+      }
+      EXPECT_FALSE(ps->IsPlaying());
+      engine::DestroyImmediate(ps->gameObject());
+    }
+    EXPECT_EQ(counts[0], counts[1]) << c.frameTimes.size() << " " << c.laterLifetime;
+    EXPECT_EQ(playing[0], playing[1]) << c.frameTimes.size() << " " << c.laterLifetime;
+    EXPECT_EQ(ages[0], ages[1]) << c.frameTimes.size() << " " << c.laterLifetime;
+  }
+}
+
 TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
   ParticleSystem* ps = MakeSpray(false);
   ps->main.startSpeed = 0.0f;

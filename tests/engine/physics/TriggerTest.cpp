@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -65,10 +67,14 @@ TEST_F(TriggerTest, StillThingsAreReportedEveryStepNearTouchingToo) {
     bool ball;
     float gap;
     bool overlaps;
+    bool turned = false;  // a box turned 45 degrees about Y: an edge faces the zone
   };
-  const Case cases[] = {{true, -1.2f, true},    {true, -0.03f, true},   {true, -0.004f, true},
-                        {true, 0.004f, false},  {true, 0.03f, false},   {false, -0.5f, true},
-                        {false, -0.004f, true}, {false, 0.004f, false}, {false, 0.03f, false}};
+  const Case cases[] = {
+      {true, -1.2f, true},          {true, -0.03f, true},       {true, -0.004f, true},
+      {true, 0.004f, false},        {true, 0.03f, false},       {false, -1.0f, true},
+      {false, -0.5f, true},         {false, -0.004f, true},     {false, 0.004f, false},
+      {false, 0.03f, false},        {false, -0.3f, true, true}, {false, -0.004f, true, true},
+      {false, 0.004f, false, true}, {false, 0.03f, false, true}};
   std::vector<Recorder*> logs;
   std::vector<engine::Collider*> zones, things;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -78,15 +84,20 @@ TEST_F(TriggerTest, StillThingsAreReportedEveryStepNearTouchingToo) {
     zones.push_back(zone->GetComponent<engine::BoxCollider>());
     zones.back()->isTrigger = true;
     logs.push_back(zone->AddComponent<Recorder>());
-    // Both shapes reach 0.5 from their centre towards the zone.
-    const Vec3 at(x, 0, -(1.0f + 0.5f + c.gap));
+    // How far the shape reaches from its centre towards the zone.
+    const float reach = c.turned ? 0.5f * std::sqrt(2.0f) : 0.5f;
+    const Vec3 at(x, 0, -(1.0f + reach + c.gap));
     GameObject* thing = c.ball ? Ball("thing", at) : Box("thing", at);
+    if (c.turned) thing->transform()->SetRotation(engine::EulerDegrees(0.0f, 45.0f, 0.0f));
     things.push_back(thing->GetComponent<engine::Collider>());
     Body(thing, 1.0f, false);
   }
   Steps(20);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(testing::Message() << (cases[i].ball ? "ball" : "box") << " gap " << cases[i].gap);
+    SCOPED_TRACE(testing::Message() << (cases[i].ball     ? "ball"
+                                        : cases[i].turned ? "turned box"
+                                                          : "box")
+                                    << " gap " << cases[i].gap);
     EXPECT_EQ(logs[i]->enters, cases[i].overlaps ? 1 : 0);
     EXPECT_EQ(logs[i]->stays, cases[i].overlaps ? 19 : 0);
     EXPECT_EQ(logs[i]->exits, 0);
@@ -98,7 +109,10 @@ TEST_F(TriggerTest, StillThingsAreReportedEveryStepNearTouchingToo) {
     engine::Physics::IgnoreCollision(zones[i], things[i], false);
   Steps(2);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(testing::Message() << (cases[i].ball ? "ball" : "box") << " gap " << cases[i].gap);
+    SCOPED_TRACE(testing::Message() << (cases[i].ball     ? "ball"
+                                        : cases[i].turned ? "turned box"
+                                                          : "box")
+                                    << " gap " << cases[i].gap);
     EXPECT_EQ(logs[i]->exits, cases[i].overlaps ? 1 : 0);
     EXPECT_EQ(logs[i]->enters, cases[i].overlaps ? 2 : 0) << "entered again once allowed";
     EXPECT_EQ(logs[i]->stays, cases[i].overlaps ? 20 : 0);

@@ -93,6 +93,22 @@ TEST_F(GhostKeeperTest, TheCourseIsRebuiltFromTheGhostsSeed) {
   EXPECT_TRUE(engine::Engine::Get().Find("GhostRider")) << "the see-through copy rides along";
 }
 
+TEST_F(GhostKeeperTest, TheSeeThroughCopyIsPlacedOnlyWhileTheRaceIsWatched) {
+  ASSERT_TRUE(game::GhostFile::Save(game::GhostFile::PathFor("career", 3), Ghost(3, 5u, 30.0f)));
+  GhostKeeper::requestedSeed = 5u;
+  RaceCourse(3);
+  engine::GameObject* copy = engine::Engine::Get().Find("GhostRider");
+  ASSERT_TRUE(copy);
+  EXPECT_FLOAT_EQ(copy->transform()->position().y, 0.2f) << "on the ghost's path";
+  engine_->SetWatched(false);
+  copy->transform()->SetPosition({0.0f, 100.0f, 0.0f});
+  Frames(3);
+  EXPECT_FLOAT_EQ(copy->transform()->position().y, 100.0f) << "nobody sees it: left be";
+  engine_->SetWatched(true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(copy->transform()->position().y, 0.2f) << "watched again: back on its path";
+}
+
 TEST_F(GhostKeeperTest, AGhostIsNotRacedOnAnotherSeedOrWithTheSettingOff) {
   ASSERT_TRUE(game::GhostFile::Save(game::GhostFile::PathFor("career", 2), Ghost(2, 99u, 30.0f)));
   struct Case {

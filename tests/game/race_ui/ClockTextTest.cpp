@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
 #include "game/race_ui/ClockText.h"
 
 namespace {
@@ -24,6 +29,35 @@ TEST(ClockTextTest, EveryRenderingRoundsToWhatItShows) {
     EXPECT_EQ(ClockText::Precise(c.seconds), c.precise) << c.seconds;
     EXPECT_EQ(ClockText::Short(c.seconds), c.shortClock) << c.seconds;
   }
+}
+
+// The clocks as printf writes them, from the same rounded units.
+std::string Printed(long long units, long long perMinute, long long perSecond, const char* frac) {
+  char out[96];
+  char fraction[32] = "";
+  if (frac) std::snprintf(fraction, sizeof fraction, frac, units % perSecond);
+  std::snprintf(out, sizeof out, frac ? "%02lld:%02lld:%s" : "%02lld:%02lld", units / perMinute,
+                units / perSecond % 60, fraction);
+  return out;
+}
+
+long long Rounded(float seconds, int perSecond) {
+  return seconds > 0.0f ? std::llround(static_cast<double>(seconds) * perSecond) : 0;
+}
+
+TEST(ClockTextTest, EveryClockReadsAsPrintfWouldWriteIt) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {
+      0.0f,    0.004f,   0.005f,  9.99f,    59.999f,
+      600.0f,  5999.99f, 6000.0f, 359999.f, 1e7f,
+      3.4e38f, inf,      -inf,    -3.0f,    std::numeric_limits<float>::quiet_NaN(),
+      1e-30f,  123.4567f};
+  for (float v : values) {
+    EXPECT_EQ(ClockText::Hud(v), Printed(Rounded(v, 100), 6000, 100, "%02lld")) << v;
+    EXPECT_EQ(ClockText::Precise(v), Printed(Rounded(v, 1000), 60000, 1000, "%03lld")) << v;
+    EXPECT_EQ(ClockText::Short(v), Printed(Rounded(v, 1), 60, 1, nullptr)) << v;
+  }
+  EXPECT_EQ(ClockText::Hud(6000.5f), "100:00:50");
 }
 
 TEST(ClockTextTest, CountdownCallsThreeTwoOneThenGo) {

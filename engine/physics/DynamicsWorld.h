@@ -1,0 +1,37 @@
+// Bullet's dynamics world, with the walk over every object that each step and each
+// query after a step makes to update the boxes of the awake ones cut to the objects
+// that can be awake at all.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace engine::physics_detail {
+
+// Bullet updates the broadphase box of every active object, in the order of its list
+// of objects. Static colliders (static, not kinematic, no rigid body) are put to sleep
+// when added and nothing wakes a static object, so they are left out of that walk: the
+// same boxes are updated in the same order.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                          int mask = btBroadphaseProxy::AllFilter ^
+                                     btBroadphaseProxy::StaticFilter) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void updateAabbs() override;
+
+ private:
+  void ListWakeable();
+  bool StaticsAsleep() const;
+
+  std::vector<btCollisionObject*> wakeable_;  // in the order of Bullet's list
+  bool listed_ = false;
+};
+
+}  // namespace engine::physics_detail
