@@ -41,6 +41,7 @@ Engine& Engine::MakeCurrent() {
 void Engine::LeaveForExit() {
   static auto* left = new std::vector<Engine*>();
   if (Current()) left->push_back(Current().release());
+  current_ = nullptr;
 }
 
 Engine& Engine::Reset() {
