@@ -11,6 +11,9 @@ class Animation;
 
 // Steps every enabled animator and clip player on an active object once per
 // frame, after LateUpdate, and runs each animator's IK pass right after its step.
+// Unwatched (headless), an animator without a HumanoidPose skips its IK pass: what
+// the pass records only poses bones and the picture, so OnAnimatorIK handlers only
+// record goals.
 class AnimationSystem final : public System {
  public:
   // Tweens (which move objects the animators may read) run before 100.

@@ -8,13 +8,13 @@ namespace engine {
 
 namespace {
 
-void Set(Transform* t, MotionChannel channel, const Vec3& v) {
-  switch (channel) {
+void Set(Transform* t, const MotionTrack& track, const Vec3& v) {
+  switch (track.channel) {
     case MotionChannel::Position:
       t->SetLocalPosition(v);
       break;
     case MotionChannel::Rotation:
-      t->SetLocalEulerAngles(v);
+      t->SetLocalRotation(track.Rotation(v));
       break;
     case MotionChannel::Scale:
       t->SetLocalScale(v);
@@ -22,11 +22,11 @@ void Set(Transform* t, MotionChannel channel, const Vec3& v) {
   }
 }
 
-void SetMixed(Transform* t, MotionChannel channel, const Vec3& a, const Vec3& b, float w) {
-  if (channel == MotionChannel::Rotation)
+void SetMixed(Transform* t, const MotionTrack& track, const Vec3& a, const Vec3& b, float w) {
+  if (track.channel == MotionChannel::Rotation)
     t->SetLocalRotation(glm::slerp(EulerDegrees(a), EulerDegrees(b), w));
   else
-    Set(t, channel, a + (b - a) * w);
+    Set(t, track, a + (b - a) * w);
 }
 
 Transform* TargetOf(const MotionTrack& track, Transform* self) {
@@ -49,6 +49,15 @@ Vec3 MotionTrack::Sample(float time) const {
   return {x.Evaluate(time), y.Evaluate(time), z.Evaluate(time)};
 }
 
+Quat MotionTrack::Rotation(const Vec3& degrees) const {
+  if (!hasLastRotation_ || !SameBits(degrees, lastDegrees_)) {
+    lastRotation_ = EulerDegrees(degrees);
+    lastDegrees_ = degrees;
+    hasLastRotation_ = true;
+  }
+  return lastRotation_;
+}
+
 MotionTrack& Motion::Track(Transform* target, MotionChannel channel) {
   for (MotionTrack& t : tracks)
     if (t.target.get() == target && t.channel == channel) return t;
@@ -67,7 +76,7 @@ const MotionTrack* Motion::Find(const Transform* target, MotionChannel channel) 
 
 void Motion::Apply(Transform* self, float time) const {
   for (const MotionTrack& track : tracks)
-    if (Transform* t = TargetOf(track, self)) Set(t, track.channel, track.Sample(time));
+    if (Transform* t = TargetOf(track, self)) Set(t, track, track.Sample(time));
 }
 
 void ApplyMotionBlend(Transform* self, const Motion& from, float fromTime, const Motion& to,
@@ -75,16 +84,16 @@ void ApplyMotionBlend(Transform* self, const Motion& from, float fromTime, const
   const float w = std::clamp(weight, 0.0f, 1.0f);
   for (const MotionTrack& track : from.tracks) {
     if (to.Find(track.target.get(), track.channel)) continue;
-    if (Transform* t = TargetOf(track, self)) Set(t, track.channel, track.Sample(fromTime));
+    if (Transform* t = TargetOf(track, self)) Set(t, track, track.Sample(fromTime));
   }
   for (const MotionTrack& track : to.tracks) {
     Transform* t = TargetOf(track, self);
     if (!t) continue;
     const MotionTrack* old = from.Find(track.target.get(), track.channel);
     if (old)
-      SetMixed(t, track.channel, old->Sample(fromTime), track.Sample(toTime), w);
+      SetMixed(t, track, old->Sample(fromTime), track.Sample(toTime), w);
     else
-      Set(t, track.channel, track.Sample(toTime));
+      Set(t, track, track.Sample(toTime));
   }
 }
 

@@ -20,6 +20,14 @@ struct MotionTrack {
   // Keys must come in time order.
   MotionTrack& Key(float time, const Vec3& value);
   Vec3 Sample(float time) const;
+  // The rotation of keyed Euler degrees; a state held at its end asks for the same
+  // degrees every frame, so the last answer is kept.
+  Quat Rotation(const Vec3& degrees) const;
+
+ private:
+  mutable bool hasLastRotation_ = false;
+  mutable Vec3 lastDegrees_{0.0f};
+  mutable Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // What a state or clip does to transforms while it plays: keyed local positions,

@@ -32,6 +32,9 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // One address per concrete class (the one that declares FLUME_COMPONENT): telling a
+  // class by it costs a call, where a typeid compare of two classes compares their names.
+  virtual const void* ConcreteType() const = 0;
   // This component as a Behaviour, or null; cheaper than a dynamic_cast in the frame loop.
   virtual Behaviour* AsBehaviour() { return nullptr; }
 
@@ -43,11 +46,17 @@ class Component : public Object {
 
 }  // namespace engine
 
-// Gives a concrete component its copy hook for Instantiate.
-#define FLUME_COMPONENT(ClassName)                              \
- public:                                                        \
-  std::unique_ptr<::engine::Component> Clone() const override { \
-    return std::make_unique<ClassName>(*this);                  \
-  }                                                             \
-                                                                \
+// Gives a concrete component its copy hook for Instantiate and its class's address.
+#define FLUME_COMPONENT(ClassName)                                           \
+ public:                                                                     \
+  std::unique_ptr<::engine::Component> Clone() const override {              \
+    return std::make_unique<ClassName>(*this);                               \
+  }                                                                          \
+  using FlumeConcreteClass [[maybe_unused]] = ClassName;                     \
+  static const void* StaticConcreteType() {                                  \
+    static char key;                                                         \
+    return &key;                                                             \
+  }                                                                          \
+  const void* ConcreteType() const override { return StaticConcreteType(); } \
+                                                                             \
  private:

@@ -19,7 +19,9 @@ class Engine;
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_final_v<T>) {
-    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    static_assert(std::is_same_v<typename T::FlumeConcreteClass, T>,
+                  "a final component declares FLUME_COMPONENT itself");
+    return c->ConcreteType() == T::StaticConcreteType() ? static_cast<T*>(c) : nullptr;
   } else {
     return dynamic_cast<T*>(c);
   }

@@ -66,7 +66,15 @@ void Transform::Changed() {
   if (stale_ && changedAt_ == g_epoch) return;
   stale_ = matrixStale_ = inverseStale_ = true;
   changedAt_ = g_epoch;
-  for (Transform* c : children_) c->Changed();
+  for (Transform* c : children_) {
+    // Most of a moved subtree is leaves: they are marked here, without a call each.
+    if (!c->children_.empty()) {
+      c->Changed();
+    } else {
+      c->stale_ = c->matrixStale_ = c->inverseStale_ = true;
+      c->changedAt_ = g_epoch;
+    }
+  }
 }
 
 void Transform::Refresh() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -185,12 +186,29 @@ void ParticleSystem::AgeUnseen(float dt, bool watched) {
     Reveal();
     unseenStep_ = dt;
     unseenAges_.assign(1, 0.0f);
+    unseenLifeSteps_ = 0;
   }
   ++steps_;
   // The oldest dies first: all share one lifetime and ages only grow.
-  while (!unseen_.empty() && UnseenAge(steps_ - unseen_.front().born) + kAgeTolerance >=
-                                 unseen_.front().particle.lifetime)
+  while (!unseen_.empty() && steps_ - unseen_.front().born >= UnseenLifeSteps())
     unseen_.pop_front();
+}
+
+std::uint64_t ParticleSystem::UnseenLifeSteps() {
+  const float lifetime = unseen_.front().particle.lifetime;
+  if (unseenLifeSteps_ > 0 && SameBits(lifetime, unseenLifeFor_)) return unseenLifeSteps_;
+  // The first step count whose age reaches the lifetime; none when the ages stop growing.
+  std::uint64_t n = 1;
+  while (UnseenAge(n) + kAgeTolerance < lifetime) {
+    if (n >= unseenAges_.size()) {
+      n = std::numeric_limits<std::uint64_t>::max();
+      break;
+    }
+    ++n;
+  }
+  unseenLifeSteps_ = n;
+  unseenLifeFor_ = lifetime;
+  return n;
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -201,14 +219,14 @@ void ParticleSystem::Simulate(float dt) {
   AgeUnseen(dt, watched);
   Age(dt, watched);
   if (emitting_) {
-    if (burstDue_ && emission.enabled) Spawn(emission.burstCount);
+    if (burstDue_ && emission.enabled && emission.burstCount > 0) Spawn(emission.burstCount);
     burstDue_ = false;
     time_ += dt;
     if (emission.enabled) {
       emitCarry_ += static_cast<double>(std::max(0.0f, emission.rateOverTime)) * dt;
       const int whole = static_cast<int>(std::floor(emitCarry_ + kCycleTolerance));
       emitCarry_ -= whole;
-      Spawn(whole);
+      if (whole > 0) Spawn(whole);
     }
     if (time_ + kCycleTolerance >= main.duration) {
       if (main.loop && main.duration > 0.0f) {

@@ -102,6 +102,8 @@ class ParticleSystem final : public Behaviour {
   void Age(float dt, bool moving);
   void AgeUnseen(float dt, bool watched);
   float UnseenAge(std::uint64_t steps) const;
+  // Steps an unseen particle of the oldest's lifetime lives under the current step size.
+  std::uint64_t UnseenLifeSteps();
   // Hands the unseen particles over to `particles_` with their ages.
   void Reveal() const;
   void ClearParticles();
@@ -114,6 +116,8 @@ class ParticleSystem final : public Behaviour {
   std::uint64_t steps_ = 0;
   float unseenStep_ = -1.0f;
   mutable std::vector<float> unseenAges_{0.0f};
+  std::uint64_t unseenLifeSteps_ = 0;  // 0: not worked out for this step size yet
+  float unseenLifeFor_ = 0.0f;
   double time_ = 0.0;
   double emitCarry_ = 0.0;
   std::uint32_t rng_ = 1;

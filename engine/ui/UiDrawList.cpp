@@ -27,6 +27,8 @@ void Walk(GameObject* obj, bool isRoot, float rotation, std::vector<UiDrawItem>&
     rotation += ToEulerDegrees(obj->transform()->localRotation()).z;
   }
   for (const auto& c : obj->components()) {
+    // The transform is never a graphic: it needs no cast.
+    if (c.get() == obj->transform()) continue;
     auto* g = dynamic_cast<Graphic*>(c.get());
     if (!g || !g->IsEnabled()) continue;
     UiDrawItem item;

@@ -44,6 +44,8 @@ GameObject* TopmostAt(GameObject* obj, bool isRoot, Vec2 p) {
     if (GameObject* hit = TopmostAt((*it)->gameObject(), false, p)) return hit;
   const auto& components = obj->components();
   for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    // The transform is never a graphic: it needs no cast.
+    if (it->get() == obj->transform()) continue;
     auto* g = dynamic_cast<Graphic*>(it->get());
     if (!g || !g->IsEnabled() || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
     if (!g->ScreenRect().Contains(p)) continue;

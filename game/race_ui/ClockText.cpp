@@ -35,7 +35,6 @@ void AppendPadded(std::string& out, long long value, int width) {
 std::string Format(long long minutes, long long secs, int fractionDigits = 0,
                    long long fraction = 0) {
   std::string out;
-  out.reserve(16);
   AppendPadded(out, minutes, 2);
   out += ':';
   AppendPadded(out, secs, 2);

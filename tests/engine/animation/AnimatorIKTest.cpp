@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/HumanoidPose.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -95,6 +96,28 @@ TEST_F(AnimatorIKTest, GoalsLookAtAndBonesAreRecorded) {
   EXPECT_FLOAT_EQ(ik.lookAt.headWeight, 1.0f);
   ASSERT_EQ(ik.boneLocalRotations.count(HumanBodyBones::Spine), 1u);
   EXPECT_EQ(ik.boneLocalRotations.at(HumanBodyBones::Spine), engine::EulerDegrees(0, 20, 0));
+}
+
+TEST_F(AnimatorIKTest, UnwatchedOnlyAnimatorsWithAPoseRunThePassAndEveryOneStillSteps) {
+  struct Case {
+    bool watched, withPose;
+    int passes;
+  };
+  const Case cases[] = {{true, false, 3}, {false, false, 0}, {false, true, 3}, {true, true, 3}};
+  for (const Case& c : cases) {
+    engine_->SetWatched(c.watched);
+    GameObject* other = GameObject::Create("waver");
+    auto* a = other->AddComponent<Animator>();
+    a->AddState("Ride", 0.05f, 0, true);
+    auto* p = other->AddComponent<Pinner>();
+    if (c.withPose) other->AddComponent<engine::HumanoidPose>();
+    Frames(3);
+    EXPECT_EQ(p->calls, c.passes) << c.watched << c.withPose;
+    // The step itself goes on: the looping state is at its third frame.
+    EXPECT_NEAR(a->NormalizedTime(), 3.0f / 120.0f / 0.05f, 1e-4f) << c.watched << c.withPose;
+    engine::DestroyImmediate(other);
+  }
+  engine_->SetWatched(true);
 }
 
 TEST_F(AnimatorIKTest, EachPassStartsClean) {

@@ -23,7 +23,32 @@ class Link : public engine::Behaviour {
   void Awake() override { awakeSpeed = speed; }
 };
 
+// Two final kinds, told apart by their own class's key.
+class Wheel final : public engine::Behaviour {
+  FLUME_COMPONENT(Wheel)
+};
+class Seat final : public engine::Behaviour {
+  FLUME_COMPONENT(Seat)
+};
+
 class CloneTest : public testsupport::EngineTest {};
+
+TEST_F(CloneTest, EachFinalKindIsFoundAsItselfOnTheOriginalAndOnTheClone) {
+  GameObject* tmpl = engine_->CreateTemplate("cart");
+  tmpl->AddComponent<Wheel>();
+  tmpl->AddComponent<Link>();
+  tmpl->AddComponent<Seat>();
+  tmpl->AddComponent<Wheel>();
+  GameObject* clone = engine::Instantiate(tmpl);
+  for (GameObject* go : {tmpl, clone}) {
+    EXPECT_EQ(go->GetComponents<Wheel>().size(), 2u);
+    ASSERT_EQ(go->GetComponents<Seat>().size(), 1u);
+    EXPECT_EQ(go->GetComponent<Seat>(), go->components()[3].get());
+    EXPECT_EQ(go->GetComponent<engine::Transform>(), go->transform());
+    EXPECT_EQ(go->GetComponents<engine::Behaviour>().size(), 4u);
+    EXPECT_EQ(go->GetComponents<Link>().size(), 1u);
+  }
+}
 
 TEST_F(CloneTest, InternalReferencesPointIntoTheCloneAndOutsideOnesStay) {
   GameObject* outside = GameObject::Create("outside");
