@@ -20,17 +20,21 @@ namespace benchsupport {
 struct RaceBenchOptions {
   int frames = 3000;
   int level = 30;
+  // 0: nobody watches, as in a headless race (what only makes the picture is skipped).
+  bool watched = true;
 };
 
-// Reads --frames N and --level L; false, with the usage printed, when either is not positive.
+// Reads --frames N, --level L and --watched 0|1; false, with the usage printed, when the
+// frames or the level are not positive.
 inline bool ReadRaceBenchOptions(int argc, char** argv, RaceBenchOptions& options) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string key = argv[i];
     if (key == "--frames") options.frames = std::atoi(argv[i + 1]);
     if (key == "--level") options.level = std::atoi(argv[i + 1]);
+    if (key == "--watched") options.watched = std::atoi(argv[i + 1]) != 0;
   }
   if (options.frames > 0 && options.level > 0) return true;
-  std::fprintf(stderr, "usage: %s [--frames N] [--level L]\n", argv[0]);
+  std::fprintf(stderr, "usage: %s [--frames N] [--level L] [--watched 0|1]\n", argv[0]);
   return false;
 }
 

@@ -2,9 +2,10 @@
 // the autopilot driving: the engine's own share of the frame against Bullet's step. And
 // a frame of the result screen that follows each race (its panels and their buttons up,
 // the keyboard focus looking for what shows), as the headless autopilot waits on it.
-//   bench_race_frame [--frames N] [--level L]
+//   bench_race_frame [--frames N] [--level L] [--watched 0|1]
 // Prints the mean frame time, Bullet's share of it (time inside its step) and the rest,
-// then the mean result-screen frame.
+// then the mean result-screen frame. With --watched 0 nobody watches, as in the headless
+// autoplay race: particles, the IK pass and the camera's shots skip what only the picture shows.
 // Uses a fresh temporary user folder unless FLUME_DATA_DIR is set.
 #include <chrono>
 #include <cstdio>
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   engine::Engine* game = benchsupport::PrepareForRaces();
   if (!game) return 1;
   engine::Engine& e = *game;
+  e.SetWatched(options.watched);
   StartRace(e, level);
   engine::PhysicsWorld& physics = e.GetSystem<engine::PhysicsWorld>();
 
@@ -105,9 +107,10 @@ int main(int argc, char** argv) {
   const double perFrame = total / measured * 1e6;
   const double bulletPerFrame = bullet / measured * 1e6;
   std::printf(
-      "race frame, career level %d: %d frames (%d restarts), %zu objects\n"
+      "race frame, career level %d%s: %d frames (%d restarts), %zu objects\n"
       "  frame %.1f us, Bullet's step %.1f us, engine and game %.1f us (%.2f x Bullet)\n",
-      level, measured, restarts, objects, perFrame, bulletPerFrame, perFrame - bulletPerFrame,
+      level, options.watched ? "" : " (unwatched)", measured, restarts, objects, perFrame,
+      bulletPerFrame, perFrame - bulletPerFrame,
       bulletPerFrame > 0.0 ? (perFrame - bulletPerFrame) / bulletPerFrame : 0.0);
   if (resultFrames > 0)
     std::printf("  result screen frame %.1f us (%d frames)\n", resultTotal / resultFrames * 1e6,
