@@ -49,6 +49,15 @@ void DynamicsWorld::updateAabbs() {
     if (o->isActive()) updateSingleAabb(o);
 }
 
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  if (!listed_) ListWakeable();
+  for (btCollisionObject* o : wakeable_) {
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(timeStep);
+  }
+}
+
 void DynamicsWorld::ListWakeable() {
   wakeable_.clear();
   for (int i = 0; i < m_collisionObjects.size(); ++i)

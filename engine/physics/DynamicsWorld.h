@@ -12,7 +12,8 @@ namespace engine::physics_detail {
 // Bullet updates the broadphase box of every active object, in the order of its list
 // of objects. Static colliders (static, not kinematic, no rigid body) are put to sleep
 // when added and nothing wakes a static object, so they are left out of that walk: the
-// same boxes are updated in the same order.
+// same boxes are updated in the same order. The walk that saves the kinematic bodies'
+// motion before a step skips them too (they are no rigid bodies).
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -25,6 +26,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
 
  private:
   void ListWakeable();
