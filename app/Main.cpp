@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "game/Game.h"
 #include "game/menus/DesktopSettings.h"
@@ -118,6 +119,8 @@ int Main(int argc, char** argv, const DeviceRuns* devices) {
   if (options.verbose) engine::SetConsoleLevel(engine::LogLevel::Debug);
   engine::SetLogFile((std::filesystem::path(engine::Paths::UserFolder()) / "flume.log").string());
   engine::LogInfo(game::GameTitle() + " " + game::GameVersion() + " starting");
+  // Backup copies of the save and the store are refreshed without holding up the start.
+  engine::SetBackgroundWrites(true);
   // The game does not start on half-read designer data.
   if (std::string contentError; !content::LoadEconomyAsset(contentError)) {
     engine::LogError(contentError);  // on stderr too
@@ -132,7 +135,11 @@ int Main(int argc, char** argv, const DeviceRuns* devices) {
   content::RegisterScenes(engine::Engine::Get());
   // The player's volumes and keys hold in every scene, also one opened directly.
   game::DesktopSettings::ApplyStored();
-  return Dispatch(options, devices);
+  const int code = Dispatch(options, devices);
+  // What this light build runs shows nothing and has written what it keeps by now: its
+  // scene (a whole race course) goes with the process instead of object by object.
+  if (!devices) engine::Engine::LeaveForExit();
+  return code;
 }
 
 }  // namespace app

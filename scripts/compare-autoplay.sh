@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Races a fixed sample of levels and seeds with two builds of the game and compares,
-# byte for byte, the autopilot's JSON report and the save file and preference store
-# each race leaves behind. A refactor that changes nothing a player sees passes.
+# Races a fixed sample of levels and seeds with two builds of the game, each twice in one
+# user folder (the second race rides the first one's ghost), and compares, byte for byte,
+# the autopilot's JSON reports and the save file, ghosts and preference store the races
+# leave behind. A refactor that changes nothing a player sees passes.
 #   scripts/compare-autoplay.sh BUILD_A BUILD_B   (build folders or flume executables)
 set -euo pipefail
 
@@ -22,10 +23,13 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 race() {  # flume "choice" seed out-folder
   mkdir -p "$4/data"
-  # shellcheck disable=SC2086
-  FLUME_DATA_DIR="$4/data" "$1" --headless --autoplay $2 --seed "$3" --json >"$4/out.txt" \
-    2>"$4/err.txt" || echo "exit $?" >>"$4/out.txt"
-  tail -n 1 "$4/out.txt" >"$4/report.json"
+  # Twice in one user folder: the second race rides the first one's ghost.
+  for run in 1 2; do
+    # shellcheck disable=SC2086
+    FLUME_DATA_DIR="$4/data" "$1" --headless --autoplay $2 --seed "$3" --json >"$4/out.txt" \
+      2>"$4/err.txt" || echo "exit $?" >>"$4/out.txt"
+    tail -n 1 "$4/out.txt" >>"$4/report.json"
+  done
 }
 
 name_of() { echo "$1" | sed 's/--//g; s/ /-/g'; }
@@ -49,7 +53,7 @@ for c in "${cases[@]}"; do
       cmp -s "$work/a/$name/data/$f" "$work/b/$name/data/$f" || { same=no; echo "  $name: $f differs"; }
     done
     if [[ $same == yes ]]; then
-      echo "same     $name  $(cut -c1-90 "$work/a/$name/report.json")"
+      echo "same     $name  $(tail -n 1 "$work/a/$name/report.json" | cut -c1-90)"
     else
       echo "DIFFERS  $name"
       diff "$work/a/$name/report.json" "$work/b/$name/report.json" || true

@@ -419,6 +419,12 @@ void Animator::EvaluateTransitions(int layerIndex) {
       if (pass == 1 && found.from != current) continue;
       if (pass == 0 && !t.canTransitionToSelf && found.to == current) continue;
       if (t.exitTime >= 0.0f && Normalized(l, l.current) + kEventEpsilon < t.exitTime) continue;
+      if (found.parameters.size() != t.conditions.size()) {
+        // Conditions were added to it (through the reference AddTransition gave) since.
+        Validate();
+        EvaluateTransitions(layerIndex);
+        return;
+      }
       bool hold = true;
       for (std::size_t c = 0; hold && c < t.conditions.size(); ++c)
         hold = ConditionHolds(t.conditions[c], *found.parameters[c]);

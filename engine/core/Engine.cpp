@@ -38,6 +38,12 @@ Engine& Engine::MakeCurrent() {
   return *e;
 }
 
+void Engine::LeaveForExit() {
+  static auto* left = new std::vector<Engine*>();
+  if (Current()) left->push_back(Current().release());
+  current_ = nullptr;
+}
+
 Engine& Engine::Reset() {
   auto& e = Current();
   // Objects go while this engine is still current, so OnDestroy callbacks that

@@ -68,6 +68,11 @@ class Engine {
   static Engine& Reset();
   // Destroys every object at once, survivors of scene loads included (application exit).
   void DestroyEverything();
+  // Leaves the current engine, objects and all, to the operating system at exit: a run
+  // that has written everything it keeps need not take its scene apart object by object.
+  // The engine stays reachable, so a leak checker counts none of it as lost; a later
+  // Get() makes a fresh one.
+  static void LeaveForExit();
 
   // One frame of the loop, with the given unscaled frame time in seconds.
   void RunFrame(float unscaledDt);

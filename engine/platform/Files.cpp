@@ -7,13 +7,17 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -42,6 +46,9 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// Returns once no background copy to `path` is waiting or under way.
+void AwaitWritesTo(const std::string& path);
+
 void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return;
@@ -51,11 +58,13 @@ void SyncFolder(const fs::path& folder) {
 }  // namespace
 
 bool FileExists(const std::string& path) {
+  AwaitWritesTo(path);
   std::error_code ec;
   return fs::is_regular_file(path, ec);
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
+  AwaitWritesTo(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;
@@ -105,7 +114,88 @@ bool WriteAtomicOnce(const std::string& path, const std::string& contents) {
   return true;
 }
 
-std::uint64_t g_failedWrites = 0;
+std::atomic<std::uint64_t> g_failedWrites{0};
+
+bool WriteNow(const std::string& path, const std::string& contents) {
+  const bool ok = WriteAtomicOnce(path, contents);
+  if (!ok) ++g_failedWrites;
+  return ok;
+}
+
+// Backup copies written on a thread of their own, one at a time, in the order given. A
+// copy stays in the queue, and so is waited for, until it is written.
+class CopyWriter {
+ public:
+  void Add(std::string path, std::string contents) {
+    const std::lock_guard lock(mutex_);
+    if (!started_) Start();
+    jobs_.push_back({Key(path), std::move(path), std::move(contents)});
+    pending_ = jobs_.size();
+    changed_.notify_all();
+  }
+  void AwaitPath(const std::string& path) {
+    if (pending_ == 0) return;
+    const std::string key = Key(path);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] {
+      return std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
+    });
+  }
+  void AwaitAll() {
+    if (pending_ == 0) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty(); });
+  }
+
+ private:
+  struct Job {
+    std::string key, path, contents;
+  };
+  static std::string Key(const std::string& path) {
+    return fs::path(path).lexically_normal().string();
+  }
+  void Start() {
+    started_ = true;
+    // What a write touches is made before the wait at exit is set up, so it is still
+    // there while that wait lets the last copies finish.
+    Hook();
+    (void)ConsoleLevel();
+    std::atexit([] { Writer().AwaitAll(); });
+    std::thread([this] { Run(); }).detach();
+  }
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return !jobs_.empty(); });
+      const std::string path = jobs_.front().path;
+      const std::string contents = std::move(jobs_.front().contents);
+      lock.unlock();
+      WriteNow(path, contents);
+      lock.lock();
+      jobs_.pop_front();
+      pending_ = jobs_.size();
+      changed_.notify_all();
+    }
+  }
+
+ public:
+  // Never freed: the thread may still wait on it while the program exits.
+  static CopyWriter& Writer() {
+    static auto* writer = new CopyWriter();
+    return *writer;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> jobs_;
+  std::atomic<std::size_t> pending_{0};
+  bool started_ = false;
+};
+
+std::atomic<bool> g_background{false};
+
+void AwaitWritesTo(const std::string& path) { CopyWriter::Writer().AwaitPath(path); }
 
 }  // namespace
 
@@ -114,12 +204,24 @@ std::uint64_t FailedAtomicWrites() { return g_failedWrites; }
 void ResetFailedAtomicWritesForTests() { g_failedWrites = 0; }
 
 bool WriteFileAtomic(const std::string& path, const std::string& contents) {
-  const bool ok = WriteAtomicOnce(path, contents);
-  if (!ok) ++g_failedWrites;
-  return ok;
+  AwaitWritesTo(path);
+  return WriteNow(path, contents);
 }
 
+void KeepBackupCopy(const std::string& backup, const std::string& contents) {
+  if (auto old = ReadFile(backup); old && *old == contents) return;
+  if (g_background)
+    CopyWriter::Writer().Add(backup, contents);
+  else
+    WriteNow(backup, contents);
+}
+
+void SetBackgroundWrites(bool on) { g_background = on; }
+
+void FinishBackgroundWrites() { CopyWriter::Writer().AwaitAll(); }
+
 std::optional<DateTime> LastWriteTime(const std::string& path) {
+  AwaitWritesTo(path);
   std::error_code ec;
   const auto written = fs::last_write_time(path, ec);
   if (ec) return std::nullopt;
@@ -138,6 +240,8 @@ bool CopyFileOver(const std::string& from, const std::string& to) {
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
+  AwaitWritesTo(from);
+  AwaitWritesTo(to);
   if (Hook() && !Hook()(to)) return false;
   std::error_code ec;
   fs::rename(from, to, ec);
@@ -216,6 +320,7 @@ std::string MoveAsideAsCorrupt(const std::string& path) {
 }
 
 void RemoveStaleTemporaryFiles(const std::string& folder) {
+  FinishBackgroundWrites();  // a copy being written is no leftover
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();

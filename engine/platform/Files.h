@@ -17,6 +17,17 @@ std::optional<std::string> ReadFile(const std::string& path);
 // over the target. Returns false (with an error line) when any step fails; the
 // old file is then untouched.
 bool WriteFileAtomic(const std::string& path, const std::string& contents);
+// Keeps `contents` (a file just read and found good) as the backup copy `backup`, unless
+// the copy holds these bytes already. With background writes on, the copy is written on
+// a thread of its own, so the caller does not wait for the disk: in the order given, as
+// WriteFileAtomic writes, and every helper here waits for a write still pending to the
+// path it is given; the program waits for all of them at exit. A crash before then loses
+// only the copy's refresh: the file it copies is on disk already.
+void KeepBackupCopy(const std::string& backup, const std::string& contents);
+// Off by default (tests see each copy written when they ask for it); the game turns it on.
+void SetBackgroundWrites(bool on);
+// Waits until every background write handed over so far is done.
+void FinishBackgroundWrites();
 // How many WriteFileAtomic calls have failed since the program started: whoever
 // tells the player that progress was not saved watches it go up.
 std::uint64_t FailedAtomicWrites();

@@ -49,11 +49,6 @@ bool ParseStore(const std::string& text,
   }
   return true;
 }
-// Writes the last good copy, skipping the write when it already holds these bytes.
-void KeepGoodCopy(const std::string& backup, const std::string& text) {
-  if (auto old = ReadFile(backup); old && *old == text) return;
-  WriteFileAtomic(backup, text);
-}
 }  // namespace
 
 std::string Prefs::FilePath() {
@@ -86,7 +81,7 @@ Prefs::Store& Prefs::Loaded() {
   auto data = ReadFile(path);
   if (data && ParseStore(*data, store.values, why)) {
     store.onDisk = *data;
-    KeepGoodCopy(backup, *data);
+    KeepBackupCopy(backup, *data);
     return store;
   }
   // The copy comes first: until it is written, the broken file stays where it is.

@@ -30,17 +30,12 @@ std::string CutBeforeLastSlash(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Writes the last good copy, skipping the write when it already holds these bytes.
-void KeepGoodCopy(const std::string& backup, const std::string& text) {
-  if (auto old = engine::ReadFile(backup); old && *old == text) return;
-  engine::WriteFileAtomic(backup, text);
-}
-
 namespace fs = std::filesystem;
 
 constexpr const char* kUnreadableNotice = "Your progress could not be read";
 
 bool SomethingAt(const std::string& path) {
+  engine::FinishBackgroundWrites();  // a backup copy on its way counts as there
   std::error_code ec;
   return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
@@ -275,7 +270,7 @@ bool EconomyManager::LoadText(const std::string& path, const std::string& text, 
   SaveFileContents contents;
   if (!ReadSaveFileText(text, contents, why)) return false;
   Apply(contents);
-  if (keepCopy) KeepGoodCopy(path + ".bak", text);
+  if (keepCopy) engine::KeepBackupCopy(path + ".bak", text);
   return true;
 }
 

@@ -301,4 +301,17 @@ TEST_F(AnimatorTest, ACloneTransitionsOnItsOwnParameters) {
   EXPECT_EQ(clone->CurrentStateName(), "Jump");
 }
 
+TEST_F(AnimatorTest, AConditionAddedToATransitionLaterCountsToo) {
+  Animator* a = MakeRider();
+  engine::AnimatorTransition& toJump = a->AddTransition("Ride", "Jump").If("jump");
+  Frames(1);  // looked up with one condition
+  toJump.If("handsAir");
+  a->SetTrigger("jump");
+  Frames(1);
+  EXPECT_EQ(a->CurrentStateName(), "Ride") << "handsAir is not set";
+  a->SetBool("handsAir", true);
+  Frames(1);
+  EXPECT_EQ(a->CurrentStateName(), "Jump");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +62,24 @@ TEST_F(LifecycleTest, CallbacksRunInTheDocumentedOrder) {
                                              "r:FixedUpdate", "r:Update",   "r:LateUpdate",
                                              "r:OnDisable",   "r:OnDestroy"};
   EXPECT_EQ(events, expected);
+}
+
+TEST_F(LifecycleTest, AnEngineLeftForExitKeepsItsObjectsAndTheNextOneIsFresh) {
+  GameObject* kept = GameObject::Create("kept");
+  kept->AddComponent<Recorder>();
+  Frames(1);
+  engine::Engine* left = engine_;
+  events.clear();
+  engine::Engine::LeaveForExit();
+  EXPECT_TRUE(events.empty());  // nothing was disabled or destroyed
+  EXPECT_EQ(left->Find("kept"), kept);
+  engine_ = &engine::Engine::Get();
+  EXPECT_NE(engine_, left);
+  EXPECT_EQ(engine_->Find("kept"), nullptr);
+  // The next frames run the new engine's objects only.
+  GameObject::Create("new")->AddComponent<Recorder>();
+  Frames(1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:Update"), 1);
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWakeOnlyWhenActivated) {
