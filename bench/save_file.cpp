@@ -117,6 +117,25 @@ void BM_FirstStartReset(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstStartReset)->Unit(benchmark::kMillisecond);
 
+// A start whose save changed since the last: the load refreshes the backup copy. What the
+// start waits for, with the copy written on the main thread (0) and handed to the writer
+// thread (1); the copies handed over are finished outside the timing.
+void BM_LoadWithBackupRefresh(benchmark::State& state) {
+  SaveFileWorld world;
+  engine::SetBackgroundWrites(state.range(0) != 0);
+  int coins = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::FinishBackgroundWrites();
+    world.eco().userstats.User_Coins(++coins % 100000);  // the save differs from its copy
+    state.ResumeTiming();
+    world.manager().Load();
+  }
+  engine::FinishBackgroundWrites();
+  engine::SetBackgroundWrites(false);
+}
+BENCHMARK(BM_LoadWithBackupRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -294,17 +294,20 @@ std::shared_ptr<engine::Texture> StarPicture() {
     for (std::size_t i = 0, j = rim.size() - 1; i < rim.size(); j = i++)
       if ((rim[i].y > y) != (rim[j].y > y))
         xs.push_back((rim[j].x - rim[i].x) * (y - rim[i].y) / (rim[j].y - rim[i].y) + rim[i].x);
+    std::sort(xs.begin(), xs.end());
     return xs;
   };
   std::vector<int> hits(kSize * kSize, 0);
   for (int y = 0; y < kSize; ++y)
     for (int sy = 0; sy < kSub; ++sy) {
       const std::vector<float> xs = crossings(y + (sy + 0.5f) / kSub);
+      // The samples go left to right, so the crossings at or left of one only grow.
+      std::size_t passed = 0;
       for (int x = 0; x < kSize; ++x)
         for (int sx = 0; sx < kSub; ++sx) {
           const float px = x + (sx + 0.5f) / kSub;
-          hits[y * kSize + x] +=
-              std::count_if(xs.begin(), xs.end(), [px](float c) { return px < c; }) % 2;
+          while (passed < xs.size() && !(px < xs[passed])) ++passed;
+          hits[y * kSize + x] += static_cast<int>((xs.size() - passed) % 2);
         }
     }
   auto picture = std::make_shared<engine::Texture>(kSize, kSize);

@@ -214,9 +214,9 @@ struct BroadphaseFilter : btOverlapFilterCallback {
   }
 };
 
+// A placement never taken (takenEpoch 0) has no stamp below it, so it never reads unchanged.
 inline bool ChainUnchanged(const ColliderRecord& r, std::uint64_t bodiesGeneration) {
-  return r.chainBodies == bodiesGeneration && r.takenEpoch != 0 &&
-         r.transform->ChangeStamp() < r.takenEpoch;
+  return r.chainBodies == bodiesGeneration && r.transform->ChangeStamp() < r.takenEpoch;
 }
 
 inline void TakeChain(ColliderRecord& r, std::uint64_t bodiesGeneration, std::uint64_t epoch) {

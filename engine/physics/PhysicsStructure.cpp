@@ -107,8 +107,9 @@ void PhysicsWorld::Impl::RefreshColliders() {
     if (readLayers) ReadLayer(r);
     // Nearly every collider is an unmoved static or a body's part that stayed in place.
     r.unmoved = StaticUnmoved(r, valuesChanged);
-    if (!r.unmoved && !AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
-    if (!r.body && (r.staticDirty || (r.inWorld && !r.unmoved))) staticWork.push_back(&r);
+    if (r.unmoved) continue;
+    if (!AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
+    if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
   }
 }
 
