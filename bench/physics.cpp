@@ -95,6 +95,20 @@ void AddVehicleParts(engine::GameObject* vehicle, int count) {
   }
 }
 
+// Drops the scene outside the timed part of a run.
+void ResetUntimed(benchmark::State& state) {
+  state.PauseTiming();
+  engine::Engine::Reset();
+  state.ResumeTiming();
+}
+
+// The runs' cost a fixed step, for runs of `steps` steps each.
+void CountPerStep(benchmark::State& state, int steps) {
+  state.counters["us_per_step"] =
+      benchmark::Counter(double(state.iterations()) * steps,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // A course: 30 segments, each with 10 solid parts and 10 coin triggers two levels
 // below it (600 static colliders), and one vehicle driving along it, never asleep;
 // `moved` of the solid parts are moved by code every step (props on a path); with
@@ -138,13 +152,9 @@ void BM_OurCourse(benchmark::State& state) {
         m->SetLocalRotation(engine::EulerDegrees(0.0f, sway * 20.0f, 0.0f));
       world.OnFixedStep(kStep);
     }
-    state.PauseTiming();
-    engine::Engine::Reset();
-    state.ResumeTiming();
+    ResetUntimed(state);
   }
-  state.counters["us_per_step"] =
-      benchmark::Counter(double(state.iterations()) * 2000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerStep(state, 2000);
 }
 
 // Trigger zones as a course has them: 100 boxes, each with a prop resting inside it,
@@ -194,13 +204,9 @@ void BM_OurTriggerZones(benchmark::State& state) {
       rb->SetVelocity({3.0f, 0.0f, 0.0f});
       world.OnFixedStep(kStep);
     }
-    state.PauseTiming();
-    engine::Engine::Reset();
-    state.ResumeTiming();
+    ResetUntimed(state);
   }
-  state.counters["us_per_step"] =
-      benchmark::Counter(double(state.iterations()) * 2000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  CountPerStep(state, 2000);
 }
 
 struct RawScene {

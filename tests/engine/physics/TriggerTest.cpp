@@ -75,6 +75,12 @@ TEST_F(TriggerTest, StillThingsAreReportedEveryStepNearTouchingToo) {
       {false, -0.5f, true},         {false, -0.004f, true},     {false, 0.004f, false},
       {false, 0.03f, false},        {false, -0.3f, true, true}, {false, -0.004f, true, true},
       {false, 0.004f, false, true}, {false, 0.03f, false, true}};
+  auto Label = [](const Case& c) {
+    return testing::Message() << (c.ball     ? "ball"
+                                  : c.turned ? "turned box"
+                                             : "box")
+                              << " gap " << c.gap;
+  };
   std::vector<Recorder*> logs;
   std::vector<engine::Collider*> zones, things;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -94,10 +100,7 @@ TEST_F(TriggerTest, StillThingsAreReportedEveryStepNearTouchingToo) {
   }
   Steps(20);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(testing::Message() << (cases[i].ball     ? "ball"
-                                        : cases[i].turned ? "turned box"
-                                                          : "box")
-                                    << " gap " << cases[i].gap);
+    SCOPED_TRACE(Label(cases[i]));
     EXPECT_EQ(logs[i]->enters, cases[i].overlaps ? 1 : 0);
     EXPECT_EQ(logs[i]->stays, cases[i].overlaps ? 19 : 0);
     EXPECT_EQ(logs[i]->exits, 0);
@@ -109,10 +112,7 @@ TEST_F(TriggerTest, StillThingsAreReportedEveryStepNearTouchingToo) {
     engine::Physics::IgnoreCollision(zones[i], things[i], false);
   Steps(2);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(testing::Message() << (cases[i].ball     ? "ball"
-                                        : cases[i].turned ? "turned box"
-                                                          : "box")
-                                    << " gap " << cases[i].gap);
+    SCOPED_TRACE(Label(cases[i]));
     EXPECT_EQ(logs[i]->exits, cases[i].overlaps ? 1 : 0);
     EXPECT_EQ(logs[i]->enters, cases[i].overlaps ? 2 : 0) << "entered again once allowed";
     EXPECT_EQ(logs[i]->stays, cases[i].overlaps ? 20 : 0);
