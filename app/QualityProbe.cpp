@@ -56,7 +56,11 @@ int PickQuality(const std::array<std::optional<double>, 3>& medianMs, double bud
   }
   if (!std::all_of(medianMs.begin(), medianMs.end(), [](const auto& m) { return m.has_value(); }))
     return 0;
-  return static_cast<int>(std::min_element(medianMs.begin(), medianMs.end()) - medianMs.begin());
+  // The cheapest, unless a higher level reads within the measurement's noise of it.
+  const double cheapest = **std::min_element(medianMs.begin(), medianMs.end());
+  for (int level = 2; level > 0; --level)
+    if (*medianMs[static_cast<std::size_t>(level)] <= cheapest * kQualityNoise) return level;
+  return 0;
 }
 
 int MeasureQualityBehindSplash(engine::PlatformLoop& loop) {

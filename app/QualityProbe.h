@@ -13,10 +13,15 @@ namespace app {
 // for the race being busier than the splash it is measured behind.
 constexpr double kQualityBudgetMs = 14.0;
 
+// How much dearer than the cheapest level a higher one may read and still be kept when
+// no level fits: a few frames' medians differ by that much from one start to the next.
+constexpr double kQualityNoise = 1.1;
+
 // The highest quality level whose measured median frame fits the budget. When none
 // does: the cheapest of the three if all were measured (on the software renderer a
-// lower level can cost more, its smaller frame scaled up by a full-screen copy), else
-// the lowest. A level without a measurement does not count.
+// lower level can cost more, its smaller frame scaled up by a full-screen copy), or a
+// higher one that reads within the noise of it; else the lowest. A level without a
+// measurement does not count.
 int PickQuality(const std::array<std::optional<double>, 3>& medianMs,
                 double budgetMs = kQualityBudgetMs);
 

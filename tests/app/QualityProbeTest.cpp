@@ -25,6 +25,9 @@ TEST(QualityProbeTest, PicksTheHighestLevelWhoseFrameFitsTheBudgetElseTheCheapes
       {{std::nullopt, std::nullopt, std::nullopt}, 0},
       {{40.0, 60.0, 90.0}, 0},          // nothing holds: the cheapest
       {{23.3, 21.2, 54.3}, 1},          // LOW's scaling copy costs more than MEDIUM's extra pixels
+      {{20.5, 21.2, 54.3}, 1},          // LOW cheaper only by noise: MEDIUM's picture is kept
+      {{18.0, 21.2, 54.3}, 0},          // LOW clearly cheaper
+      {{30.0, 40.0, 32.0}, 2},          // HIGH within the noise of the cheapest
       {{std::nullopt, 21.2, 54.3}, 0},  // not all measured (the window closed): the lowest
   };
   for (const Case& c : cases) EXPECT_EQ(app::PickQuality(c.ms), c.want);
