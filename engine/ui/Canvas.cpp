@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Roster.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/CanvasScaler.h"
 
@@ -8,25 +9,15 @@
 
 namespace engine {
 
-namespace {
-
-// Never freed: a canvas may outlive static destruction at exit.
-std::vector<Canvas*>& Registry() {
-  static auto* all = new std::vector<Canvas*>();
-  return *all;
-}
-
-}  // namespace
-
-Canvas::Canvas() { Registry().push_back(this); }
+Canvas::Canvas() { Roster<Canvas>::Join(this); }
 
 Canvas::Canvas(const Canvas& other) : Behaviour(other), sortingOrder(other.sortingOrder) {
-  Registry().push_back(this);
+  Roster<Canvas>::Join(this);
 }
 
-Canvas::~Canvas() { std::erase(Registry(), this); }
+Canvas::~Canvas() { Roster<Canvas>::Leave(this); }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() { return Roster<Canvas>::All(); }
 
 float Canvas::scaleFactor() const {
   auto* scaler = GetComponent<CanvasScaler>();

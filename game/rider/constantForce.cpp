@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Roster.h"
 #include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -15,17 +16,7 @@ namespace game {
 
 using engine::Vec3;
 
-namespace {
-
-// Never freed: a zone may outlive static destruction at exit.
-std::vector<constantForce*>& Registry() {
-  static auto* all = new std::vector<constantForce*>();
-  return *all;
-}
-
-}  // namespace
-
-constantForce::constantForce() { Registry().push_back(this); }
+constantForce::constantForce() { engine::Roster<constantForce>::Join(this); }
 
 constantForce::constantForce(const constantForce& other)
     : Behaviour(other),
@@ -35,12 +26,14 @@ constantForce::constantForce(const constantForce& other)
       player(other.player),
       ParticlesBoost(other.ParticlesBoost),
       stopForce(other.stopForce) {
-  Registry().push_back(this);
+  engine::Roster<constantForce>::Join(this);
 }
 
-constantForce::~constantForce() { std::erase(Registry(), this); }
+constantForce::~constantForce() { engine::Roster<constantForce>::Leave(this); }
 
-const std::vector<constantForce*>& constantForce::All() { return Registry(); }
+const std::vector<constantForce*>& constantForce::All() {
+  return engine::Roster<constantForce>::All();
+}
 
 PlayerMove* constantForce::PlayerOf(engine::Collider& other) {
   engine::GameObject* g = other.gameObject();
