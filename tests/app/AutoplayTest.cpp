@@ -5,23 +5,15 @@
 #include <string>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RunFlume.h"
 
 namespace {
 
-struct FlumeRun {
-  std::string out;  // stdout only: the summary, and the JSON line last
-  int code = -1;
-};
+using testsupport::FlumeRun;
 
+// Its standard output only: the summary, and the JSON line last.
 FlumeRun RunFlume(const std::string& args) {
-  const std::string cmd = std::string(FLUME_BINARY_DIR) + "/flume " + args + " 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  FlumeRun r;
-  char buf[512];
-  while (p && std::fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = p ? ::pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testsupport::RunFlume("", args, "2>/dev/null");
 }
 
 nlohmann::json LastLine(const std::string& out) {

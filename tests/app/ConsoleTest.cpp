@@ -7,24 +7,14 @@
 
 #include "game/Game.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RunFlume.h"
 
 namespace {
 
-struct FlumeRun {
-  std::string out;  // stdout and stderr together, as a terminal shows them
-  int code = -1;
-};
+using testsupport::FlumeRun;
 
-FlumeRun RunFlume(const std::string& args) {
-  const std::string cmd = std::string(FLUME_BINARY_DIR) + "/flume " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  FlumeRun r;
-  char buf[512];
-  while (p && std::fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = p ? ::pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+// Standard output and errors together, as a terminal shows them.
+FlumeRun RunFlume(const std::string& args) { return testsupport::RunFlume("", args, "2>&1"); }
 
 int Lines(const std::string& text) {
   int n = 0;

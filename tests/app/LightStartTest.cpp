@@ -8,24 +8,15 @@
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RunFlume.h"
 
 namespace {
 
-struct FlumeRun {
-  std::string out;  // stdout, stderr and the loader's list of the libraries it loaded
-  int code = -1;
-};
+using testsupport::FlumeRun;
 
+// Standard output and errors, and the loader's list of the libraries it loaded.
 FlumeRun RunFlume(const std::string& env, const std::string& args) {
-  const std::string cmd =
-      "LD_DEBUG=libs " + env + " " + std::string(FLUME_BINARY_DIR) + "/flume " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  FlumeRun r;
-  char buf[512];
-  while (p && std::fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = p ? ::pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return testsupport::RunFlume("LD_DEBUG=libs " + env, args, "2>&1");
 }
 
 // The libraries only a window, its text or the sound card needs.
