@@ -61,6 +61,18 @@ class RacePanelsTest : public testsupport::EngineTest {
     Frames(2);
     ASSERT_NE(GameManager::instance, nullptr);
   }
+  // A career race finished with 40 coins, waited on until its coin offer shows (null when
+  // it never does).
+  game::RewardTimer* RaceToTheCoinOffer() {
+    Race(game::kCareerRaceScene);
+    if (!GameManager::instance) return nullptr;
+    GameManager::instance->gameplayCoinsCollected = 40;
+    GameManager::instance->LevelComplete(0.0f);
+    game::RewardTimer* offer = engine_->FindObjectOfType<game::RewardTimer>();
+    if (!offer) return nullptr;
+    for (int i = 0; i < 15 * 120 && !offer->rewardPopup->ActiveSelf(); ++i) Frames(1);
+    return offer->rewardPopup->ActiveSelf() ? offer : nullptr;
+  }
   void Key(KeyCode key) {
     if (key == KeyCode::Escape)
       engine::Input::SetBackKey(true);
@@ -194,13 +206,8 @@ TEST_F(RacePanelsTest, LeavingTheWindowPausesARunningRace) {
 // The coin offer after a race: its seconds run only while no ad covers it, and the
 // result buttons stay usable under it (or NO THANKS closes it).
 TEST_F(RacePanelsTest, TheCoinOfferCountsOnlyWhileSeenAndLeavesTheResultButtonsUsable) {
-  Race(game::kCareerRaceScene);
-  GameManager::instance->gameplayCoinsCollected = 40;
-  GameManager::instance->LevelComplete(0.0f);
-  game::RewardTimer* offer = engine_->FindObjectOfType<game::RewardTimer>();
-  ASSERT_NE(offer, nullptr);
-  for (int i = 0; i < 15 * 120 && !offer->rewardPopup->ActiveSelf(); ++i) Frames(1);
-  ASSERT_TRUE(offer->rewardPopup->ActiveSelf()) << "no offer after the race";
+  game::RewardTimer* offer = RaceToTheCoinOffer();
+  ASSERT_NE(offer, nullptr) << "no offer after the race";
   // A full-screen ad over it: the offer waits.
   engine::GameObject* ad = engine::GameObject::Create("TestAd");
   ad->AddComponent<game::FullScreenAdCover>();
@@ -224,13 +231,8 @@ TEST_F(RacePanelsTest, TheCoinOfferCountsOnlyWhileSeenAndLeavesTheResultButtonsU
 
 // The offer's title is drawn whole beside its countdown, not under it.
 TEST_F(RacePanelsTest, TheCoinOfferTitleStaysClearOfItsCountdown) {
-  Race(game::kCareerRaceScene);
-  GameManager::instance->gameplayCoinsCollected = 40;
-  GameManager::instance->LevelComplete(0.0f);
-  game::RewardTimer* offer = engine_->FindObjectOfType<game::RewardTimer>();
-  ASSERT_NE(offer, nullptr);
-  for (int i = 0; i < 15 * 120 && !offer->rewardPopup->ActiveSelf(); ++i) Frames(1);
-  ASSERT_TRUE(offer->rewardPopup->ActiveSelf());
+  game::RewardTimer* offer = RaceToTheCoinOffer();
+  ASSERT_NE(offer, nullptr) << "no offer after the race";
   engine::Transform* title = offer->rewardPopup->transform()->Find("Card/Title");
   engine::Transform* ring = offer->rewardPopup->transform()->Find("Card/TimerRing");
   ASSERT_NE(title, nullptr);
