@@ -22,6 +22,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayFocus.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerPairs.h"
 #include "engine/scene/MeshRenderer.h"
@@ -280,7 +281,7 @@ struct PhysicsWorld::Impl {
   TriggerAwareConvexPairs triggerPairs;  // outlives the dispatcher that points at it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  RayFocusBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   BroadphaseFilter filter;
