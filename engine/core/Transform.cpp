@@ -61,20 +61,39 @@ Transform::Transform(const Transform& other)
       changedAt_(g_epoch) {}
 
 void Transform::Changed() {
-  // A stale node's subtree is stale, and a node stamped in this epoch has its whole
-  // subtree stamped, so the walk stops where both already hold.
-  if (stale_ && changedAt_ == g_epoch) return;
+  // A stale node's subtree is stale. Below a node marked in this epoch every kept stamp
+  // is marked too, and where no stamp is kept only the stale marks matter: in both
+  // cases the walk stops.
+  const bool done = stale_ && (changedAt_ == g_epoch || !keptBelow_);
+  changedAt_ = g_epoch;
+  if (!done) MarkSubtree();
+}
+
+void Transform::MarkSubtree() {
   stale_ = matrixStale_ = inverseStale_ = true;
   changedAt_ = g_epoch;
   for (Transform* c : children_) {
+    if (c->stale_ && (c->changedAt_ == g_epoch || !c->keptBelow_)) continue;
     // Most of a moved subtree is leaves: they are marked here, without a call each.
     if (!c->children_.empty()) {
-      c->Changed();
+      c->MarkSubtree();
     } else {
       c->stale_ = c->matrixStale_ = c->inverseStale_ = true;
       c->changedAt_ = g_epoch;
     }
   }
+}
+
+std::uint64_t Transform::KeepStamp() const {
+  std::uint64_t at = changedAt_;
+  for (const Transform* a = parent_; a; a = a->parent_) {
+    at = std::max(at, a->changedAt_);
+    if (a->stampKept_) break;
+  }
+  changedAt_ = at;
+  stampKept_ = true;
+  for (const Transform* a = this; a && !a->keptBelow_; a = a->parent_) a->keptBelow_ = true;
+  return at;
 }
 
 void Transform::Refresh() const {
@@ -181,6 +200,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  if (keptBelow_)
+    for (Transform* a = newParent; a && !a->keptBelow_; a = a->parent_) a->keptBelow_ = true;
   Changed();
   if (keepWorld) {
     SetPosition(worldPos);

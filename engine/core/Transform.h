@@ -116,7 +116,7 @@ class Transform final : public Component {
   // (its own values, an ancestor's, or its parent). AdvanceEpoch() starts a new epoch
   // and returns it, so "ChangeStamp() < the epoch taken when I last looked" means
   // nothing moved since.
-  std::uint64_t ChangeStamp() const { return changedAt_; }
+  std::uint64_t ChangeStamp() const { return stampKept_ ? changedAt_ : KeepStamp(); }
   static std::uint64_t AdvanceEpoch();
 
  private:
@@ -129,6 +129,9 @@ class Transform final : public Component {
   // made only when read (by this object's children, say): most moved objects are only
   // asked where they are.
   void Changed();
+  void MarkSubtree();
+  // The first read of a stamp works it out from the stamps above and keeps it from then on.
+  std::uint64_t KeepStamp() const;
   void Refresh() const;
   void RefreshMatrix() const;
 
@@ -146,7 +149,12 @@ class Transform final : public Component {
   mutable bool stale_ = true;
   mutable bool matrixStale_ = true;
   mutable bool inverseStale_ = true;
-  std::uint64_t changedAt_ = 0;
+  // Stamps are kept up to date only where someone reads them: on a kept node, and on
+  // the way down to one. Elsewhere changedAt_ is the last epoch this node itself changed
+  // (or was marked in); its stamp is the latest of that and its parent's.
+  mutable bool stampKept_ = false;
+  mutable bool keptBelow_ = false;  // this node or one below keeps its stamp
+  mutable std::uint64_t changedAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -133,6 +134,88 @@ TEST_F(TransformTest, WhatIsKeptIsTheBitsOfAFreshWalkWhateverIsReadFirst) {
       EXPECT_TRUE(engine::SameBits(t->rotation(), w.rotation)) << "round " << round;
       EXPECT_TRUE(engine::SameBits(t->lossyScale(), w.scale)) << "round " << round;
     }
+  }
+}
+
+TEST_F(TransformTest, AKeptStampFollowsTheAncestorsOfItsNewParent) {
+  // The stamp of `leaf` is read, then its branch moves under a pair nobody ever read:
+  // a move of their root must still reach it.
+  GameObject* root = GameObject::Create("root");
+  GameObject* mid = GameObject::Create("mid");
+  mid->transform()->SetParent(root->transform(), false);
+  GameObject* branch = GameObject::Create("branch");
+  GameObject* leaf = GameObject::Create("leaf");
+  leaf->transform()->SetParent(branch->transform(), false);
+  (void)leaf->transform()->ChangeStamp();
+  branch->transform()->SetParent(mid->transform(), false);
+  const std::uint64_t moved = engine::Transform::AdvanceEpoch();
+  root->transform()->SetLocalPosition({1.0f, 2.0f, 3.0f});
+  EXPECT_EQ(leaf->transform()->ChangeStamp(), moved);
+  EXPECT_TRUE(engine::SameBits(leaf->transform()->position(), Vec3(1.0f, 2.0f, 3.0f)));
+}
+
+// The stamp every node would carry if each change stamped its whole subtree at once.
+struct StampModel {
+  std::vector<engine::Transform*> nodes;
+  std::vector<std::uint64_t> stamps;
+  void Stamp(const engine::Transform* moved, std::uint64_t epoch) {
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+      if (nodes[i]->IsChildOf(moved)) stamps[i] = epoch;
+  }
+};
+
+TEST_F(TransformTest, StampsReadAsIfEveryChangeStampedItsWholeSubtree) {
+  // A tree of twenty moved, turned, re-parented and read in a fixed pseudo-random order;
+  // some stamps are read early, some late, some never until the end.
+  StampModel model;
+  std::uint64_t epoch = engine::Transform::AdvanceEpoch();
+  for (int i = 0; i < 20; ++i) {
+    GameObject* go = GameObject::Create("node" + std::to_string(i));
+    if (i) go->transform()->SetParent(model.nodes[static_cast<std::size_t>((i - 1) / 3)], false);
+    model.nodes.push_back(go->transform());
+    model.stamps.push_back(epoch);
+  }
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 600; ++round) {
+    engine::Transform* t = model.nodes[next(20)];
+    const float f = static_cast<float>(round + 1);  // every write is a change
+    switch (next(6)) {
+      case 0:
+        t->SetLocalPosition({f, 0.5f * f, -f});
+        model.Stamp(t, epoch);
+        break;
+      case 1:
+        t->SetLocalRotation(engine::EulerDegrees(f, 2.0f * f, 0.0f));
+        model.Stamp(t, epoch);
+        break;
+      case 2: {
+        engine::Transform* to = model.nodes[next(20)];
+        if (to == t->parent() || to == t || to->IsChildOf(t)) break;
+        t->SetParent(to, next(2) == 0);
+        model.Stamp(t, epoch);
+        break;
+      }
+      case 3:
+        (void)t->position();
+        break;
+      case 4:
+        epoch = engine::Transform::AdvanceEpoch();
+        break;
+      default:
+        break;
+    }
+    const std::size_t read = next(20);
+    if (next(4) == 0) {
+      EXPECT_EQ(model.nodes[read]->ChangeStamp(), model.stamps[read]) << "round " << round;
+    }
+  }
+  for (std::size_t i = 0; i < model.nodes.size(); ++i) {
+    EXPECT_EQ(model.nodes[i]->ChangeStamp(), model.stamps[i]) << "node " << i;
+    EXPECT_TRUE(engine::SameBits(model.nodes[i]->position(), Walk(model.nodes[i]).position));
   }
 }
 
