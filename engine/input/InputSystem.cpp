@@ -18,7 +18,7 @@ constexpr float kKeyboardGravity = 3.0f;
 float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 // The axes' names rarely change from one frame to the next: then only the values are copied.
-void CopyAxes(const std::map<std::string, float>& from, std::map<std::string, float>& to) {
+void CopyAxes(const InputSystem::NameMap<float>& from, InputSystem::NameMap<float>& to) {
   const bool sameNames =
       from.size() == to.size() &&
       std::equal(from.begin(), from.end(), to.begin(),
@@ -155,9 +155,9 @@ InputSystem::Edge InputSystem::Button(const std::string& name) const {
   return it == buttons_.end() ? Edge{} : it->second.frame;
 }
 
-float InputSystem::Clamp(const std::string& what, const std::string& name, float value) {
+float InputSystem::Clamp(const char* what, const std::string& name, float value) {
   if (std::isnan(value)) {
-    LogError(what + ": axis '" + name + "' was given NaN; using 0");
+    LogError(std::string(what) + ": axis '" + name + "' was given NaN; using 0");
     return 0.0f;
   }
   return std::clamp(value, -1.0f, 1.0f);
