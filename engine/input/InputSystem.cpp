@@ -155,6 +155,8 @@ InputSystem::Edge InputSystem::Button(const std::string& name) const {
   return it == buttons_.end() ? Edge{} : it->second.frame;
 }
 
+// `what` is a plain text: a caller writes an axis every frame, and the text is only
+// needed for the rare bad value.
 float InputSystem::Clamp(const char* what, const std::string& name, float value) {
   if (std::isnan(value)) {
     LogError(std::string(what) + ": axis '" + name + "' was given NaN; using 0");

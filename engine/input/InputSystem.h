@@ -98,7 +98,6 @@ class InputSystem final : public System {
   float KeyboardRaw(const KeyboardAxis& axis) const;
   void EaseKeyboardAxes(float dt);
   void SnapshotTouches();
-  // `what` is a literal: a setter called every frame makes no string for it.
   static float Clamp(const char* what, const std::string& name, float value);
 
   std::array<Source, kKeyCodeCount> keys_{};

@@ -22,6 +22,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayFocus.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerPairs.h"
 #include "engine/scene/MeshRenderer.h"
@@ -59,6 +60,15 @@ inline bool Same(const btTransform& a, const btTransform& b) {
 inline std::pair<std::uint64_t, std::uint64_t> PairKey(std::uint64_t a, std::uint64_t b) {
   return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
+
+// The still static boxes near a static collider that code moves: where its broadphase
+// box may go before they are looked up again, and which of them lie there.
+struct NearStill {
+  btDbvtVolume reach;
+  std::uint64_t version = 0;  // the still boxes' version they were looked up in
+  std::size_t seen = 0;       // still boxes there were then
+  std::vector<int> slots;
+};
 
 // One Transform between a body's collider and the body, with the local values that
 // the collider's pose in the body and its scale were last worked out from.
@@ -113,6 +123,11 @@ struct ColliderRecord {
   // The static collider's Transform as last taken in.
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
+  // A static collider is "mobile" once code has moved it; until then its broadphase
+  // box never changes and sits in the still boxes at `stillSlot`.
+  bool mobile = false;
+  int stillSlot = -1;
+  std::unique_ptr<NearStill> near;  // mobile statics only
 };
 
 struct BodyRecord {
@@ -259,14 +274,24 @@ struct PhysicsEvent {
 
 using namespace physics_detail;
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms (4.4 MB,
+// all of it cleared whenever a world is made, the race scene's included); a race keeps a
+// few hundred at most. Past its pool Bullet allocates each one on its own.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
 
   TriggerAwareConvexPairs triggerPairs;  // outlives the dispatcher that points at it
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{CollisionPools()};
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  RayFocusBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   BroadphaseFilter filter;
@@ -351,6 +376,29 @@ struct PhysicsWorld::Impl {
   void WakeAround(const btCollisionObject& o);
   void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
   static btDbvtVolume WakeBox(const btCollisionObject& o);
+
+  // A moved static's broadphase box, with the pair search Bullet makes for it done
+  // from what is known of the boxes around it (MovedStatics.cpp).
+  void MoveStatic(ColliderRecord& r);
+  void PairMovedStatic(ColliderRecord& r, btDbvtProxy& proxy);
+  int CountStaticsAround(ColliderRecord& r, const btDbvtVolume& box);
+  void AddStill(ColliderRecord& r);
+  void DropStill(ColliderRecord& r);
+  void ListStill();
+  void ListMobiles();
+  void CheckMovedStatic(const btDbvtProxy& proxy, int statics);
+  // Broadphase boxes of the static colliders code never moved (a gone one is empty).
+  std::vector<btDbvtVolume> stillBoxes;
+  std::size_t stillDead = 0;
+  std::uint64_t stillVersion = 1;
+  std::uint64_t fullWalksSeen = 0;
+  std::vector<ColliderRecord*> mobiles;  // static colliders code has moved, in the world
+  bool mobilesListed = false;
+  struct Near {
+    btDbvtProxy* proxy;
+    bool fixed;
+  };
+  std::vector<Near> nearBodies;  // scratch
 
   // After a step.
   void PullBodies();

@@ -41,6 +41,7 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
 
 void DynamicsWorld::updateAabbs() {
   if (m_forceUpdateAllAabbs || !StaticsAsleep()) {
+    ++fullWalks_;
     btDiscreteDynamicsWorld::updateAabbs();
     return;
   }

@@ -26,6 +26,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void addRigidBody(btRigidBody* body, int group, int mask) override;
   void removeRigidBody(btRigidBody* body) override;
   void updateAabbs() override;
+  // Times Bullet's full walk ran (it may update the box of an awake static collider).
+  std::uint64_t FullWalks() const { return fullWalks_; }
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
@@ -36,6 +38,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
   std::vector<btCollisionObject*> wakeable_;  // in the order of Bullet's list
   bool listed_ = false;
+  std::uint64_t fullWalks_ = 0;
 };
 
 }  // namespace engine::physics_detail

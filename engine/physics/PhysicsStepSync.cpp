@@ -134,7 +134,7 @@ void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
   r.seenPos = p, r.seenRot = q;
   const btDbvtVolume left = WakeBox(*r.object);
   r.object->setWorldTransform(StaticPose(r));
-  world.updateSingleAabb(r.object.get());
+  MoveStatic(r);
   WakeAround(left, WakeBox(*r.object));
 }
 

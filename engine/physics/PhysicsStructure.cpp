@@ -189,7 +189,10 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
-  if (r.inWorld && !r.body) WakeAround(*r.object);
+  if (r.inWorld && !r.body) {
+    WakeAround(*r.object);
+    DropStill(r);
+  }
   if (r.inWorld) world.removeCollisionObject(r.object.get());
   r.inWorld = false;
   if (BodyRecord* b = r.body) {
@@ -434,12 +437,16 @@ void PhysicsWorld::Impl::CountDepth(BodyRecord& b) {
 void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
   ++builds;
   r.staticDirty = false;
-  if (r.inWorld) world.removeCollisionObject(r.object.get());
+  if (r.inWorld) {
+    DropStill(r);
+    world.removeCollisionObject(r.object.get());
+  }
   const btTransform pose = StaticPose(r);
   r.object->setWorldTransform(pose);
   r.seenPos = r.collider->transform()->position();
   r.seenRot = r.collider->transform()->rotation();
   world.addCollisionObject(r.object.get());
+  AddStill(r);
   r.object->forceActivationState(ISLAND_SLEEPING);
   r.inWorld = true;
   r.unmoved = false;

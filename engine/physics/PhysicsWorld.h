@@ -48,7 +48,20 @@ class PhysicsWorld final : public System {
                                      int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
+  // What OverlapSphere finds that is among the given colliders; the others are not
+  // tested at all (for a caller that wants a few known colliders out of a busy layer).
+  std::vector<Collider*> OverlapSphereAmong(const Vec3& center, float radius, int layerMask,
+                                            QueryTriggerInteraction triggers,
+                                            const std::vector<const Collider*>& among);
   bool AnyColliderNear(const Bounds& box, int layerMask, QueryTriggerInteraction triggers);
+  // For a run of rays that all lie inside the box [lo, hi]: what is near the box is
+  // looked up once, and each such ray tests only that (the same answers, for less). The
+  // focus lasts until EndFocus, a step or a sync; a ray outside the box is cast as
+  // always. Returns what AnyColliderNear returns for the box; false ends the focus.
+  bool FocusRays(const Vec3& lo, const Vec3& hi, int layerMask, QueryTriggerInteraction triggers);
+  void EndFocus();
+  // Rays answered from a focus so far (tests and benchmarks).
+  std::uint64_t FocusedRayCount() const;
 
   // Counts of what is in the simulation now, for tests and benchmarks.
   int BodyCount() const;

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ LandingForecast ForecastLanding(const Vec3& position, const Vec3& velocity, cons
                                 float clearance, int layerMask, float horizon,
                                 const LandingLook& look) {
   LandingForecast f;
+  engine::PhysicsWorld& world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>();
   constexpr float dt = 0.02f;
   // Looking down from a little above the arc keeps the ray under tube roofs
   // and still catches a surface the arc passes into between two points.
@@ -60,14 +62,14 @@ LandingForecast ForecastLanding(const Vec3& position, const Vec3& velocity, cons
       hi = n ? glm::max(hi, glm::max(r.from, end)) : glm::max(r.from, end);
       rays[static_cast<std::size_t>(n)] = r;
     }
-    const engine::Bounds around{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-    if (!engine::Physics::AnyColliderNear(around, layerMask, look.triggers)) continue;
+    // The stretch's rays are looked up together: what is near it is found once.
+    if (!world.FocusRays(lo, hi, layerMask, look.triggers)) continue;
     for (int i = 0; i < n; ++i) {
       const Ray& r = rays[static_cast<std::size_t>(i)];
       engine::RaycastHit hit;
-      if (!engine::Physics::Raycast(r.from, Vec3(0.0f, -1.0f, 0.0f), hit, r.length, layerMask,
-                                    look.triggers))
+      if (!world.Raycast(r.from, Vec3(0.0f, -1.0f, 0.0f), &hit, r.length, layerMask, look.triggers))
         continue;
+      world.EndFocus();
       f.found = true;
       f.seconds = r.t;
       f.point = hit.point;
@@ -75,6 +77,7 @@ LandingForecast ForecastLanding(const Vec3& position, const Vec3& velocity, cons
       f.deadly = hit.collider && hit.collider->gameObject()->CompareTag("DeathTrigger");
       return f;
     }
+    world.EndFocus();
   }
   return f;
 }

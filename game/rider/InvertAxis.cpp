@@ -9,7 +9,7 @@
 namespace game {
 
 int VerticalAxisMultiplier() {
-  // Read every physics step: the key is made once.
+  // Read every frame by the vehicle and the autopilot: the key is made once.
   static const std::string key = PrefKeys::YAxisInvertMultiplier;
   const int stored = engine::Prefs::GetInt(key, PrefDefaults::YAxisInvertMultiplier);
   return stored == -1 ? -1 : 1;

@@ -1,0 +1,149 @@
+// Runs of short rays in one place (the autopilot's landing forecast casts eight at a
+// time down one stretch of an arc). Bullet walks both of its trees from the root for
+// every ray; here the leaves near the stretch are gathered once and each ray tests only
+// those, with the very test the tree walk makes at a leaf and in the walk's order. A
+// node's box holds its children's, and that test passes for a bigger box whenever it
+// passes for a smaller one: the walk hands the ray exactly the leaves whose own box
+// passes, so the same callbacks run in the same order.
+#include "engine/physics/RayFocus.h"
+
+#include "engine/physics/BulletWorld.h"
+
+namespace engine {
+
+namespace physics_detail {
+
+namespace {
+
+// Leaves of one tree whose boxes touch `volume`, in the order the ray walk meets them
+// (the second child is taken first).
+void Gather(const btDbvt& tree, const btDbvtVolume& volume, std::vector<const btDbvtNode*>& stack,
+            std::vector<const btDbvtNode*>& out) {
+  if (!tree.m_root) return;
+  stack.assign(1, tree.m_root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Intersect(node->volume, volume)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      out.push_back(node);
+    }
+  }
+}
+
+bool LeafPasses(const btDbvtNode& leaf, const btVector3& from, btBroadphaseRayCallback& cb,
+                const btVector3& aabbMin, const btVector3& aabbMax) {
+  btVector3 bounds[2];
+  bounds[0] = leaf.volume.Mins() - aabbMax;
+  bounds[1] = leaf.volume.Maxs() - aabbMin;
+  btScalar tmin = 1.0f;
+  return btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0.0f,
+                    cb.m_lambda_max);
+}
+
+}  // namespace
+
+void RayFocusBroadphase::Focus(const btVector3& lo, const btVector3& hi, btScalar margin) {
+  const btVector3 m(margin, margin, margin);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo - m, hi + m);
+  leaves_.clear();
+  Gather(m_sets[0], volume, stack_, leaves_);
+  Gather(m_sets[1], volume, stack_, leaves_);
+  lo_ = lo;
+  hi_ = hi;
+  stamp_ = Now();
+  focused_ = true;
+}
+
+RayFocusBroadphase::Stamp RayFocusBroadphase::Now() const {
+  return {m_sets[0].m_leaves, m_sets[1].m_leaves, m_sets[0].m_opath,
+          m_sets[1].m_opath,  m_updates_call,     m_pid};
+}
+
+bool RayFocusBroadphase::Covers(const btVector3& from, const btVector3& to,
+                                const btVector3& aabbMin, const btVector3& aabbMax) const {
+  for (int i = 0; i < 3; ++i) {
+    const btScalar lo = std::min(from[i], to[i]) + aabbMin[i];
+    const btScalar hi = std::max(from[i], to[i]) + aabbMax[i];
+    if (!(lo >= lo_[i] && hi <= hi_[i])) return false;
+  }
+  return true;
+}
+
+void RayFocusBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                                 btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                                 const btVector3& aabbMax) {
+  if (focused_ && !(Now() == stamp_)) focused_ = false;
+  if (!focused_ || !Covers(rayFrom, rayTo, aabbMin, aabbMax) ||
+      !SameAsTreeWalk(rayFrom, rayTo, rayCallback, aabbMin, aabbMax)) {
+    btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    return;
+  }
+  ++focusedRays_;
+  FocusedRayTest(rayFrom, rayCallback, aabbMin, aabbMax);
+}
+
+void RayFocusBroadphase::FocusedRayTest(const btVector3& rayFrom, btBroadphaseRayCallback& cb,
+                                        const btVector3& aabbMin, const btVector3& aabbMax) {
+  for (const btDbvtNode* leaf : leaves_)
+    if (LeafPasses(*leaf, rayFrom, cb, aabbMin, aabbMax))
+      cb.process(static_cast<btBroadphaseProxy*>(leaf->data));
+}
+
+// Debug builds check every focused ray against the tree walk itself.
+bool RayFocusBroadphase::SameAsTreeWalk([[maybe_unused]] const btVector3& rayFrom,
+                                        [[maybe_unused]] const btVector3& rayTo,
+                                        [[maybe_unused]] const btBroadphaseRayCallback& cb,
+                                        [[maybe_unused]] const btVector3& aabbMin,
+                                        [[maybe_unused]] const btVector3& aabbMax) {
+#ifdef NDEBUG
+  return true;
+#else
+  struct Recorder : btBroadphaseRayCallback {
+    std::vector<const btBroadphaseProxy*> seen;
+    bool process(const btBroadphaseProxy* proxy) override {
+      seen.push_back(proxy);
+      return true;
+    }
+  } walked, focused;
+  for (Recorder* r : {&walked, &focused}) {
+    r->m_rayDirectionInverse = cb.m_rayDirectionInverse;
+    for (int i = 0; i < 3; ++i) r->m_signs[i] = cb.m_signs[i];
+    r->m_lambda_max = cb.m_lambda_max;
+  }
+  btDbvtBroadphase::rayTest(rayFrom, rayTo, walked, aabbMin, aabbMax);
+  FocusedRayTest(rayFrom, focused, aabbMin, aabbMax);
+  if (walked.seen == focused.seen) return true;
+  LogError("RayFocus: a focused ray met other leaves than the tree walk; focus dropped");
+  focused_ = false;
+  return false;
+#endif
+}
+
+}  // namespace physics_detail
+
+bool PhysicsWorld::FocusRays(const Vec3& lo, const Vec3& hi, int layerMask,
+                             QueryTriggerInteraction triggers) {
+  Impl& w = *impl_;
+  w.PrepareQuery();
+  w.broadphase.Focus(Bt(lo), Bt(hi), kNearMargin);
+  const bool withTriggers = w.Triggers(triggers);
+  for (const btDbvtNode* leaf : w.broadphase.focusLeaves()) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (s.single ? w.Accepts(s.single, layerMask, withTriggers)
+                 : (s.body != nullptr && !s.body->solids.empty()))
+      return true;
+  }
+  w.broadphase.EndFocus();
+  return false;
+}
+
+void PhysicsWorld::EndFocus() { impl_->broadphase.EndFocus(); }
+
+std::uint64_t PhysicsWorld::FocusedRayCount() const { return impl_->broadphase.focusedRays(); }
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Bullet's tree broadphase with one addition for runs of short rays in one place: the
+// leaves near a box are gathered once, and a ray lying inside that box tests only them.
+// Only the backend's own .cpp files include this.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::physics_detail {
+
+class RayFocusBroadphase final : public btDbvtBroadphase {
+ public:
+  // Gathers the leaves whose boxes touch [lo, hi] grown by `margin`, in the order
+  // Bullet's own tree walk meets them, for rays lying inside [lo, hi].
+  void Focus(const btVector3& lo, const btVector3& hi, btScalar margin);
+  void EndFocus() { focused_ = false; }
+  bool focused() const { return focused_; }
+  const std::vector<const btDbvtNode*>& focusLeaves() const { return leaves_; }
+  std::uint64_t focusedRays() const { return focusedRays_; }
+
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+               btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+               const btVector3& aabbMax) override;
+
+ private:
+  // What the trees looked like when the leaves were gathered: any change of a leaf,
+  // a pair search or a rebalance moves one of these.
+  struct Stamp {
+    int leaves0 = 0, leaves1 = 0;
+    unsigned opath0 = 0, opath1 = 0, updates = 0;
+    int pid = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp Now() const;
+  bool Covers(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+              const btVector3& aabbMax) const;
+  void FocusedRayTest(const btVector3& rayFrom, btBroadphaseRayCallback& cb,
+                      const btVector3& aabbMin, const btVector3& aabbMax);
+  bool SameAsTreeWalk(const btVector3& rayFrom, const btVector3& rayTo,
+                      const btBroadphaseRayCallback& cb, const btVector3& aabbMin,
+                      const btVector3& aabbMax);
+
+  bool focused_ = false;
+  std::uint64_t focusedRays_ = 0;
+  btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+  Stamp stamp_;
+  std::vector<const btDbvtNode*> leaves_;
+  std::vector<const btDbvtNode*> stack_;
+};
+
+}  // namespace engine::physics_detail
