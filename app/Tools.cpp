@@ -131,8 +131,10 @@ int RunTool(int argc, char** argv) {
   engine::Engine& e = engine::Engine::Get();
   content::RegisterScenes(e);
   // The race scene provides the generator with its templates and orders; its
-  // controller never runs, since no frame is stepped.
-  e.LoadScene(game::kCareerRaceScene);
+  // controller never runs, since no frame is stepped. The bonus scene's has the bonus
+  // course's middles too.
+  const bool bonus = command == "generate-bonus-track-predefined";
+  e.LoadScene(bonus ? game::kBonusRaceScene : game::kCareerRaceScene);
   auto* gen = e.FindObjectOfType<game::TrackGenerator>();
   if (!gen) {
     std::cerr << "flume tool: the race scene has no track generator\n";

@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "game/LevelSets.h"
 #include "game/menus/MainMenuController.h"
 #include "game/race/GameManager.h"
 #include "game/race_ui/UIController.h"
@@ -40,6 +41,8 @@ namespace {
 
 // The start segment's start line is at z = 8; the vehicle waits a few units behind it.
 constexpr float kSpawnZ = 3.0f;
+// Races in a row before a bonus race.
+constexpr int kBonusLoad = 3;
 
 // The main camera with its water drops and post-processing, and the rig whose
 // shots the race's camera animator picks.
@@ -218,7 +221,12 @@ void BuildRaceScene(int buildIndex) {
 
   // The vehicle template a checkpoint revives; built first, the segments hand it on.
   GameObject* vehicleTemplate = BuildVehicleTemplate();
-  const SegmentTemplates templates = BuildSegmentTemplates(vehicleTemplate);
+  // The controller's Awake decides between a level's course and the bonus one. The bonus
+  // middles (half the slides) are built for the bonus scene and when the next race is a
+  // bonus one; a level's race lays none of them.
+  const bool bonus =
+      buildIndex == game::kBonusRaceScene || game::GameManager::BonusRaceNext(kBonusLoad);
+  const SegmentTemplates templates = BuildSegmentTemplates(vehicleTemplate, bonus);
 
   GameObject* generatorObject = e.CreateObject("TrackGenerator");
   auto* gen = generatorObject->AddComponent<game::TrackGenerator>();
@@ -237,7 +245,7 @@ void BuildRaceScene(int buildIndex) {
   gm->bikeVirtualCamAnimator = camAnimator;
   gm->_CFP_waterSplash = cameraObject->GetComponent<engine::RainDropFilter>();
   gm->checkpointSliderPrefab = CheckpointMarkTemplate();
-  gm->BonusLoad = 3;
+  gm->BonusLoad = kBonusLoad;
   gm->bonudRewardGive = 100;
 
   // The player starts in the start pool, short of the start line, resting on the water.

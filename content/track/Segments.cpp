@@ -615,7 +615,7 @@ GameObject* BuildCoin(Transform* parent, const Vec3& localPosition) {
   return coin;
 }
 
-SegmentTemplates BuildSegmentTemplates(GameObject* vt) {
+SegmentTemplates BuildSegmentTemplates(GameObject* vt, bool withBonusMiddles) {
   SegmentTemplates t;
   const PropKit kit = BuildPropKit();
   t.start = {StartPool("StartPool", 40.0f, vt, Palette::Deck),
@@ -625,13 +625,14 @@ SegmentTemplates BuildSegmentTemplates(GameObject* vt) {
               FallSlide(vt),     JetRun(vt),     Geyser(vt)};
   for (std::size_t i = 0; i < t.middle.size(); ++i)
     t.middle[i]->GetComponent<TrackSegment>()->segmentID = static_cast<int>(i) + 1;
-  t.bonusMiddle = {CoinRun(vt, kit, "BonusCoinRun"),
-                   Straight(vt, kit, "BonusStraight", 70.0f),
-                   Waves(vt),
-                   Chute(vt),
-                   Drop(vt),
-                   JetRun(vt),
-                   TwinSlide(vt)};
+  if (withBonusMiddles)
+    t.bonusMiddle = {CoinRun(vt, kit, "BonusCoinRun"),
+                     Straight(vt, kit, "BonusStraight", 70.0f),
+                     Waves(vt),
+                     Chute(vt),
+                     Drop(vt),
+                     JetRun(vt),
+                     TwinSlide(vt)};
   t.end = {FinishPool("FinishPool", 50.0f, Palette::Deck),
            FinishPool("FinishLagoon", 60.0f, Palette::Sand)};
   t.background = {

@@ -33,8 +33,10 @@ enum MiddleSegment {
   kMiddleCount = kGeyser
 };
 
-// Builds every segment template. `vehicleTemplate` is what a checkpoint revives.
-SegmentTemplates BuildSegmentTemplates(engine::GameObject* vehicleTemplate);
+// Builds the segment templates. `vehicleTemplate` is what a checkpoint revives. The bonus
+// course's middles are built only when asked for: a race of a level set lays none of them.
+SegmentTemplates BuildSegmentTemplates(engine::GameObject* vehicleTemplate,
+                                       bool withBonusMiddles = true);
 
 // A coin with its pickup, spin, jump and shrink, at a local position.
 engine::GameObject* BuildCoin(engine::Transform* parent, const engine::Vec3& localPosition);

@@ -155,9 +155,11 @@ InputSystem::Edge InputSystem::Button(const std::string& name) const {
   return it == buttons_.end() ? Edge{} : it->second.frame;
 }
 
-float InputSystem::Clamp(const std::string& what, const std::string& name, float value) {
+// `what` is a plain text: a caller writes an axis every frame, and the text is only
+// needed for the rare bad value.
+float InputSystem::Clamp(const char* what, const std::string& name, float value) {
   if (std::isnan(value)) {
-    LogError(what + ": axis '" + name + "' was given NaN; using 0");
+    LogError(std::string(what) + ": axis '" + name + "' was given NaN; using 0");
     return 0.0f;
   }
   return std::clamp(value, -1.0f, 1.0f);

@@ -87,7 +87,7 @@ class InputSystem final : public System {
   float KeyboardRaw(const KeyboardAxis& axis) const;
   void EaseKeyboardAxes(float dt);
   void SnapshotTouches();
-  static float Clamp(const std::string& what, const std::string& name, float value);
+  static float Clamp(const char* what, const std::string& name, float value);
 
   std::array<Source, kKeyCodeCount> keys_{};
   // Every key up, untapped and its snapshot all false.

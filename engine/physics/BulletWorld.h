@@ -275,12 +275,22 @@ struct PhysicsEvent {
 
 using namespace physics_detail;
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms (4.4 MB,
+// all of it cleared whenever a world is made, the race scene's included); a race keeps a
+// few hundred at most. Past its pool Bullet allocates each one on its own.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
 
   TriggerAwareConvexPairs triggerPairs;  // outlives the dispatcher that points at it
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{CollisionPools()};
   btCollisionDispatcher dispatcher{&config};
   RayFocusBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

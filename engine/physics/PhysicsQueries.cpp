@@ -141,26 +141,42 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
-                                                   QueryTriggerInteraction triggers) {
-  Impl& w = *impl_;
+namespace {
+
+bool Among(const std::vector<const Collider*>* among, const Collider* c) {
+  return !among || std::find(among->begin(), among->end(), c) != among->end();
+}
+
+// The overlap's broadphase pass hands over every leaf near the ball; what is not among
+// the colliders asked about skips the narrow phase (which keeps no state of its own).
+bool BodyAmong(const std::vector<const Collider*>* among, const BodyRecord& b) {
+  if (!among) return true;
+  return std::any_of(b.solids.begin(), b.solids.end(),
+                     [among](const ColliderRecord* c) { return Among(among, c->collider); });
+}
+
+std::vector<Collider*> Overlap(PhysicsWorld::Impl& w, const Vec3& center, float radius,
+                               int layerMask, bool triggers,
+                               const std::vector<const Collider*>* among) {
   w.PrepareQuery();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
   struct Callback : btCollisionWorld::ContactResultCallback {
-    const Impl& w;
+    const PhysicsWorld::Impl& w;
     const btCollisionObject* probe;
     int mask;
     bool triggers;
+    const std::vector<const Collider*>* among;
     std::map<std::uint64_t, Collider*> found;  // by registration order
-    Callback(const Impl& world, const btCollisionObject* p, int m, bool t)
-        : w(world), probe(p), mask(m), triggers(t) {}
+    Callback(const PhysicsWorld::Impl& world, const btCollisionObject* p, int m, bool t,
+             const std::vector<const Collider*>* a)
+        : w(world), probe(p), mask(m), triggers(t), among(a) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      if (s.single) return w.Accepts(s.single, mask, triggers);
-      return s.body != nullptr && !s.body->solids.empty();
+      if (s.single) return w.Accepts(s.single, mask, triggers) && Among(among, s.single->collider);
+      return s.body != nullptr && !s.body->solids.empty() && BodyAmong(among, *s.body);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -168,15 +184,29 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
       const btCollisionObjectWrapper* o = firstIsProbe ? w1 : w0;
       auto* c = static_cast<ColliderRecord*>(o->getCollisionShape()->getUserPointer());
       if (!c) c = ColliderAt(o->getCollisionObject(), firstIsProbe ? i1 : i0);
-      if (cp.getDistance() <= 0.0f && w.Accepts(c, mask, triggers))
+      if (cp.getDistance() <= 0.0f && w.Accepts(c, mask, triggers) && Among(among, c->collider))
         found.emplace(c->order, c->collider);
       return 0.0f;
     }
-  } cb(w, &probe, layerMask, w.Triggers(triggers));
+  } cb(w, &probe, layerMask, triggers, among);
   w.world.contactTest(&probe, cb);
   std::vector<Collider*> out;
   for (auto& [order, c] : cb.found) out.push_back(c);
   return out;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+  return Overlap(*impl_, center, radius, layerMask, impl_->Triggers(triggers), nullptr);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphereAmong(const Vec3& center, float radius,
+                                                        int layerMask,
+                                                        QueryTriggerInteraction triggers,
+                                                        const std::vector<const Collider*>& among) {
+  return Overlap(*impl_, center, radius, layerMask, impl_->Triggers(triggers), &among);
 }
 
 bool PhysicsWorld::AnyColliderNear(const Bounds& box, int layerMask,

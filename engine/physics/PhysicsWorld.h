@@ -48,6 +48,11 @@ class PhysicsWorld final : public System {
                                      int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
+  // What OverlapSphere finds that is among the given colliders; the others are not
+  // tested at all (for a caller that wants a few known colliders out of a busy layer).
+  std::vector<Collider*> OverlapSphereAmong(const Vec3& center, float radius, int layerMask,
+                                            QueryTriggerInteraction triggers,
+                                            const std::vector<const Collider*>& among);
   bool AnyColliderNear(const Bounds& box, int layerMask, QueryTriggerInteraction triggers);
   // For a run of rays that all lie inside the box [lo, hi]: what is near the box is
   // looked up once, and each such ray tests only that (the same answers, for less). The

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -23,9 +24,19 @@
 namespace game {
 
 namespace {
+// The two axes, named once: they are written every frame.
+const std::string& VerticalAxis() {
+  static const std::string name = "Vertical";
+  return name;
+}
+const std::string& HorizontalAxis() {
+  static const std::string name = "Horizontal";
+  return name;
+}
+void SetFlipInput(float value) { engine::Input::SetVirtualAxis(HorizontalAxis(), value); }
 // The autopilot means the throttle as the vehicle reads it, with "Invert up/down" applied.
 void SetThrottle(float throttle) {
-  engine::Input::SetVirtualAxis("Vertical",
+  engine::Input::SetVirtualAxis(VerticalAxis(),
                                 throttle * static_cast<float>(VerticalAxisMultiplier()));
 }
 }  // namespace
@@ -50,8 +61,8 @@ double LastFixedStepTime() {
 float Autopilot::PitchOf(const Vec3& forward) { return std::atan2(forward.y, forward.z); }
 
 void Autopilot::Release() {
-  engine::Input::SetVirtualAxis("Vertical", 0.0f);
-  engine::Input::SetVirtualAxis("Horizontal", 0.0f);
+  engine::Input::SetVirtualAxis(VerticalAxis(), 0.0f);
+  SetFlipInput(0.0f);
 }
 
 void Autopilot::Drive() {
@@ -127,7 +138,7 @@ void Autopilot::DriveGround(PlayerMove& p) {
     throttle = -1.0f;
   }
   SetThrottle(throttle);
-  engine::Input::SetVirtualAxis("Horizontal", 0.0f);
+  SetFlipInput(0.0f);
 }
 
 // On a slide the follower steers; the pilot keeps the throttle open (a full
@@ -142,7 +153,7 @@ void Autopilot::DriveSlide(PlayerMove& p) {
     switchedOnSlide_ = true;
   }
   SetThrottle(1.0f);
-  engine::Input::SetVirtualAxis("Horizontal", side);
+  SetFlipInput(side);
 }
 
 void Autopilot::CountSlidesAndZones(PlayerMove& p) {
@@ -223,7 +234,7 @@ void Autopilot::DriveAir(PlayerMove& p) {
   plannedTurns_ = plan.turns;
   const float u = planner_.Steer(pitch_, rate, plan.target);
   // A positive flip input tips the nose down.
-  engine::Input::SetVirtualAxis("Horizontal", -u);
+  SetFlipInput(-u);
   lastInput_ = u;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/rider/constantForce.h"
 
 namespace game {
@@ -43,24 +44,29 @@ bool BoxNear(const engine::Collider& c, const engine::Vec3& centre, float reach)
 }
 
 // A collider the world could report lies inside its bounds, and one out of the world
-// has its bounds at its place: no zone near means none touched.
-bool AnyZoneNear(const engine::Vec3& centre, float reach) {
+// has its bounds at its place: a zone's collider that is not near is not touched.
+void ZoneCollidersNear(const engine::Vec3& centre, float reach,
+                       std::vector<const engine::Collider*>& out) {
+  out.clear();
   for (const constantForce* zone : constantForce::All())
     for (const auto& c : zone->gameObject()->components()) {
       const engine::Collider* collider = AsCollider(*c);
-      if (collider && BoxNear(*collider, centre, reach)) return true;
+      if (collider && BoxNear(*collider, centre, reach)) out.push_back(collider);
     }
-  return false;
 }
 
 }  // namespace
 
 std::vector<engine::Collider*> ForceZonesTouching(const engine::Vec3& centre, float radius) {
   std::vector<engine::Collider*> zones;
-  if (!AnyZoneNear(centre, radius + kSlack)) return zones;
+  static std::vector<const engine::Collider*> near;
+  ZoneCollidersNear(centre, radius + kSlack, near);
+  if (near.empty()) return zones;
+  // Only the zones near are tested: the trigger layer also holds every coin.
   const int mask = engine::LayerMask::Bit(engine::LayerMask::LevelTriggers);
-  for (engine::Collider* c : engine::Physics::OverlapSphere(
-           centre, radius, mask, engine::QueryTriggerInteraction::Collide))
+  engine::PhysicsWorld& world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>();
+  for (engine::Collider* c : world.OverlapSphereAmong(
+           centre, radius, mask, engine::QueryTriggerInteraction::Collide, near))
     if (c && c->GetComponent<constantForce>()) zones.push_back(c);
   return zones;
 }

@@ -127,7 +127,7 @@ void GameManager::ForceBonusRace() {
 }
 
 void GameManager::DecideLevelType() {
-  if (levelsPlayed < BonusLoad) {
+  if (!BonusRaceNext(BonusLoad)) {
     // Any index past the challenge set races as the third set.
     const int mode = MenuChoice::modeType;
     levelModes =

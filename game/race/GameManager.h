@@ -27,6 +27,9 @@ class GameManager final : public engine::Behaviour, public CoinPurse {
   static inline int levelsPlayed = 0;
   // Makes the race scene's next start a bonus race, as enough races in a row would.
   static void ForceBonusRace();
+  // Whether a race scene whose controller has this bonus cadence races the bonus
+  // course when it starts now (what its Awake decides).
+  static bool BonusRaceNext(int bonusLoad) { return levelsPlayed >= bonusLoad; }
   static inline int NumberOfRevivals = 0;
   static inline engine::Ref<GameManager> instance;
 

@@ -1,5 +1,7 @@
 #include "game/rider/InvertAxis.h"
 
+#include <string>
+
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
 #include "game/progress/PrefKeys.h"
@@ -7,8 +9,9 @@
 namespace game {
 
 int VerticalAxisMultiplier() {
-  const int stored =
-      engine::Prefs::GetInt(PrefKeys::YAxisInvertMultiplier, PrefDefaults::YAxisInvertMultiplier);
+  // Read every frame by the vehicle and the autopilot: the key is made once.
+  static const std::string key = PrefKeys::YAxisInvertMultiplier;
+  const int stored = engine::Prefs::GetInt(key, PrefDefaults::YAxisInvertMultiplier);
   return stored == -1 ? -1 : 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/Scenes.h"
 #include "content/TrackOrders.h"
+#include "content/track/Segments.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
@@ -75,6 +76,35 @@ TEST_F(RaceSceneTest, BonusLayoutsAllBuild) {
     ASSERT_NE(gen, nullptr);
     EXPECT_TRUE(gen->GenerateBonusTrackPredefinedAtRuntime(layout)) << layout;
   }
+}
+
+TEST_F(RaceSceneTest, OnlyARaceThatCanLayTheBonusCourseBuildsItsMiddles) {
+  struct Case {
+    int scene;
+    int racesPlayed;  // before the scene loads
+    bool bonusRace;
+  };
+  // Three races in a row make the next one a bonus race, in any race scene.
+  for (Case c : {Case{1, 0, false}, Case{1, 2, false}, Case{2, 1, false}, Case{1, 3, true},
+                 Case{2, 5, true}, Case{3, 0, false}}) {
+    GameManager::levelsPlayed = c.racesPlayed;
+    engine::Prefs::SetInt(game::PrefKeys::CurrentLevel, 2);
+    engine_->LoadScene(c.scene);
+    Frames(1);
+    GameManager* gm = GameManager::instance;
+    ASSERT_NE(gm, nullptr);
+    ASSERT_FALSE(gm->courseMissing) << c.scene << " " << c.racesPlayed;
+    EXPECT_EQ(gm->levelModes == game::LevelType::BonusLevel, c.bonusRace) << c.scene;
+    const game::TrackGenerator& gen = *gm->trackGenerator;
+    // The bonus scene keeps them for its layouts whatever comes next.
+    const bool bonusMiddles = c.bonusRace || c.scene == 3;
+    EXPECT_EQ(gen.trackSegmentsBonus.size(), bonusMiddles ? 7u : 0u)
+        << "scene " << c.scene << " after " << c.racesPlayed << " races";
+    EXPECT_EQ(gen.trackSegments.size(), static_cast<std::size_t>(content::kMiddleCount));
+    EXPECT_FALSE(
+        (c.bonusRace ? gen.generatedbonusTrackObjects : gen.generatedTrackObjects).empty());
+  }
+  GameManager::levelsPlayed = 0;
 }
 
 TEST_F(RaceSceneTest, CareerRaceStartsWithHudAndMarks) {

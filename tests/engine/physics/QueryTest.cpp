@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -196,6 +199,44 @@ TEST_F(QueryTest, OverlapSphereFindsWhatTouchesIt) {
             "aczone");
   EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0.0f), 0.3f)), "");
   EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0.0f), 3.0f)), "abc");
+}
+
+TEST_F(QueryTest, OverlapSphereAmongFindsWhatOverlapSphereFindsOfThoseOnly) {
+  GameObject* a = Box("a", Vec3(1, 0, 0));
+  GameObject* b = Box("b", Vec3(3, 0, 0));
+  GameObject* c = Ball("c", Vec3(-2.2f, 0, 0));
+  Body(c, 1.0f, false);
+  GameObject* zone = Box("zone", Vec3(0, 0, 2));
+  zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  // A body of two parts: its overlap is tested part by part.
+  GameObject* rig = GameObject::Create("rig");
+  rig->transform()->SetPosition(Vec3(0, 0, -2));
+  for (float x : {-0.8f, 0.8f}) {
+    GameObject* part = engine::Engine::Get().CreateObject("part", rig->transform());
+    part->transform()->SetLocalPosition(Vec3(x, 0, 0));
+    part->AddComponent<engine::BoxCollider>()->size = Vec3(0.5f);
+  }
+  Body(rig, 1.0f, false);
+  Steps(1);
+  std::vector<const engine::Collider*> all;
+  for (GameObject* g : {a, b, c, zone}) all.push_back(g->GetComponent<engine::Collider>());
+  for (auto* part : rig->GetComponentsInChildren<engine::BoxCollider>()) all.push_back(part);
+  const QueryTriggerInteraction q = QueryTriggerInteraction::Collide;
+  for (float radius : {0.3f, 1.2f, 2.0f, 3.0f})
+    for (std::size_t first = 0; first < all.size(); ++first)
+      for (std::size_t count : {std::size_t{1}, std::size_t{2}, all.size()}) {
+        const std::vector<const engine::Collider*> among(
+            all.begin() + first, all.begin() + std::min(all.size(), first + count));
+        std::vector<engine::Collider*> want;
+        for (engine::Collider* c : World().OverlapSphere(Vec3(0.0f), radius, Physics::AllLayers, q))
+          if (std::find(among.begin(), among.end(), c) != among.end()) want.push_back(c);
+        EXPECT_EQ(World().OverlapSphereAmong(Vec3(0.0f), radius, Physics::AllLayers, q, among),
+                  want)
+            << "radius " << radius << " from " << first << " count " << count;
+      }
+  EXPECT_EQ(World().OverlapSphereAmong(Vec3(0.0f), 3.0f, Physics::AllLayers, q, {all[0], all[4]}),
+            (std::vector<engine::Collider*>{const_cast<engine::Collider*>(all[0]),
+                                            const_cast<engine::Collider*>(all[4])}));
 }
 
 }  // namespace
