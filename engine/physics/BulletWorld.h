@@ -127,7 +127,7 @@ struct ColliderRecord {
   // box never changes and sits in the still boxes at `stillSlot`.
   bool mobile = false;
   int stillSlot = -1;
-  std::unique_ptr<NearStill> near;  // mobile statics only
+  std::unique_ptr<NearStill> near;  // mobile statics and body triggers
 };
 
 struct BodyRecord {
@@ -162,6 +162,7 @@ struct BodyRecord {
   int depth = 0;                      // bodies above it in the hierarchy
   const Transform* parent = nullptr;  // the parent that depth was counted under
   Vec3 preStepVelocity{0.0f};
+  std::unique_ptr<NearStill> near;
 };
 
 struct JointRecord {
@@ -377,28 +378,39 @@ struct PhysicsWorld::Impl {
   void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
   static btDbvtVolume WakeBox(const btCollisionObject& o);
 
-  // A moved static's broadphase box, with the pair search Bullet makes for it done
-  // from what is known of the boxes around it (MovedStatics.cpp).
+  // Moved broadphase boxes, with the pair search Bullet makes for each done from what is
+  // known of the boxes around it (PairSearch.cpp).
   void MoveStatic(ColliderRecord& r);
-  void PairMovedStatic(ColliderRecord& r, btDbvtProxy& proxy);
-  int CountStaticsAround(ColliderRecord& r, const btDbvtVolume& box);
+  void UpdateBox(btCollisionObject& o);
+  void SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, NearStill& near);
+  template <class Met>
+  void ForStaticsAround(NearStill& near, const btDbvtProxy& self, Met met);
+  void AddFresh(btDbvtProxy& proxy);
+  const std::vector<btDbvtProxy*>& BodyProxies();
   void AddStill(ColliderRecord& r);
   void DropStill(ColliderRecord& r);
   void ListStill();
   void ListMobiles();
-  void CheckMovedStatic(const btDbvtProxy& proxy, int statics);
-  // Broadphase boxes of the static colliders code never moved (a gone one is empty).
+  void CheckSearch(btDbvtProxy& proxy, int count);
+  struct BoxUpdater final : DynamicsWorld::BoxUpdates {
+    Impl& w;
+    explicit BoxUpdater(Impl& impl) : w(impl) {}
+    void Update(btCollisionObject& o) override { w.UpdateBox(o); }
+  };
+  BoxUpdater boxUpdater{*this};
+  btHashedOverlappingPairCache* pairCache = nullptr;
+  // Broadphase boxes of the static colliders code never moved, and their proxies (a gone
+  // one's box is empty).
   std::vector<btDbvtVolume> stillBoxes;
+  std::vector<btDbvtProxy*> stillProxies;
   std::size_t stillDead = 0;
   std::uint64_t stillVersion = 1;
   std::uint64_t fullWalksSeen = 0;
   std::vector<ColliderRecord*> mobiles;  // static colliders code has moved, in the world
   bool mobilesListed = false;
-  struct Near {
-    btDbvtProxy* proxy;
-    bool fixed;
-  };
-  std::vector<Near> nearBodies;  // scratch
+  std::vector<btDbvtProxy*> bodyProxies;  // of the objects that can be awake
+  std::uint64_t bodyProxiesListed = 0;
+  std::vector<btDbvtProxy*> fresh;  // scratch: leaves a search pairs for the first time
 
   // After a step.
   void PullBodies();

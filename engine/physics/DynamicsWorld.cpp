@@ -46,8 +46,18 @@ void DynamicsWorld::updateAabbs() {
     return;
   }
   if (!listed_) ListWakeable();
-  for (btCollisionObject* o : wakeable_)
-    if (o->isActive()) updateSingleAabb(o);
+  for (btCollisionObject* o : wakeable_) {
+    if (!o->isActive()) continue;
+    if (updates_)
+      updates_->Update(*o);
+    else
+      updateSingleAabb(o);
+  }
+}
+
+const std::vector<btCollisionObject*>& DynamicsWorld::Wakeable() {
+  if (!listed_) ListWakeable();
+  return wakeable_;
 }
 
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
@@ -64,6 +74,7 @@ void DynamicsWorld::ListWakeable() {
   for (int i = 0; i < m_collisionObjects.size(); ++i)
     if (!NeverWakes(*m_collisionObjects[i])) wakeable_.push_back(m_collisionObjects[i]);
   listed_ = true;
+  ++listings_;
 }
 
 // Debug builds check what the short walk relies on.

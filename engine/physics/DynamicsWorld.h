@@ -18,6 +18,20 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Who updates an awake object's broadphase box in the short walk (Bullet's own
+  // updateSingleAabb when unset).
+  struct BoxUpdates {
+    virtual void Update(btCollisionObject& o) = 0;
+
+   protected:
+    ~BoxUpdates() = default;
+  };
+  void SetBoxUpdates(BoxUpdates* updates) { updates_ = updates; }
+  // The objects that can be awake, in Bullet's list order, and how many times the list
+  // was made (it is made again after any object came or went).
+  const std::vector<btCollisionObject*>& Wakeable();
+  std::uint64_t Listings() const { return listings_; }
+
   void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
                           int mask = btBroadphaseProxy::AllFilter ^
                                      btBroadphaseProxy::StaticFilter) override;
@@ -39,6 +53,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   std::vector<btCollisionObject*> wakeable_;  // in the order of Bullet's list
   bool listed_ = false;
   std::uint64_t fullWalks_ = 0;
+  std::uint64_t listings_ = 0;
+  BoxUpdates* updates_ = nullptr;
 };
 
 }  // namespace engine::physics_detail

@@ -52,6 +52,8 @@ PhysicsWorld::Impl::Impl() {
   gCompoundChildShapePairCallback = &ChildPairCallback;
   gCompoundCompoundChildShapePairCallback = &ChildPairCallback;
   world.setForceUpdateAllAabbs(false);
+  pairCache = dynamic_cast<btHashedOverlappingPairCache*>(broadphase.getOverlappingPairCache());
+  world.SetBoxUpdates(&boxUpdater);
   world.setGravity(Bt(gravity));
 }
 

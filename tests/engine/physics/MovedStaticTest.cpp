@@ -26,8 +26,9 @@ class MovedStaticTest : public PhysicsTest {
 
 // Static colliders moved by code every step, slowly, fast and by jumps, through resting
 // (then sleeping) balls, a kinematic carrier with a trigger and a field of other statics,
-// while statics come and go: each ball hears the sweeping trigger once, and debug builds
-// find the broadphase's pairs for every move the same as Bullet's own tree search.
+// while statics come and go and a body is put down in the middle of the field: each ball
+// hears the sweeping trigger once, and debug builds find the broadphase's pairs for every
+// moved box the same as Bullet's own tree search.
 TEST_F(MovedStaticTest, MovedStaticsMeetWhatTheyPass) {
   Floor();
   std::vector<Recorder*> balls;
@@ -47,6 +48,8 @@ TEST_F(MovedStaticTest, MovedStaticsMeetWhatTheyPass) {
   GameObject* sweeper = Trigger("sweeper", Vec3(-14, 2, 0), Vec3(9.0f, 5.0f, 14.0f));
   GameObject* creeper = Trigger("creeper", Vec3(-4, 3.5f, 0.5f), Vec3(1.0f));
   GameObject* jumper = Box("jumper", Vec3(6, 3.5f, 0), Vec3(1.0f));
+  GameObject* diver = Ball("diver", Vec3(30, 3.5f, 30), 1.2f);  // put into the field by code
+  Body(diver, 1.0f, false);
   Steps(150);  // the balls come to rest and fall asleep
   for (int step = 0; step < 120; ++step) {
     const float t = static_cast<float>(step);
@@ -54,6 +57,7 @@ TEST_F(MovedStaticTest, MovedStaticsMeetWhatTheyPass) {
     creeper->transform()->SetPosition(Vec3(-4.0f + 0.01f * t, 3.5f, 0.5f));
     if (step % 20 == 0) jumper->transform()->SetPosition(Vec3(step % 40 ? 6.0f : -6.0f, 3.5f, 0));
     carrier->transform()->SetPosition(Vec3(0.1f * t - 6.0f, 1.5f, -6.0f));
+    if (step == 30) diver->transform()->SetPosition(Vec3(-2.5f, 3.5f, -3.5f));
     if (step == 60) {
       for (GameObject* g : field) engine::Destroy(g);
       Box("late", Vec3(2.0f, 3.5f, 0.0f), Vec3(0.8f));

@@ -1,0 +1,238 @@
+// Moved broadphase boxes. When Bullet's broadphase re-inserts a moved box it searches both
+// of its trees for every leaf the box touches: it offers a pair (tree leaf, moved leaf) to
+// the pair cache for each (the filter refuses static with static; a pair already there
+// stays as it is) and counts every leaf it met. That search is most of what moving a box
+// costs. The same result comes from what we know: the leaves of what can be awake are few
+// and tested one by one, the static colliders code moves are tested one by one, and the
+// still ones near a moved box are kept in a list per box; the pairs new to the cache are
+// added in the order the search meets them.
+#include "engine/physics/BulletWorld.h"
+
+namespace engine {
+
+namespace {
+
+// How far a moved box may go before the still boxes near it are looked up again.
+constexpr float kReach = 10.0f;
+
+btDbvtVolume Nothing() {
+  const btScalar big = BT_LARGE_FLOAT;
+  return btDbvtVolume::FromMM(btVector3(big, big, big), btVector3(-big, -big, -big));
+}
+
+int Depth(const btDbvtNode* n) {
+  int d = 0;
+  for (; n->parent; n = n->parent) ++d;
+  return d;
+}
+
+// Whether Bullet's tree search meets leaf a before leaf b of the same tree: it takes a
+// node's second child before its first.
+bool MetBefore(const btDbvtNode* a, const btDbvtNode* b) {
+  int da = Depth(a), db = Depth(b);
+  for (; da > db; --da) a = a->parent;
+  for (; db > da; --db) b = b->parent;
+  while (a->parent != b->parent) a = a->parent, b = b->parent;
+  return a == a->parent->childs[1];
+}
+
+bool InFixedTree(const btDbvtProxy* p) { return p->stage == btDbvtBroadphase::STAGECOUNT; }
+
+btDbvtProxy& ProxyOf(btCollisionObject& o) {
+  return *static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::MoveStatic(ColliderRecord& r) {
+  if (!r.mobile) {
+    DropStill(r);
+    r.mobile = true;
+    mobilesListed = false;
+  }
+  UpdateBox(*r.object);
+}
+
+void PhysicsWorld::Impl::UpdateBox(btCollisionObject& o) {
+  btDbvtProxy& proxy = ProxyOf(o);
+  const int kind = o.getUserIndex();
+  // Bullet searches in its own collide pass when deferred; objects not ours are left to it.
+  if (broadphase.m_deferedcollide || !pairCache ||
+      (kind != kBodyObject && kind != kColliderObject)) {
+    world.updateSingleAabb(&o);
+    return;
+  }
+  // Bullet searches when the proxy leaves the fixed tree or its leaf is re-inserted,
+  // which is when it counts an update done.
+  const bool fixed = InFixedTree(&proxy);
+  const unsigned done = broadphase.m_updates_done;
+  broadphase.m_deferedcollide = true;
+  world.updateSingleAabb(&o);
+  broadphase.m_deferedcollide = false;
+  if (fixed ? InFixedTree(&proxy) : done == broadphase.m_updates_done) return;
+  std::unique_ptr<NearStill>& near = kind == kBodyObject
+                                         ? static_cast<BodyRecord*>(o.getUserPointer())->near
+                                         : static_cast<ColliderRecord*>(o.getUserPointer())->near;
+  if (!near) near = std::make_unique<NearStill>();
+  SearchPairs(o, proxy, *near);
+}
+
+// What btDbvtBroadphase::setAabb's search does. Its count of leaves met only decides how
+// many pairs the next clean-up looks at: once it reaches the number of pairs, all of them
+// (each leaf met adds one to the count and at most one pair), so a static box, which pairs
+// with no static, stops counting static leaves there.
+void PhysicsWorld::Impl::SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, NearStill& near) {
+  const btDbvtVolume& box = proxy.leaf->volume;
+  int count = 0;
+  fresh.clear();
+  auto meet = [&](btDbvtProxy* c) {
+    ++count;
+    if (pairCache->needsBroadphaseCollision(c, &proxy) && !pairCache->findPair(c, &proxy))
+      fresh.push_back(c);
+  };
+  for (btDbvtProxy* c : BodyProxies())
+    if (c != &proxy && Intersect(c->leaf->volume, box)) meet(c);
+  if (SideOf(&o).body) {
+    ForStaticsAround(near, proxy, meet);
+    AddFresh(proxy);
+    broadphase.m_newpairs += count;
+#ifndef NDEBUG
+    CheckSearch(proxy, count);
+#endif
+    return;
+  }
+  AddFresh(proxy);
+  broadphase.m_newpairs += count;
+  const bool saturated = broadphase.m_newpairs >= pairCache->getNumOverlappingPairs();
+#ifdef NDEBUG
+  if (saturated) return;
+#endif
+  int statics = 0;
+  ForStaticsAround(near, proxy, [&](btDbvtProxy*) { ++statics; });
+  if (!saturated) broadphase.m_newpairs += statics;
+#ifndef NDEBUG
+  CheckSearch(proxy, count + statics);
+#endif
+}
+
+// Pairs new to the cache, in the order the search meets their leaves: the fixed tree's
+// first.
+void PhysicsWorld::Impl::AddFresh(btDbvtProxy& proxy) {
+  if (fresh.size() > 1)
+    std::sort(fresh.begin(), fresh.end(), [](const btDbvtProxy* a, const btDbvtProxy* b) {
+      if (InFixedTree(a) != InFixedTree(b)) return InFixedTree(a);
+      return MetBefore(a->leaf, b->leaf);
+    });
+  for (btDbvtProxy* c : fresh) pairCache->addOverlappingPair(c, &proxy);
+}
+
+// Static leaves other than self's that touch its box: the mobile ones tested one by one,
+// the still ones from those found near the box when it was last looked up.
+template <class Met>
+void PhysicsWorld::Impl::ForStaticsAround(NearStill& n, const btDbvtProxy& self, Met met) {
+  const btDbvtVolume& box = self.leaf->volume;
+  // Listed again after a full walk (it may have moved a static's box) and when the gone
+  // ones outnumber the others.
+  if (world.FullWalks() != fullWalksSeen || (stillDead > 256 && stillDead * 2 > stillBoxes.size()))
+    ListStill();
+  if (!mobilesListed) ListMobiles();
+  for (ColliderRecord* m : mobiles) {
+    btDbvtProxy* p = &ProxyOf(*m->object);
+    if (p != &self && Intersect(p->leaf->volume, box)) met(p);
+  }
+  if (n.version != stillVersion || !n.reach.Contain(box)) {
+    n.reach = box;
+    n.reach.Expand(btVector3(kReach, kReach, kReach));
+    n.version = stillVersion;
+    n.seen = 0;
+    n.slots.clear();
+  }
+  for (; n.seen < stillBoxes.size(); ++n.seen)
+    if (Intersect(stillBoxes[n.seen], n.reach)) n.slots.push_back(static_cast<int>(n.seen));
+  for (int slot : n.slots) {
+    const auto i = static_cast<std::size_t>(slot);
+    if (Intersect(stillBoxes[i], box)) met(stillProxies[i]);
+  }
+}
+
+const std::vector<btDbvtProxy*>& PhysicsWorld::Impl::BodyProxies() {
+  const std::vector<btCollisionObject*>& objects = world.Wakeable();
+  if (bodyProxiesListed != world.Listings()) {
+    bodyProxies.clear();
+    for (btCollisionObject* o : objects) bodyProxies.push_back(&ProxyOf(*o));
+    bodyProxiesListed = world.Listings();
+  }
+  return bodyProxies;
+}
+
+// A static collider just added to the world: its box stays as it is until it moves or goes.
+void PhysicsWorld::Impl::AddStill(ColliderRecord& r) {
+  if (r.mobile) {
+    mobilesListed = false;
+    return;
+  }
+  btDbvtProxy& proxy = ProxyOf(*r.object);
+  r.stillSlot = static_cast<int>(stillBoxes.size());
+  stillBoxes.push_back(proxy.leaf->volume);
+  stillProxies.push_back(&proxy);
+}
+
+void PhysicsWorld::Impl::DropStill(ColliderRecord& r) {
+  if (r.mobile) mobilesListed = false;
+  if (r.stillSlot < 0) return;
+  const auto i = static_cast<std::size_t>(r.stillSlot);
+  stillBoxes[i] = Nothing();
+  stillProxies[i] = nullptr;
+  r.stillSlot = -1;
+  ++stillDead;
+}
+
+void PhysicsWorld::Impl::ListStill() {
+  fullWalksSeen = world.FullWalks();
+  ++stillVersion;
+  stillBoxes.clear();
+  stillProxies.clear();
+  stillDead = 0;
+  for (auto& c : colliders) {
+    ColliderRecord& r = *c;
+    r.stillSlot = -1;
+    if (r.inWorld && !r.body && !r.mobile) AddStill(r);
+  }
+}
+
+void PhysicsWorld::Impl::ListMobiles() {
+  mobiles.clear();
+  for (auto& c : colliders)
+    if (c->inWorld && !c->body && c->mobile) mobiles.push_back(c.get());
+  mobilesListed = true;
+}
+
+// Debug builds search the trees as Bullet does and compare: as many leaves met, every pair
+// the filter takes in the cache, and the new ones added in the order they were met.
+void PhysicsWorld::Impl::CheckSearch(btDbvtProxy& proxy, int count) {
+  struct Met : btDbvt::ICollide {
+    std::vector<btDbvtProxy*> leaves;
+    void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+      if (a != b) leaves.push_back(static_cast<btDbvtProxy*>(a->data));
+    }
+  } met;
+  for (btDbvt* tree : {&broadphase.m_sets[1], &broadphase.m_sets[0]})
+    tree->collideTTpersistentStack(tree->m_root, proxy.leaf, met);
+  bool same = static_cast<int>(met.leaves.size()) == count;
+  std::size_t next = 0;
+  for (btDbvtProxy* p : met.leaves) {
+    if (pairCache->needsBroadphaseCollision(p, &proxy) && !pairCache->findPair(p, &proxy))
+      same = false;
+    if (next < fresh.size() && fresh[next] == p) ++next;
+  }
+  const std::size_t alive = stillBoxes.size() - stillDead;
+  const int leaves = broadphase.m_sets[0].m_leaves + broadphase.m_sets[1].m_leaves;
+  same = same && next == fresh.size() &&
+         static_cast<int>(alive + mobiles.size() + bodyProxies.size()) == leaves;
+  if (!same)
+    LogError("PhysicsWorld: a moved box's pairs differ from Bullet's search (" +
+             std::to_string(met.leaves.size()) + " leaves met, " + std::to_string(count) +
+             " found)");
+}
+
+}  // namespace engine
