@@ -56,8 +56,9 @@ class PhysicsWorld final : public System {
   bool AnyColliderNear(const Bounds& box, int layerMask, QueryTriggerInteraction triggers);
   // For a run of rays that all lie inside the box [lo, hi]: what is near the box is
   // looked up once, and each such ray tests only that (the same answers, for less). The
-  // focus lasts until EndFocus, a step or a sync; a ray outside the box is cast as
-  // always. Returns what AnyColliderNear returns for the box; false ends the focus.
+  // focus lasts until EndFocus or until anything in the broadphase changes (a step, a
+  // collider moved, added or removed); a ray outside the box is cast as always. Returns
+  // what AnyColliderNear returns for the box; false ends the focus.
   bool FocusRays(const Vec3& lo, const Vec3& hi, int layerMask, QueryTriggerInteraction triggers);
   void EndFocus();
   // Rays answered from a focus so far (tests and benchmarks).

@@ -54,13 +54,38 @@ void RayFocusBroadphase::Focus(const btVector3& lo, const btVector3& hi, btScala
   Gather(m_sets[1], volume, stack_, leaves_);
   lo_ = lo;
   hi_ = hi;
-  stamp_ = Now();
   focused_ = true;
 }
 
-RayFocusBroadphase::Stamp RayFocusBroadphase::Now() const {
-  return {m_sets[0].m_leaves, m_sets[1].m_leaves, m_sets[0].m_opath,
-          m_sets[1].m_opath,  m_updates_call,     m_pid};
+btBroadphaseProxy* RayFocusBroadphase::createProxy(const btVector3& aabbMin,
+                                                   const btVector3& aabbMax, int shapeType,
+                                                   void* userPtr, int collisionFilterGroup,
+                                                   int collisionFilterMask,
+                                                   btDispatcher* dispatcher) {
+  focused_ = false;
+  return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup,
+                                       collisionFilterMask, dispatcher);
+}
+
+void RayFocusBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  focused_ = false;
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void RayFocusBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                                 const btVector3& aabbMax, btDispatcher* dispatcher) {
+  focused_ = false;
+  btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+}
+
+void RayFocusBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  focused_ = false;
+  btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+}
+
+void RayFocusBroadphase::resetPool(btDispatcher* dispatcher) {
+  focused_ = false;
+  btDbvtBroadphase::resetPool(dispatcher);
 }
 
 bool RayFocusBroadphase::Covers(const btVector3& from, const btVector3& to,
@@ -76,7 +101,6 @@ bool RayFocusBroadphase::Covers(const btVector3& from, const btVector3& to,
 void RayFocusBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                                  btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                                  const btVector3& aabbMax) {
-  if (focused_ && !(Now() == stamp_)) focused_ = false;
   if (!focused_ || !Covers(rayFrom, rayTo, aabbMin, aabbMax) ||
       !SameAsTreeWalk(rayFrom, rayTo, rayCallback, aabbMin, aabbMax)) {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);

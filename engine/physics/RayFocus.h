@@ -23,17 +23,17 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                const btVector3& aabbMax) override;
+  // Whatever changes a tree ends the focus: its leaves may be gone or have moved.
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                 void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                 btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  void resetPool(btDispatcher* dispatcher) override;
 
  private:
-  // What the trees looked like when the leaves were gathered: any change of a leaf,
-  // a pair search or a rebalance moves one of these.
-  struct Stamp {
-    int leaves0 = 0, leaves1 = 0;
-    unsigned opath0 = 0, opath1 = 0, updates = 0;
-    int pid = 0;
-    bool operator==(const Stamp&) const = default;
-  };
-  Stamp Now() const;
   bool Covers(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
               const btVector3& aabbMax) const;
   void FocusedRayTest(const btVector3& rayFrom, btBroadphaseRayCallback& cb,
@@ -45,7 +45,6 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   bool focused_ = false;
   std::uint64_t focusedRays_ = 0;
   btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
-  Stamp stamp_;
   std::vector<const btDbvtNode*> leaves_;
   std::vector<const btDbvtNode*> stack_;
 };

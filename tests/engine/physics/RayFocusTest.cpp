@@ -168,6 +168,16 @@ TEST_F(RayFocusTest, AFocusEndsWhenTheWorldMoves) {
     World().EndFocus();
     ExpectSame(after, Cast(down, Physics::AllLayers, QueryTriggerInteraction::Ignore), "after");
   }
+  // A collider that a sync takes in ends it too, step or no step, and the ray finds it.
+  ASSERT_TRUE(World().FocusRays(lo, hi, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  GameObject* late = Box("late", Vec3(1, 8, 1));
+  World().SyncTransforms();
+  const std::uint64_t before = World().FocusedRayCount();
+  const Answer found = Cast(down, Physics::AllLayers, QueryTriggerInteraction::Ignore);
+  EXPECT_EQ(World().FocusedRayCount(), before);
+  ASSERT_TRUE(found.hit);
+  EXPECT_EQ(found.at.collider, late->GetComponent<engine::BoxCollider>());
+  World().EndFocus();
   EXPECT_FALSE(LoggedError("RayFocus"));
 }
 
