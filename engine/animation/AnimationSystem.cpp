@@ -11,10 +11,35 @@
 
 namespace engine {
 
-void AnimationSystem::Register(Animator* animator) { AddOnce(animators_, animator); }
-void AnimationSystem::Unregister(Animator* animator) { RemoveAndPrune(animators_, animator); }
-void AnimationSystem::Register(Animation* animation) { AddOnce(animations_, animation); }
-void AnimationSystem::Unregister(Animation* animation) { RemoveAndPrune(animations_, animation); }
+void AnimationSystem::Register(Animator* animator) {
+  animators_.Change();
+  AddOnce(animators_.list, animator);
+}
+void AnimationSystem::Unregister(Animator* animator) {
+  animators_.Change();
+  RemoveAndPrune(animators_.list, animator);
+}
+void AnimationSystem::Register(Animation* animation) {
+  animations_.Change();
+  AddOnce(animations_.list, animation);
+}
+void AnimationSystem::Unregister(Animation* animation) {
+  animations_.Change();
+  RemoveAndPrune(animations_.list, animation);
+}
+
+template <class T, class Step>
+void AnimationSystem::WalkAll(Walked<T>& w, Step step) {
+  // What was registered when the walk began, as if walking a copy made then.
+  w.walking = true;
+  w.copied = false;
+  const std::size_t n = w.list.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (T* item = w.Walk()[i].get()) step(*item);
+  w.walking = false;
+  w.kept.clear();
+  RemoveAndPrune<T>(w.list, nullptr);
+}
 
 namespace {
 bool HasPose(const Animator& a) {
@@ -25,31 +50,24 @@ bool HasPose(const Animator& a) {
 }  // namespace
 
 void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
-  // Copies: events and IK handlers may create or remove animated objects.
-  const std::vector<Ref<Animator>> animators = animators_;
   const bool watched = Engine::Get().Watched();
-  for (const Ref<Animator>& ref : animators) {
-    Animator* a = ref.get();
-    if (!a || !a->IsActiveAndEnabled()) continue;
-    a->Tick(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
-    if (!a->IsActiveAndEnabled()) continue;
+  WalkAll(animators_, [&](Animator& a) {
+    if (!a.IsActiveAndEnabled()) return;
+    a.Tick(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
+    if (!a.IsActiveAndEnabled()) return;
     // What the IK pass records poses bones (a HumanoidPose) and the picture: with
     // neither, nobody would read it.
-    if (!watched && !HasPose(*a)) continue;
-    a->RunIKPass();
+    if (!watched && !HasPose(a)) return;
+    a.RunIKPass();
     // The rider's bones follow the goals the pass just set.
-    for (const auto& c : a->gameObject()->components()) {
+    for (const auto& c : a.gameObject()->components()) {
       HumanoidPose* pose = ComponentAs<HumanoidPose>(c.get());
-      if (pose && pose->IsActiveAndEnabled()) pose->ApplyPose(*a);
+      if (pose && pose->IsActiveAndEnabled()) pose->ApplyPose(a);
     }
-  }
-  const std::vector<Ref<Animation>> animations = animations_;
-  for (const Ref<Animation>& ref : animations) {
-    Animation* a = ref.get();
-    if (a && a->IsActiveAndEnabled()) a->Tick(dt);
-  }
-  RemoveAndPrune<Animator>(animators_, nullptr);
-  RemoveAndPrune<Animation>(animations_, nullptr);
+  });
+  WalkAll(animations_, [&](Animation& a) {
+    if (a.IsActiveAndEnabled()) a.Tick(dt);
+  });
 }
 
 }  // namespace engine

@@ -26,8 +26,24 @@ class AnimationSystem final : public System {
   void Unregister(Animation* animation);
 
  private:
-  std::vector<Ref<Animator>> animators_;
-  std::vector<Ref<Animation>> animations_;
+  // A registration list walked by index; events and IK handlers may create or remove
+  // animated objects meanwhile, so the first change during a walk keeps the walk's list.
+  template <class T>
+  struct Walked {
+    std::vector<Ref<T>> list;
+    std::vector<Ref<T>> kept;
+    bool walking = false;
+    bool copied = false;
+    void Change() {
+      if (walking && !copied) kept = list, copied = true;
+    }
+    const std::vector<Ref<T>>& Walk() const { return copied ? kept : list; }
+  };
+  template <class T, class Step>
+  static void WalkAll(Walked<T>& w, Step step);
+
+  Walked<Animator> animators_;
+  Walked<Animation> animations_;
 };
 
 }  // namespace engine

@@ -378,10 +378,22 @@ Animator::TransitionLookup Animator::LookUp(const AnimatorTransition& t) {
 void Animator::Validate() {
   validated_ = true;
   lookups_.entries.clear();
+  lookups_.fromAny.clear();
+  lookups_.fromState.clear();
   for (AnimatorTransition& t : transitions_) {
     t.broken = false;
     ValidateTransition(t);
     lookups_.entries.push_back(LookUp(t));
+    const TransitionLookup& found = lookups_.entries.back();
+    const std::size_t index = lookups_.entries.size() - 1;
+    if (t.broken) continue;
+    if (found.fromAny) {
+      lookups_.fromAny.push_back(index);
+      continue;
+    }
+    const auto slot = static_cast<std::size_t>(found.from + 1);
+    if (lookups_.fromState.size() <= slot) lookups_.fromState.resize(slot + 1);
+    lookups_.fromState[slot].push_back(index);
   }
   lookups_.valid = true;
 }
@@ -406,36 +418,40 @@ bool Animator::ConditionHolds(const AnimatorCondition& c, const Parameter& p) {
 }
 
 void Animator::EvaluateTransitions(int layerIndex) {
-  Layer& l = layers_[static_cast<std::size_t>(layerIndex)];
+  const Layer& l = layers_[static_cast<std::size_t>(layerIndex)];
   if (l.fading) return;  // a running cross-fade is not interrupted by declared transitions
-  const int current = l.current.state;
-  // Any-state transitions are checked first, then those of the current state.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < transitions_.size(); ++i) {
-      const AnimatorTransition& t = transitions_[i];
-      const TransitionLookup& found = lookups_.entries[i];
-      if (t.broken || t.layer != layerIndex) continue;
-      if ((pass == 0) != found.fromAny) continue;
-      if (pass == 1 && found.from != current) continue;
-      if (pass == 0 && !t.canTransitionToSelf && found.to == current) continue;
-      if (t.exitTime >= 0.0f && Normalized(l, l.current) + kEventEpsilon < t.exitTime) continue;
-      if (found.parameters.size() != t.conditions.size()) {
-        // Conditions were added to it (through the reference AddTransition gave) since.
-        Validate();
-        EvaluateTransitions(layerIndex);
-        return;
-      }
-      bool hold = true;
-      for (std::size_t c = 0; hold && c < t.conditions.size(); ++c)
-        hold = ConditionHolds(t.conditions[c], *found.parameters[c]);
-      if (!hold) continue;
-      // The triggers it tested are used up.
-      for (Parameter* p : found.parameters)
-        if (p->type == AnimatorParameterType::Trigger) p->value = 0.0f;
-      CrossFade(t.to, t.duration, layerIndex);
-      return;
-    }
+  // Any-state transitions are checked first, then those of the current state. Index
+  // loops: a transition taken, or lookups made anew, end the walk at once.
+  bool again = false;
+  for (std::size_t k = 0; k < lookups_.fromAny.size(); ++k)
+    if (TryTransition(lookups_.fromAny[k], layerIndex, true, again) || again) return;
+  const auto slot = static_cast<std::size_t>(l.current.state + 1);
+  if (slot >= lookups_.fromState.size()) return;
+  for (std::size_t k = 0; k < lookups_.fromState[slot].size(); ++k)
+    if (TryTransition(lookups_.fromState[slot][k], layerIndex, false, again) || again) return;
+}
+
+bool Animator::TryTransition(std::size_t i, int layerIndex, bool fromAny, bool& again) {
+  const AnimatorTransition& t = transitions_[i];
+  const TransitionLookup& found = lookups_.entries[i];
+  const Layer& l = layers_[static_cast<std::size_t>(layerIndex)];
+  if (t.layer != layerIndex) return false;
+  if (fromAny && !t.canTransitionToSelf && found.to == l.current.state) return false;
+  if (t.exitTime >= 0.0f && Normalized(l, l.current) + kEventEpsilon < t.exitTime) return false;
+  if (found.parameters.size() != t.conditions.size()) {
+    // Conditions were added to it (through the reference AddTransition gave) since.
+    Validate();
+    EvaluateTransitions(layerIndex);
+    again = true;
+    return false;
   }
+  for (std::size_t c = 0; c < t.conditions.size(); ++c)
+    if (!ConditionHolds(t.conditions[c], *found.parameters[c])) return false;
+  // The triggers it tested are used up.
+  for (Parameter* p : found.parameters)
+    if (p->type == AnimatorParameterType::Trigger) p->value = 0.0f;
+  CrossFade(t.to, t.duration, layerIndex);
+  return true;
 }
 
 void Animator::Advance(Layer& layer, Playhead& p, double dt) {

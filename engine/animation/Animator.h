@@ -247,6 +247,10 @@ class Animator final : public Behaviour {
     }
     bool valid = false;
     std::vector<TransitionLookup> entries;  // one per transition
+    // The transitions a layer may take, in declaration order: from any state, and by the
+    // state they leave (fromState[from + 1], so "Null" has a list too).
+    std::vector<std::size_t> fromAny;
+    std::vector<std::vector<std::size_t>> fromState;
   };
 
   const std::string& ObjectName() const;
@@ -262,6 +266,9 @@ class Animator final : public Behaviour {
   static bool ConditionHolds(const AnimatorCondition& c, const Parameter& p);
   TransitionLookup LookUp(const AnimatorTransition& t);
   void EvaluateTransitions(int layerIndex);
+  // Takes transition i if it applies; false when it does not. `again` asks the caller to
+  // stop: the lookups were made anew and the layer evaluated once more.
+  bool TryTransition(std::size_t i, int layerIndex, bool fromAny, bool& again);
   void Advance(Layer& layer, Playhead& p, double dt);
   float MotionTime(const Layer& layer, const Playhead& p) const;
   const Motion* MotionOf(const Layer& layer, const Playhead& p) const;

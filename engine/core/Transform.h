@@ -95,6 +95,8 @@ class Transform final : public Component {
   // Moves along an axis; in local space (the object's own frame) by default.
   void Translate(const Vec3& delta, bool worldSpace = false);
   void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  // Turns in local space by a turn made with EulerDegrees: what Rotate of those degrees does.
+  void Rotate(const Quat& turn) { SetLocalRotation(localRotation_ * turn); }
   void LookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3(0, 1, 0));
 
   Transform* parent() const { return parent_; }

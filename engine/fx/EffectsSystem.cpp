@@ -25,7 +25,7 @@ void EffectsSystem::OnLateUpdate(float dt, float unscaledDt) {
     ParticleSystem* ps = r.get();
     if (!ps) {
       gone = true;
-    } else if (ps->IsActiveAndEnabled()) {
+    } else if (ps->IsPlaying() && ps->IsActiveAndEnabled()) {
       ps->Simulate(ps->main.useUnscaledTime ? unscaledDt : dt);
     }
   }

@@ -133,6 +133,7 @@ void ParticleSystem::Spawn(int count) {
 void ParticleSystem::SpawnUnseen(int count, const Particle& particle) {
   // One age table serves particles of one lifetime: they die oldest first.
   if (!unseen_.empty() && unseen_.back().particle.lifetime != particle.lifetime) Reveal();
+  if (unseen_.empty()) unseenDeathAt_ = 0;  // a new oldest: its death step is worked out anew
   for (int i = 0; i < count; ++i) {
     NextUnit();
     NextUnit();
@@ -189,9 +190,20 @@ void ParticleSystem::AgeUnseen(float dt, bool watched) {
     unseenLifeSteps_ = 0;
   }
   ++steps_;
+  DropDeadUnseen();
+}
+
+void ParticleSystem::DropDeadUnseen() {
   // The oldest dies first: all share one lifetime and ages only grow.
   while (!unseen_.empty() && steps_ - unseen_.front().born >= UnseenLifeSteps())
     unseen_.pop_front();
+  constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+  if (unseen_.empty()) {
+    unseenDeathAt_ = kNever;
+    return;
+  }
+  const std::uint64_t born = unseen_.front().born, life = UnseenLifeSteps();
+  unseenDeathAt_ = life > kNever - born ? kNever : born + life;
 }
 
 std::uint64_t ParticleSystem::UnseenLifeSteps() {
@@ -211,33 +223,51 @@ std::uint64_t ParticleSystem::UnseenLifeSteps() {
   return n;
 }
 
+namespace {
+// std::floor for the small carries of emission, without a library call.
+int FloorToInt(double v) {
+  const int whole = static_cast<int>(v);
+  return v < static_cast<double>(whole) ? whole - 1 : whole;
+}
+}  // namespace
+
 void ParticleSystem::Simulate(float dt) {
   if (!playing_ || paused_) return;
   dt = std::max(0.0f, dt);
   // Unseen particles only grow old: their ages alone decide when the system stops.
   const bool watched = Engine::Get().Watched();
-  AgeUnseen(dt, watched);
-  Age(dt, watched);
+  if (!watched && dt == unseenStep_) {
+    if (++steps_ >= unseenDeathAt_) DropDeadUnseen();
+  } else {
+    AgeUnseen(dt, watched);
+  }
+  if (!particles_.empty()) Age(dt, watched);
   if (emitting_) {
-    if (burstDue_ && emission.enabled && emission.burstCount > 0) Spawn(emission.burstCount);
-    burstDue_ = false;
+    if (burstDue_) Burst();
     time_ += dt;
     if (emission.enabled) {
       emitCarry_ += static_cast<double>(std::max(0.0f, emission.rateOverTime)) * dt;
-      const int whole = static_cast<int>(std::floor(emitCarry_ + kCycleTolerance));
+      const int whole = FloorToInt(emitCarry_ + kCycleTolerance);
       emitCarry_ -= whole;
       if (whole > 0) Spawn(whole);
     }
-    if (time_ + kCycleTolerance >= main.duration) {
-      if (main.loop && main.duration > 0.0f) {
-        time_ = std::fmod(time_, static_cast<double>(main.duration));
-        burstDue_ = true;
-      } else {
-        emitting_ = false;
-      }
-    }
+    if (time_ + kCycleTolerance >= main.duration) EndCycle();
   }
   if (!emitting_ && particleCount() == 0) playing_ = false;
+}
+
+void ParticleSystem::Burst() {
+  if (emission.enabled && emission.burstCount > 0) Spawn(emission.burstCount);
+  burstDue_ = false;
+}
+
+void ParticleSystem::EndCycle() {
+  if (main.loop && main.duration > 0.0f) {
+    time_ = std::fmod(time_, static_cast<double>(main.duration));
+    burstDue_ = true;
+  } else {
+    emitting_ = false;
+  }
 }
 
 void ParticleSystem::OnEnable() {

@@ -101,6 +101,9 @@ class ParticleSystem final : public Behaviour {
   void Restart();
   void Age(float dt, bool moving);
   void AgeUnseen(float dt, bool watched);
+  void DropDeadUnseen();
+  void Burst();
+  void EndCycle();
   float UnseenAge(std::uint64_t steps) const;
   // Steps an unseen particle of the oldest's lifetime lives under the current step size.
   std::uint64_t UnseenLifeSteps();
@@ -117,6 +120,7 @@ class ParticleSystem final : public Behaviour {
   float unseenStep_ = -1.0f;
   mutable std::vector<float> unseenAges_{0.0f};
   std::uint64_t unseenLifeSteps_ = 0;  // 0: not worked out for this step size yet
+  std::uint64_t unseenDeathAt_ = 0;    // steps_ when the oldest unseen dies; 0: not known
   float unseenLifeFor_ = 0.0f;
   double time_ = 0.0;
   double emitCarry_ = 0.0;

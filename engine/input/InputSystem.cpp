@@ -18,7 +18,7 @@ constexpr float kKeyboardGravity = 3.0f;
 float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 // The axes' names rarely change from one frame to the next: then only the values are copied.
-void CopyAxes(const std::map<std::string, float>& from, std::map<std::string, float>& to) {
+void CopyAxes(const InputSystem::NameMap<float>& from, InputSystem::NameMap<float>& to) {
   const bool sameNames =
       from.size() == to.size() &&
       std::equal(from.begin(), from.end(), to.begin(),

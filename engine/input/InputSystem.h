@@ -61,6 +61,17 @@ class InputSystem final : public System {
 
   enum TouchEvent { kTouchDown, kTouchMove, kTouchUp, kTouchCancel };
 
+  // Axis and button names ordered by length first: the few names a game reads every frame
+  // are mostly told apart by their lengths, without comparing characters. Nothing here
+  // depends on the order the names are kept in.
+  struct NameOrder {
+    bool operator()(const std::string& a, const std::string& b) const {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+  };
+  template <class Value>
+  using NameMap = std::map<std::string, Value, NameOrder>;
+
  private:
   struct Source {
     bool down = false;    // as injected
@@ -92,13 +103,13 @@ class InputSystem final : public System {
   std::array<Source, kKeyCodeCount> keys_{};
   // Every key up, untapped and its snapshot all false.
   bool keysAtRest_ = true;
-  std::map<std::string, Source> buttons_;
+  NameMap<Source> buttons_;
   std::multimap<KeyCode, std::string> keyBindings_;
-  std::map<std::string, KeyboardAxis> keyboardAxes_;
-  std::map<std::string, float> virtualAxes_;
-  std::map<std::string, float> controllerAxes_;
-  std::map<std::string, float> frameVirtualAxes_;
-  std::map<std::string, float> frameControllerAxes_;
+  NameMap<KeyboardAxis> keyboardAxes_;
+  NameMap<float> virtualAxes_;
+  NameMap<float> controllerAxes_;
+  NameMap<float> frameVirtualAxes_;
+  NameMap<float> frameControllerAxes_;
   std::set<std::string> reportedUnknownAxes_;
   std::vector<TouchRecord> touchRecords_;
   std::vector<Touch> frameTouches_;

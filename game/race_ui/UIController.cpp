@@ -133,8 +133,9 @@ void UIController::Update() {
   // offer covers the pause: resuming from it would run the race on an empty tank.
   // The PAUSE keys (Escape and the player's key) do the same. A full-screen ad over
   // the race takes the back key itself.
+  static const std::string pause = "Pause";
   const bool pauseKey =
-      engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown("Pause");
+      engine::Input::GetKeyDown(engine::KeyCode::Escape) || engine::Input::GetButtonDown(pause);
   if (pauseKey && !FullScreenAdCover::AnyShowing()) {
     if (pausePanel && pausePanel->ActiveSelf())
       ResumeButton();
@@ -328,7 +329,8 @@ void UIController::TrackRestartHold() {
   // at a press.
   const GameManager* gm = GameManager::instance;
   const bool racing = inGameUIPanel && inGameUIPanel->ActiveInHierarchy() && gm && !gm->stuntPark;
-  const bool held = racing && engine::Input::GetButton("ResetLevel");
+  static const std::string resetLevel = "ResetLevel";
+  const bool held = racing && engine::Input::GetButton(resetLevel);
   if (held && !restartKeyHeld_) CheckpointButtonDown();
   if (!held && restartKeyHeld_) CheckpointButtonUp();
   restartKeyHeld_ = held;

@@ -16,6 +16,11 @@ class MoveMe final : public engine::Behaviour {
   engine::Vec3 rotation{0.0f};  // degrees per second
 
   void Update() override;
+
+ private:
+  bool hasTurn_ = false;
+  engine::Vec3 turnDegrees_{0.0f};
+  engine::Quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace game
