@@ -97,6 +97,12 @@ class Reader {
     return {x, y, F32()};
   }
   std::size_t left() const { return in_.size() - at_; }
+  // The next `n` bytes, known to be there (left() >= n), and the reader past them.
+  const unsigned char* Take(std::size_t n) {
+    const auto* p = reinterpret_cast<const unsigned char*>(in_.data() + at_);
+    at_ += n;
+    return p;
+  }
 
  private:
   std::string_view in_;
@@ -114,13 +120,31 @@ void WritePose(Writer& w, const GhostPose& p) {
   w.U8(p.flags);
 }
 
-GhostPose ReadPose(Reader& r) {
+// Little-endian values of a block whose length was checked before.
+std::uint32_t LoadU32(const unsigned char* at) {
+  return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+         (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+float LoadF32(const unsigned char* at) {
+  const std::uint32_t v = LoadU32(at);
+  float f = 0.0f;
+  std::memcpy(&f, &v, sizeof f);
+  return f;
+}
+
+// One sample, kPoseBytes of it, from a block the payload's length check vouched for.
+GhostPose ReadPose(const unsigned char* at) {
   GhostPose p;
-  p.raceTime = r.F32();
-  p.position = r.Vec();
-  p.rotation = GhostFile::UnpackRotation(r.U32());
-  for (engine::Quat& b : p.bones) b = GhostFile::UnpackRotation(r.U32());
-  p.flags = r.U8();
+  p.raceTime = LoadF32(at);
+  p.position = {LoadF32(at + 4), LoadF32(at + 8), LoadF32(at + 12)};
+  p.rotation = GhostFile::UnpackRotation(LoadU32(at + 16));
+  at += 20;
+  for (engine::Quat& b : p.bones) {
+    b = GhostFile::UnpackRotation(LoadU32(at));
+    at += 4;
+  }
+  p.flags = *at;
   return p;
 }
 
@@ -155,7 +179,7 @@ bool ReadPayload(Reader& r, GhostRun& run, std::string& why) {
   run.poses.clear();
   run.poses.reserve(poses);
   for (std::uint32_t i = 0; i < poses; ++i) {
-    run.poses.push_back(ReadPose(r));
+    run.poses.push_back(ReadPose(r.Take(kPoseBytes)));
     if (!Finite(run.poses.back().position) || !std::isfinite(run.poses.back().raceTime)) {
       why = "sample " + std::to_string(i) + " is not a number";
       return false;
@@ -171,17 +195,29 @@ bool ReadPayload(Reader& r, GhostRun& run, std::string& why) {
 }  // namespace
 
 std::uint32_t GhostFile::Crc32(std::string_view bytes) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
+  // t[0] is the byte table; t[k] advances a byte's remainder over k more zero bytes, so
+  // four bytes go in a step (the same value as byte by byte).
+  static const std::array<std::array<std::uint32_t, 256>, 4> t = [] {
+    std::array<std::array<std::uint32_t, 256>, 4> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (std::size_t k = 1; k < 4; ++k)
+      for (std::uint32_t i = 0; i < 256; ++i)
+        t[k][i] = t[0][t[k - 1][i] & 0xFFu] ^ (t[k - 1][i] >> 8);
     return t;
   }();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (char ch : bytes) crc = table[(crc ^ static_cast<std::uint8_t>(ch)) & 0xFFu] ^ (crc >> 8);
+  for (; n >= 4; n -= 4, p += 4) {
+    crc ^= LoadU32(p);
+    crc =
+        t[3][crc & 0xFFu] ^ t[2][(crc >> 8) & 0xFFu] ^ t[1][(crc >> 16) & 0xFFu] ^ t[0][crc >> 24];
+  }
+  for (; n > 0; --n, ++p) crc = t[0][(crc ^ *p) & 0xFFu] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 
@@ -211,15 +247,23 @@ std::uint32_t GhostFile::PackRotation(const engine::Quat& q) {
 }
 
 engine::Quat GhostFile::UnpackRotation(std::uint32_t packed) {
-  constexpr float kRange = 0.70710678f;
+  // Each 10-bit part's value, worked out once (a ghost file holds some 16,000 rotations).
+  static const std::array<float, 1024> value = [] {
+    constexpr float kRange = 0.70710678f;
+    std::array<float, 1024> v{};
+    for (std::uint32_t b = 0; b < 1024; ++b) {
+      const float bits = static_cast<float>(b);
+      v[b] = bits / 1023.0f * 2.0f * kRange - kRange;
+    }
+    return v;
+  }();
   const int largest = static_cast<int>(packed >> 30);
   float parts[4] = {0, 0, 0, 0};
   float sum = 0.0f;
   int shift = 20;
   for (int i = 0; i < 4; ++i) {
     if (i == largest) continue;
-    const float bits = static_cast<float>((packed >> shift) & 1023u);
-    parts[i] = bits / 1023.0f * 2.0f * kRange - kRange;
+    parts[i] = value[(packed >> shift) & 1023u];
     sum += parts[i] * parts[i];
     shift -= 10;
   }

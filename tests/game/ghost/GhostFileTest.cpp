@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 
@@ -79,6 +80,54 @@ TEST(GhostFile, RotationsPackToWithinAQuarterOfADegree) {
                    engine::Quat(1, 0, 0, 0)),
       0.25f)
       << "a broken rotation reads as none";
+}
+
+// The packed rotation as the format defines it, part by part.
+engine::Quat UnpackByFormula(std::uint32_t packed) {
+  constexpr float kRange = 0.70710678f;
+  const int largest = static_cast<int>(packed >> 30);
+  float parts[4] = {0, 0, 0, 0};
+  float sum = 0.0f;
+  int shift = 20;
+  for (int i = 0; i < 4; ++i) {
+    if (i == largest) continue;
+    const float bits = static_cast<float>((packed >> shift) & 1023u);
+    parts[i] = bits / 1023.0f * 2.0f * kRange - kRange;
+    sum += parts[i] * parts[i];
+    shift -= 10;
+  }
+  parts[largest] = std::sqrt(std::max(0.0f, 1.0f - sum));
+  return glm::normalize(engine::Quat(parts[3], parts[0], parts[1], parts[2]));
+}
+
+TEST(GhostFile, UnpackedRotationsAreTheFormulasToTheBit) {
+  // Every value of every part, with each part the largest, and the others varied.
+  for (std::uint32_t largest = 0; largest < 4; ++largest)
+    for (std::uint32_t v = 0; v < 1024; ++v)
+      for (std::uint32_t other : {0u, 1u, 511u, 512u, 1023u, v ^ 0x2A5u}) {
+        const std::uint32_t packed = largest << 30 | v << 20 | other << 10 | (1023u - v);
+        const engine::Quat a = GhostFile::UnpackRotation(packed);
+        const engine::Quat b = UnpackByFormula(packed);
+        ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0) << std::hex << packed;
+      }
+}
+
+TEST(GhostFile, TheChecksumIsTheByteByByteCrc32) {
+  const auto bytewise = [](std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+      crc ^= static_cast<std::uint8_t>(ch);
+      for (int k = 0; k < 8; ++k) crc = (crc & 1u) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+  };
+  EXPECT_EQ(GhostFile::Crc32("123456789"), 0xCBF43926u);  // CRC-32's published check value
+  // Every length's tail (none to three bytes past a four-byte step), all byte values.
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<char>((i * 151 + 7) & 0xFF));
+  for (std::size_t n = 0; n <= bytes.size(); n += (n < 16 ? 1 : 37))
+    EXPECT_EQ(GhostFile::Crc32(std::string_view(bytes).substr(0, n)), bytewise(bytes.substr(0, n)))
+        << n;
 }
 
 TEST(GhostFile, DamagedFilesAreRefusedWithTheirReason) {
