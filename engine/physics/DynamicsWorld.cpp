@@ -1,10 +1,24 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 
 namespace engine::physics_detail {
 
 namespace {
+
+bool SameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+bool SameBits(const btTransform& a, const btTransform& b) {
+  for (int r = 0; r < 3; ++r)
+    if (!SameBits(a.getBasis()[r], b.getBasis()[r])) return false;
+  return SameBits(a.getOrigin(), b.getOrigin());
+}
 
 bool NeverWakes(const btCollisionObject& o) {
   const int flags = o.getCollisionFlags();
@@ -55,24 +69,43 @@ void DynamicsWorld::updateAabbs() {
   }
 }
 
-const std::vector<btCollisionObject*>& DynamicsWorld::Wakeable() {
-  if (!listed_) ListWakeable();
-  return wakeable_;
-}
-
+// A kinematic body's save works out its velocity from where it was (the interpolation
+// pose) to where it is and then takes the pose as where it was. A body that stood still
+// since a save that also found it standing still gets the same values again: skipped.
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   if (!listed_) ListWakeable();
-  for (btCollisionObject* o : wakeable_) {
-    btRigidBody* body = btRigidBody::upcast(o);
-    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-      body->saveKinematicState(timeStep);
+  for (std::size_t i = 0; i < wakeable_.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(wakeable_[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+      continue;
+    KinematicSave& s = saves_[i];
+    if (SaveWouldRepeat(*body, s, timeStep)) continue;
+    s.still = !body->getMotionState() &&
+              SameBits(body->getInterpolationWorldTransform(), body->getWorldTransform());
+    body->saveKinematicState(timeStep);
+    s.pose = body->getWorldTransform();
+    s.linear = body->getLinearVelocity();
+    s.angular = body->getAngularVelocity();
+    s.step = timeStep;
   }
+}
+
+bool DynamicsWorld::SaveWouldRepeat(const btRigidBody& body, const KinematicSave& s,
+                                    btScalar step) {
+  return s.still && !body.getMotionState() && SameBits(step, s.step) &&
+         SameBits(body.getWorldTransform(), s.pose) &&
+         SameBits(body.getInterpolationWorldTransform(), s.pose) &&
+         SameBits(body.getLinearVelocity(), s.linear) &&
+         SameBits(body.getAngularVelocity(), s.angular) &&
+         SameBits(body.getInterpolationLinearVelocity(), s.linear) &&
+         SameBits(body.getInterpolationAngularVelocity(), s.angular);
 }
 
 void DynamicsWorld::ListWakeable() {
   wakeable_.clear();
   for (int i = 0; i < m_collisionObjects.size(); ++i)
     if (!NeverWakes(*m_collisionObjects[i])) wakeable_.push_back(m_collisionObjects[i]);
+  saves_.assign(wakeable_.size(), KinematicSave());
   listed_ = true;
   ++listings_;
 }

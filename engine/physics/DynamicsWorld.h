@@ -29,7 +29,10 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void SetBoxUpdates(BoxUpdates* updates) { updates_ = updates; }
   // The objects that can be awake, in Bullet's list order, and how many times the list
   // was made (it is made again after any object came or went).
-  const std::vector<btCollisionObject*>& Wakeable();
+  const std::vector<btCollisionObject*>& Wakeable() {
+    if (!listed_) ListWakeable();
+    return wakeable_;
+  }
   std::uint64_t Listings() const { return listings_; }
 
   void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
@@ -50,7 +53,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void ListWakeable();
   bool StaticsAsleep() const;
 
+  // A kinematic body's motion as its last save left it, when that save found the body
+  // where the one before had left it: saving again from there gives the same values.
+  struct KinematicSave {
+    btTransform pose = btTransform::getIdentity();
+    btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+    btScalar step = 0;
+    bool still = false;
+  };
+  static bool SaveWouldRepeat(const btRigidBody& body, const KinematicSave& s, btScalar step);
+
   std::vector<btCollisionObject*> wakeable_;  // in the order of Bullet's list
+  std::vector<KinematicSave> saves_;          // one per wakeable object
   bool listed_ = false;
   std::uint64_t fullWalks_ = 0;
   std::uint64_t listings_ = 0;
