@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/CloneContext.h"
@@ -425,11 +426,12 @@ void Engine::KillComponent(GameObject& obj, Component& component) {
 void Engine::RunPendingDestroys() {
   // Destroys queued by OnDestroy callbacks run in the same pass.
   for (std::size_t i = 0; i < pendingDestroys_.size();) {
-    PendingDestroy p = pendingDestroys_[i];
-    if (p.atTime > clock_.time) {
+    // One not yet due is only looked at: a copy of its handles every frame is all waste.
+    if (pendingDestroys_[i].atTime > clock_.time) {
       ++i;
       continue;
     }
+    PendingDestroy p = std::move(pendingDestroys_[i]);
     pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
     if (GameObject* obj = p.object.get()) {
       obj->transform_->DetachFromParent();

@@ -17,18 +17,20 @@ constexpr float kKeyboardGravity = 3.0f;
 
 float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
-// The axes' names rarely change from one frame to the next: then only the values are copied.
-void CopyAxes(const InputSystem::NameMap<float>& from, InputSystem::NameMap<float>& to) {
+// The axes' names rarely change from one frame to the next: then only the values are
+// copied, in place. False when the names changed and the whole map was copied.
+bool CopyAxes(const InputSystem::NameMap<float>& from, InputSystem::NameMap<float>& to) {
   const bool sameNames =
       from.size() == to.size() &&
       std::equal(from.begin(), from.end(), to.begin(),
                  [](const auto& a, const auto& b) { return a.first == b.first; });
   if (!sameNames) {
     to = from;
-    return;
+    return false;
   }
   auto out = to.begin();
   for (const auto& [name, value] : from) (out++)->second = value;
+  return true;
 }
 }  // namespace
 
@@ -64,6 +66,7 @@ void InputSystem::StepKeys() {
 }
 
 void InputSystem::OnInput() {
+  buttonReads_.clear();
   // Keys at rest step to rest: most frames (and every frame of a headless race) press none.
   if (!keysAtRest_) StepKeys();
   // A button is held or tapped by its own state or by a key bound to it; the bound
@@ -84,8 +87,10 @@ void InputSystem::OnInput() {
     b.frame = Step(b.frame, b.down || named(heldBy, name), b.tapped || named(tappedBy, name));
     b.tapped = false;
   }
-  CopyAxes(virtualAxes_, frameVirtualAxes_);
-  CopyAxes(controllerAxes_, frameControllerAxes_);
+  // A copy with other names puts the values elsewhere.
+  const bool virtualKept = CopyAxes(virtualAxes_, frameVirtualAxes_);
+  const bool controllerKept = CopyAxes(controllerAxes_, frameControllerAxes_);
+  if (!virtualKept || !controllerKept) axisSlots_.clear();
   EaseKeyboardAxes(Time::unscaledDeltaTime());
   SnapshotTouches();
 }
@@ -127,20 +132,12 @@ void InputSystem::EaseKeyboardAxes(float dt) {
 }
 
 float InputSystem::Axis(const std::string& name, bool raw) {
-  bool known = false;
+  const AxisSlots& s = SlotsOf(name);
   float value = 0.0f;
-  if (auto it = keyboardAxes_.find(name); it != keyboardAxes_.end()) {
-    known = true;
-    value = raw ? KeyboardRaw(it->second) : it->second.value;
-  }
-  if (auto it = frameVirtualAxes_.find(name); it != frameVirtualAxes_.end()) {
-    known = true;
-    value = Strongest(value, it->second);
-  }
-  if (auto it = frameControllerAxes_.find(name); it != frameControllerAxes_.end()) {
-    known = true;
-    value = Strongest(value, it->second);
-  }
+  if (s.keyboard) value = raw ? KeyboardRaw(*s.keyboard) : s.keyboard->value;
+  if (s.virtualValue) value = Strongest(value, *s.virtualValue);
+  if (s.controllerValue) value = Strongest(value, *s.controllerValue);
+  const bool known = s.keyboard || s.virtualValue || s.controllerValue;
   if (!known && !virtualAxes_.count(name) && !controllerAxes_.count(name) &&
       reportedUnknownAxes_.insert(name).second) {
     LogError("Input.GetAxis: no axis named '" + name +
@@ -150,9 +147,30 @@ float InputSystem::Axis(const std::string& name, bool raw) {
   return std::clamp(value, -1.0f, 1.0f);
 }
 
+// Where an axis's values are kept holds while no axis is added or dropped: the few names
+// read every frame are found by name once, not in three maps at every read.
+const InputSystem::AxisSlots& InputSystem::SlotsOf(const std::string& name) {
+  for (const AxisSlots& s : axisSlots_)
+    if (s.name == name) return s;
+  AxisSlots s;
+  s.name = name;
+  if (auto it = keyboardAxes_.find(name); it != keyboardAxes_.end()) s.keyboard = &it->second;
+  if (auto it = frameVirtualAxes_.find(name); it != frameVirtualAxes_.end())
+    s.virtualValue = &it->second;
+  if (auto it = frameControllerAxes_.find(name); it != frameControllerAxes_.end())
+    s.controllerValue = &it->second;
+  axisSlots_.push_back(std::move(s));
+  return axisSlots_.back();
+}
+
 InputSystem::Edge InputSystem::Button(const std::string& name) const {
+  // As with axes: the snapshot holds until the next frame.
+  for (const ButtonRead& r : buttonReads_)
+    if (r.name == name) return r.edge;
   auto it = buttons_.find(name);
-  return it == buttons_.end() ? Edge{} : it->second.frame;
+  const Edge edge = it == buttons_.end() ? Edge{} : it->second.frame;
+  buttonReads_.push_back({name, edge});
+  return edge;
 }
 
 // `what` is a plain text: a caller writes an axis every frame, and the text is only
@@ -207,6 +225,7 @@ void InputSystem::SetButtonKeys(const std::string& button, const std::vector<Key
 
 void InputSystem::SetAxisKeys(const std::string& axis, const std::vector<KeyCode>& positive,
                               const std::vector<KeyCode>& negative) {
+  axisSlots_.clear();  // the axis may be new
   KeyboardAxis& a = keyboardAxes_[axis];
   a.positive = positive;
   a.negative = negative;

@@ -96,6 +96,13 @@ class InputSystem final : public System {
   static Edge Step(const Edge& previous, bool heldNow, bool tapped);
   void StepKeys();
   float KeyboardRaw(const KeyboardAxis& axis) const;
+  struct AxisSlots {
+    std::string name;
+    const KeyboardAxis* keyboard = nullptr;
+    const float* virtualValue = nullptr;     // in frameVirtualAxes_
+    const float* controllerValue = nullptr;  // in frameControllerAxes_
+  };
+  const AxisSlots& SlotsOf(const std::string& name);
   void EaseKeyboardAxes(float dt);
   void SnapshotTouches();
   static float Clamp(const char* what, const std::string& name, float value);
@@ -111,6 +118,14 @@ class InputSystem final : public System {
   NameMap<float> frameVirtualAxes_;
   NameMap<float> frameControllerAxes_;
   std::set<std::string> reportedUnknownAxes_;
+  // The axes read so far, while the maps keep their names (cleared when they do not).
+  std::vector<AxisSlots> axisSlots_;
+  // This frame's button answers so far, by name.
+  struct ButtonRead {
+    std::string name;
+    Edge edge;
+  };
+  mutable std::vector<ButtonRead> buttonReads_;
   std::vector<TouchRecord> touchRecords_;
   std::vector<Touch> frameTouches_;
   Vec2 mousePosition_{0.0f};

@@ -60,6 +60,9 @@ class PhysicsWorld final : public System {
   // collider moved, added or removed); a ray outside the box is cast as always. Returns
   // what AnyColliderNear returns for the box; false ends the focus.
   bool FocusRays(const Vec3& lo, const Vec3& hi, int layerMask, QueryTriggerInteraction triggers);
+  // Within a focus, a box inside its box: the same as FocusRays for that box, found
+  // among what the focus gathered; a false answer keeps the wider focus for the next box.
+  bool NarrowFocus(const Vec3& lo, const Vec3& hi, int layerMask, QueryTriggerInteraction triggers);
   void EndFocus();
   // Rays answered from a focus so far (tests and benchmarks).
   std::uint64_t FocusedRayCount() const;

@@ -49,12 +49,29 @@ bool LeafPasses(const btDbvtNode& leaf, const btVector3& from, btBroadphaseRayCa
 void RayFocusBroadphase::Focus(const btVector3& lo, const btVector3& hi, btScalar margin) {
   const btVector3 m(margin, margin, margin);
   const btDbvtVolume volume = btDbvtVolume::FromMM(lo - m, hi + m);
+  wide_.clear();
+  Gather(m_sets[0], volume, stack_, wide_);
+  Gather(m_sets[1], volume, stack_, wide_);
+  leaves_ = wide_;
+  wideLo_ = lo_ = lo;
+  wideHi_ = hi_ = hi;
+  focused_ = true;
+}
+
+// A leaf that touches the smaller box touches the focus box too: picking them out of
+// the focus's leaves, in their order, gives what gathering them from the trees gives.
+bool RayFocusBroadphase::Narrow(const btVector3& lo, const btVector3& hi, btScalar margin) {
+  for (int i = 0; i < 3; ++i)
+    if (!(lo[i] >= wideLo_[i] && hi[i] <= wideHi_[i])) return false;
+  if (!focused_) return false;
+  const btVector3 m(margin, margin, margin);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo - m, hi + m);
   leaves_.clear();
-  Gather(m_sets[0], volume, stack_, leaves_);
-  Gather(m_sets[1], volume, stack_, leaves_);
+  for (const btDbvtNode* leaf : wide_)
+    if (Intersect(leaf->volume, volume)) leaves_.push_back(leaf);
   lo_ = lo;
   hi_ = hi;
-  focused_ = true;
+  return true;
 }
 
 btBroadphaseProxy* RayFocusBroadphase::createProxy(const btVector3& aabbMin,
@@ -149,11 +166,11 @@ bool RayFocusBroadphase::SameAsTreeWalk([[maybe_unused]] const btVector3& rayFro
 
 }  // namespace physics_detail
 
-bool PhysicsWorld::FocusRays(const Vec3& lo, const Vec3& hi, int layerMask,
-                             QueryTriggerInteraction triggers) {
-  Impl& w = *impl_;
-  w.PrepareQuery();
-  w.broadphase.Focus(Bt(lo), Bt(hi), kNearMargin);
+namespace {
+
+// What AnyColliderNear's finder says of the focus's leaves: whether a ray of this mask
+// could be kept on any of them.
+bool AnyAccepted(const PhysicsWorld::Impl& w, int layerMask, QueryTriggerInteraction triggers) {
   const bool withTriggers = w.Triggers(triggers);
   for (const btDbvtNode* leaf : w.broadphase.focusLeaves()) {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
@@ -162,8 +179,28 @@ bool PhysicsWorld::FocusRays(const Vec3& lo, const Vec3& hi, int layerMask,
                  : (s.body != nullptr && !s.body->solids.empty()))
       return true;
   }
+  return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::FocusRays(const Vec3& lo, const Vec3& hi, int layerMask,
+                             QueryTriggerInteraction triggers) {
+  Impl& w = *impl_;
+  w.PrepareQuery();
+  w.broadphase.Focus(Bt(lo), Bt(hi), kNearMargin);
+  if (AnyAccepted(w, layerMask, triggers)) return true;
   w.broadphase.EndFocus();
   return false;
+}
+
+bool PhysicsWorld::NarrowFocus(const Vec3& lo, const Vec3& hi, int layerMask,
+                               QueryTriggerInteraction triggers) {
+  Impl& w = *impl_;
+  w.PrepareQuery();
+  if (!w.broadphase.Narrow(Bt(lo), Bt(hi), kNearMargin))
+    return FocusRays(lo, hi, layerMask, triggers);
+  return AnyAccepted(w, layerMask, triggers);
 }
 
 void PhysicsWorld::EndFocus() { impl_->broadphase.EndFocus(); }

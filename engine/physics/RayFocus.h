@@ -15,6 +15,9 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   // Gathers the leaves whose boxes touch [lo, hi] grown by `margin`, in the order
   // Bullet's own tree walk meets them, for rays lying inside [lo, hi].
   void Focus(const btVector3& lo, const btVector3& hi, btScalar margin);
+  // Focuses on a box inside the focus box from the leaves gathered for it; false (and
+  // nothing changed) when there is no focus or the box is not inside it.
+  bool Narrow(const btVector3& lo, const btVector3& hi, btScalar margin);
   void EndFocus() { focused_ = false; }
   bool focused() const { return focused_; }
   const std::vector<const btDbvtNode*>& focusLeaves() const { return leaves_; }
@@ -46,6 +49,9 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   std::uint64_t focusedRays_ = 0;
   btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
   std::vector<const btDbvtNode*> leaves_;
+  // What Focus gathered, for the box it was given.
+  btVector3 wideLo_{0, 0, 0}, wideHi_{0, 0, 0};
+  std::vector<const btDbvtNode*> wide_;
   std::vector<const btDbvtNode*> stack_;
 };
 

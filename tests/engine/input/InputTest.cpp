@@ -155,6 +155,29 @@ TEST_F(InputTest, VirtualAxisIsNotEased) {
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.6f);
 }
 
+TEST_F(InputTest, AFrameReadsOneSnapshotUntilItsKeysChange) {
+  // Writes between two frames show from the next frame on, however often the frame
+  // reads; an axis given new keys reads them at once.
+  Input::SetVirtualAxis("Vertical", 0.25f);
+  Input::SetButton("Fire", true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.25f);
+  EXPECT_TRUE(Input::GetButtonDown("Fire"));
+  Input::SetVirtualAxis("Vertical", -0.5f);
+  Input::SetButton("Fire", false);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.25f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.25f);
+  EXPECT_TRUE(Input::GetButton("Fire"));
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), -0.5f);
+  EXPECT_TRUE(Input::GetButtonUp("Fire"));
+  Input::SetKey(KeyCode::Q, true);
+  Frames(1);
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+  Input::SetAxisKeys("Horizontal", {KeyCode::Q}, {});
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
+}
+
 TEST_F(InputTest, UnknownAxisLogsOnceAndReadsZero) {
   EXPECT_EQ(Input::GetAxis("Turbo"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Turbo"), 0.0f);

@@ -125,7 +125,17 @@ TEST_F(RayFocusTest, FocusedRaysAnswerAsTheTreeWalkDoes) {
     std::vector<Answer> walked;
     for (const Ray& r : rays) walked.push_back(Cast(r, look.mask, look.triggers));
     const std::uint64_t before = World().FocusedRayCount();
-    const bool near = World().FocusRays(lo, hi, look.mask, look.triggers);
+    bool near = World().FocusRays(lo, hi, look.mask, look.triggers);
+    if (s % 2) {
+      // The same box found within the focus of a bigger one.
+      World().EndFocus();
+      const Vec3 grow(d.Next(0, 3), d.Next(0, 3), d.Next(0, 3));
+      if (World().FocusRays(lo - grow, hi + Vec3(grow.z, grow.x, grow.y), look.mask, look.triggers))
+        EXPECT_EQ(World().NarrowFocus(lo, hi, look.mask, look.triggers), near) << "stretch " << s;
+      else
+        EXPECT_FALSE(near) << "stretch " << s;
+      near = near && World().NarrowFocus(lo, hi, look.mask, look.triggers);
+    }
     if (!near) {
       // Nothing near: none of the rays can hit anything.
       for (const Answer& a : walked) EXPECT_FALSE(a.hit) << "stretch " << s;
@@ -177,6 +187,12 @@ TEST_F(RayFocusTest, AFocusEndsWhenTheWorldMoves) {
   EXPECT_EQ(World().FocusedRayCount(), before);
   ASSERT_TRUE(found.hit);
   EXPECT_EQ(found.at.collider, late->GetComponent<engine::BoxCollider>());
+  World().EndFocus();
+  // With no focus to narrow, NarrowFocus focuses afresh.
+  ASSERT_TRUE(World().NarrowFocus(lo, hi, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  const std::uint64_t fresh = World().FocusedRayCount();
+  ExpectSame(Cast(down, Physics::AllLayers, QueryTriggerInteraction::Ignore), found, "fresh");
+  EXPECT_EQ(World().FocusedRayCount(), fresh + 1);
   World().EndFocus();
   EXPECT_FALSE(LoggedError("RayFocus"));
 }
