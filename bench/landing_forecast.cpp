@@ -1,8 +1,9 @@
 // The autopilot's landing forecast over a course of 1,200 static boxes (a winding track
 // of tiles with walls, props and coin triggers beside it): jumps from 40 places along
 // it, each forecast following the arc down to where it lands. Done as the autopilot does
-// it (each stretch of eight rays looked up once, FocusRays) and with the same stretches
-// and rays cast one by one (AnyColliderNear, then each ray through the whole tree).
+// it (stretches of eight rays looked up three at a time, FocusRays and NarrowFocus) and
+// with the same stretches and rays cast one by one (AnyColliderNear, then each ray
+// through the whole tree).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,7 +85,9 @@ bool OneByOne(const Jump& jump, int mask) {
     for (int i = 0; i < n; ++i) {
       engine::RaycastHit hit;
       const auto& [from, length] = rays[static_cast<std::size_t>(i)];
-      if (engine::Physics::Raycast(from, Vec3(0.0f, -1.0f, 0.0f), hit, length, mask)) return true;
+      if (engine::Physics::Raycast(from, Vec3(0.0f, -1.0f, 0.0f), hit, length, mask,
+                                   engine::QueryTriggerInteraction::Ignore))
+        return true;
     }
   }
   return false;
