@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Heap.h"
 #include "engine/platform/Paths.h"
 #include "game/Game.h"
 #include "game/menus/DesktopSettings.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 120.0f;
 constexpr const char* kWindowedBuild = "flume-window";
+// What a race scene and its run keep on the heap (career 30: 7.7 MB).
+constexpr std::size_t kRaceHeapBytes = 8u * 1024 * 1024;
 
 int RunHeadless(const Options& options, int scene) {
   engine::Engine& e = engine::Engine::Get();
@@ -112,6 +115,9 @@ int Main(int argc, char** argv, const DeviceRuns* devices) {
     return 0;
   }
   if (!devices && WantsDevices(options)) return HandOver(argv);
+  // A race course is built in the run's first milliseconds: its heap pages are made on
+  // another core meanwhile (engine/platform/Heap.h; only where main prepared the heap).
+  if (options.autoplay || options.scene || options.level) engine::PrefaultHeap(kRaceHeapBytes);
   // Whether this run opens a window (an autopilot's race does only with a display).
   const bool window = !options.headless && !options.frames;
   const ErrorBox box = window && devices ? devices->errorBox : nullptr;

@@ -66,7 +66,6 @@ void InputSystem::StepKeys() {
 }
 
 void InputSystem::OnInput() {
-  buttonReads_.clear();
   // Keys at rest step to rest: most frames (and every frame of a headless race) press none.
   if (!keysAtRest_) StepKeys();
   // A button is held or tapped by its own state or by a key bound to it; the bound
@@ -164,13 +163,19 @@ const InputSystem::AxisSlots& InputSystem::SlotsOf(const std::string& name) {
 }
 
 InputSystem::Edge InputSystem::Button(const std::string& name) const {
-  // As with axes: the snapshot holds until the next frame.
-  for (const ButtonRead& r : buttonReads_)
-    if (r.name == name) return r.edge;
+  // Buttons are never dropped: where one is kept holds until a new name comes.
+  for (const ButtonSlot& b : buttonSlots_)
+    if (b.name == name) return b.source ? b.source->frame : Edge{};
   auto it = buttons_.find(name);
-  const Edge edge = it == buttons_.end() ? Edge{} : it->second.frame;
-  buttonReads_.push_back({name, edge});
-  return edge;
+  const Source* source = it == buttons_.end() ? nullptr : &it->second;
+  buttonSlots_.push_back({name, source});
+  return source ? source->frame : Edge{};
+}
+
+InputSystem::Source& InputSystem::ButtonNamed(const std::string& name) {
+  auto [it, added] = buttons_.try_emplace(name);
+  if (added) buttonSlots_.clear();  // a name read before as missing is there now
+  return it->second;
 }
 
 // `what` is a plain text: a caller writes an axis every frame, and the text is only
@@ -203,7 +208,7 @@ void InputSystem::InjectControllerAxis(const std::string& name, float value) {
 }
 
 void InputSystem::InjectButton(const std::string& name, bool down) {
-  Source& s = buttons_[name];
+  Source& s = ButtonNamed(name);
   if (down && !s.down) s.tapped = true;
   s.down = down;
 }
@@ -213,13 +218,13 @@ void InputSystem::Bind(KeyCode key, const std::string& button) {
   for (auto it = from; it != to; ++it)
     if (it->second == button) return;
   keyBindings_.emplace(key, button);
-  buttons_[button];  // the button exists from now on, even if no on-screen control feeds it
+  ButtonNamed(button);  // the button exists from now on, even if no on-screen control feeds it
 }
 
 void InputSystem::SetButtonKeys(const std::string& button, const std::vector<KeyCode>& keys) {
   for (auto it = keyBindings_.begin(); it != keyBindings_.end();)
     it = it->second == button ? keyBindings_.erase(it) : std::next(it);
-  buttons_[button];
+  ButtonNamed(button);
   for (KeyCode k : keys) Bind(k, button);
 }
 

@@ -18,6 +18,9 @@ namespace engine {
 class InputSystem final : public System {
  public:
   InputSystem();
+  // It keeps pointers into its own maps.
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
   // First of all systems: everything else in the frame reads the snapshot.
   int Priority() const override { return -1000; }
   void OnInput() override;
@@ -103,6 +106,8 @@ class InputSystem final : public System {
     const float* controllerValue = nullptr;  // in frameControllerAxes_
   };
   const AxisSlots& SlotsOf(const std::string& name);
+  // The button of that name, made if there is none (buttons are never dropped).
+  Source& ButtonNamed(const std::string& name);
   void EaseKeyboardAxes(float dt);
   void SnapshotTouches();
   static float Clamp(const char* what, const std::string& name, float value);
@@ -120,12 +125,12 @@ class InputSystem final : public System {
   std::set<std::string> reportedUnknownAxes_;
   // The axes read so far, while the maps keep their names (cleared when they do not).
   std::vector<AxisSlots> axisSlots_;
-  // This frame's button answers so far, by name.
-  struct ButtonRead {
+  // The buttons read so far and where each is kept (none: no such button yet).
+  struct ButtonSlot {
     std::string name;
-    Edge edge;
+    const Source* source = nullptr;
   };
-  mutable std::vector<ButtonRead> buttonReads_;
+  mutable std::vector<ButtonSlot> buttonSlots_;
   std::vector<TouchRecord> touchRecords_;
   std::vector<Touch> frameTouches_;
   Vec2 mousePosition_{0.0f};

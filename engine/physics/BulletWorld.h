@@ -61,13 +61,24 @@ inline std::pair<std::uint64_t, std::uint64_t> PairKey(std::uint64_t a, std::uin
   return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
-// The still static boxes near a static collider that code moves: where its broadphase
-// box may go before they are looked up again, and which of them lie there.
-struct NearStill {
+// What the wrapper keeps of an object whose broadphase box moves (a static moved by code,
+// a body, a body's trigger).
+struct MovedBox {
+  // The still static boxes near it: where its box may go before they are looked up
+  // again, and which of them lie there.
   btDbvtVolume reach;
   std::uint64_t version = 0;  // the still boxes' version they were looked up in
   std::size_t seen = 0;       // still boxes there were then
   std::vector<int> slots;
+  // What its last box update was worked out from and gave (known: Bullet took it).
+  bool known = false;
+  btTransform pose = btTransform::getIdentity();
+  btTransform interpolation = btTransform::getIdentity();
+  const btCollisionShape* shape = nullptr;
+  int flags = 0;
+  btScalar threshold = 0;
+  std::uint64_t listing = 0;
+  btVector3 lo{0, 0, 0}, hi{0, 0, 0};
 };
 
 // One Transform between a body's collider and the body, with the local values that
@@ -127,7 +138,7 @@ struct ColliderRecord {
   // box never changes and sits in the still boxes at `stillSlot`.
   bool mobile = false;
   int stillSlot = -1;
-  std::unique_ptr<NearStill> near;  // mobile statics and body triggers
+  std::unique_ptr<MovedBox> near;  // mobile statics and body triggers
 };
 
 struct BodyRecord {
@@ -162,7 +173,7 @@ struct BodyRecord {
   int depth = 0;                      // bodies above it in the hierarchy
   const Transform* parent = nullptr;  // the parent that depth was counted under
   Vec3 preStepVelocity{0.0f};
-  std::unique_ptr<NearStill> near;
+  std::unique_ptr<MovedBox> near;
 };
 
 struct JointRecord {
@@ -382,9 +393,11 @@ struct PhysicsWorld::Impl {
   // known of the boxes around it (PairSearch.cpp).
   void MoveStatic(ColliderRecord& r);
   void UpdateBox(btCollisionObject& o);
-  void SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, NearStill& near);
+  bool UpdateRepeats(const btCollisionObject& o, const btDbvtProxy& proxy, const MovedBox& m) const;
+  void RepeatUpdate(btDbvtProxy& proxy);
+  void SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& near);
   template <class Met>
-  void ForStaticsAround(NearStill& near, const btDbvtProxy& self, Met met);
+  void ForStaticsAround(MovedBox& near, const btDbvtProxy& self, Met met);
   void AddFresh(btDbvtProxy& proxy);
   const std::vector<btDbvtProxy*>& BodyProxies();
   void AddStill(ColliderRecord& r);

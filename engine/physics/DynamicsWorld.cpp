@@ -1,24 +1,11 @@
 #include "engine/physics/DynamicsWorld.h"
 
-#include <cstring>
-
 #include "engine/core/Log.h"
+#include "engine/physics/Identical.h"
 
 namespace engine::physics_detail {
 
 namespace {
-
-bool SameBits(btScalar a, btScalar b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool SameBits(const btVector3& a, const btVector3& b) {
-  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
-}
-
-bool SameBits(const btTransform& a, const btTransform& b) {
-  for (int r = 0; r < 3; ++r)
-    if (!SameBits(a.getBasis()[r], b.getBasis()[r])) return false;
-  return SameBits(a.getOrigin(), b.getOrigin());
-}
 
 bool NeverWakes(const btCollisionObject& o) {
   const int flags = o.getCollisionFlags();
@@ -72,6 +59,7 @@ void DynamicsWorld::updateAabbs() {
 // A kinematic body's save works out its velocity from where it was (the interpolation
 // pose) to where it is and then takes the pose as where it was. A body that stood still
 // since a save that also found it standing still gets the same values again: skipped.
+// (Poses and velocities are compared byte for byte, unused lanes too.)
 void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   if (!listed_) ListWakeable();
   for (std::size_t i = 0; i < wakeable_.size(); ++i) {
@@ -81,7 +69,7 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     KinematicSave& s = saves_[i];
     if (SaveWouldRepeat(*body, s, timeStep)) continue;
     s.still = !body->getMotionState() &&
-              SameBits(body->getInterpolationWorldTransform(), body->getWorldTransform());
+              SameBytes(body->getInterpolationWorldTransform(), body->getWorldTransform());
     body->saveKinematicState(timeStep);
     s.pose = body->getWorldTransform();
     s.linear = body->getLinearVelocity();
@@ -92,13 +80,13 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
 
 bool DynamicsWorld::SaveWouldRepeat(const btRigidBody& body, const KinematicSave& s,
                                     btScalar step) {
-  return s.still && !body.getMotionState() && SameBits(step, s.step) &&
-         SameBits(body.getWorldTransform(), s.pose) &&
-         SameBits(body.getInterpolationWorldTransform(), s.pose) &&
-         SameBits(body.getLinearVelocity(), s.linear) &&
-         SameBits(body.getAngularVelocity(), s.angular) &&
-         SameBits(body.getInterpolationLinearVelocity(), s.linear) &&
-         SameBits(body.getInterpolationAngularVelocity(), s.angular);
+  return s.still && !body.getMotionState() && Identical(step, s.step) &&
+         SameBytes(body.getWorldTransform(), s.pose) &&
+         SameBytes(body.getInterpolationWorldTransform(), s.pose) &&
+         SameBytes(body.getLinearVelocity(), s.linear) &&
+         SameBytes(body.getAngularVelocity(), s.angular) &&
+         SameBytes(body.getInterpolationLinearVelocity(), s.linear) &&
+         SameBytes(body.getInterpolationAngularVelocity(), s.angular);
 }
 
 void DynamicsWorld::ListWakeable() {

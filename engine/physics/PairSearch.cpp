@@ -7,6 +7,7 @@
 // still ones near a moved box are kept in a list per box; the pairs new to the cache are
 // added in the order the search meets them.
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/Identical.h"
 
 namespace engine {
 
@@ -62,26 +63,90 @@ void PhysicsWorld::Impl::UpdateBox(btCollisionObject& o) {
     world.updateSingleAabb(&o);
     return;
   }
+  std::unique_ptr<MovedBox>& slot = kind == kBodyObject
+                                        ? static_cast<BodyRecord*>(o.getUserPointer())->near
+                                        : static_cast<ColliderRecord*>(o.getUserPointer())->near;
+  if (!slot) slot = std::make_unique<MovedBox>();
+  MovedBox& m = *slot;
+  if (UpdateRepeats(o, proxy, m)) {
+    RepeatUpdate(proxy);
+    return;
+  }
   // Bullet searches when the proxy leaves the fixed tree or its leaf is re-inserted,
   // which is when it counts an update done.
   const bool fixed = InFixedTree(&proxy);
-  const unsigned done = broadphase.m_updates_done;
+  const unsigned calls = broadphase.m_updates_call, done = broadphase.m_updates_done;
   broadphase.m_deferedcollide = true;
   world.updateSingleAabb(&o);
   broadphase.m_deferedcollide = false;
+  m.known = fixed ? !InFixedTree(&proxy) : calls != broadphase.m_updates_call;
+  m.pose = o.getWorldTransform();
+  m.interpolation = o.getInterpolationWorldTransform();
+  m.shape = o.getCollisionShape();
+  m.flags = o.getCollisionFlags();
+  m.threshold = gContactBreakingThreshold;
+  m.listing = world.Listings();
+  m.lo = proxy.m_aabbMin, m.hi = proxy.m_aabbMax;
   if (fixed ? InFixedTree(&proxy) : done == broadphase.m_updates_done) return;
-  std::unique_ptr<NearStill>& near = kind == kBodyObject
-                                         ? static_cast<BodyRecord*>(o.getUserPointer())->near
-                                         : static_cast<ColliderRecord*>(o.getUserPointer())->near;
-  if (!near) near = std::make_unique<NearStill>();
-  SearchPairs(o, proxy, *near);
+  SearchPairs(o, proxy, m);
+}
+
+// An update from the very poses, shape and flags the last one was worked out from gives the
+// very box it gave. While the proxy's box is still that one and its leaf in the dynamic
+// tree (the leaf holds that box), Bullet's update of it only counts a call and moves the
+// proxy to the current stage's list.
+bool PhysicsWorld::Impl::UpdateRepeats(const btCollisionObject& o, const btDbvtProxy& proxy,
+                                       const MovedBox& m) const {
+  // Whole objects are compared byte for byte, the vectors' unused fourth lanes too: a
+  // difference there only costs the real update.
+  return m.known && SameBytes(o.getWorldTransform(), m.pose) &&
+         SameBytes(o.getInterpolationWorldTransform(), m.interpolation) && !InFixedTree(&proxy) &&
+         SameBytes(proxy.m_aabbMin, m.lo) && SameBytes(proxy.m_aabbMax, m.hi) &&
+         m.shape == o.getCollisionShape() && m.flags == o.getCollisionFlags() &&
+         m.listing == world.Listings() && Identical(m.threshold, gContactBreakingThreshold);
+}
+
+// btDbvtBroadphase::setAabb for a box that stays inside its dynamic leaf: a call counted,
+// the proxy taken off its stage's list and put at the head of the current stage's.
+void PhysicsWorld::Impl::RepeatUpdate(btDbvtProxy& proxy) {
+#ifndef NDEBUG
+  // The box Bullet's update would work out (btCollisionWorld::updateSingleAabb).
+  const btCollisionObject& o = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+  const btScalar t = gContactBreakingThreshold;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  lo -= btVector3(t, t, t), hi += btVector3(t, t, t);
+  if (world.getDispatchInfo().m_useContinuous &&
+      o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
+    btVector3 lo2, hi2;
+    o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo2, hi2);
+    lo.setMin(lo2 - btVector3(t, t, t));
+    hi.setMax(hi2 + btVector3(t, t, t));
+  }
+  if (!Identical(lo, proxy.m_aabbMin) || !Identical(hi, proxy.m_aabbMax) ||
+      !proxy.leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi)))
+    LogError("PhysicsWorld: a repeated box update differs from Bullet's");
+#endif
+  ++broadphase.m_updates_call;
+  btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+  if (proxy.links[0])
+    proxy.links[0]->links[1] = proxy.links[1];
+  else
+    from = proxy.links[1];
+  if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+  proxy.stage = broadphase.m_stageCurrent;
+  btDbvtProxy*& to = broadphase.m_stageRoots[proxy.stage];
+  proxy.links[0] = nullptr;
+  proxy.links[1] = to;
+  if (to) to->links[0] = &proxy;
+  to = &proxy;
 }
 
 // What btDbvtBroadphase::setAabb's search does. Its count of leaves met only decides how
 // many pairs the next clean-up looks at: once it reaches the number of pairs, all of them
 // (each leaf met adds one to the count and at most one pair), so a static box, which pairs
 // with no static, stops counting static leaves there.
-void PhysicsWorld::Impl::SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, NearStill& near) {
+void PhysicsWorld::Impl::SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& near) {
   const btDbvtVolume& box = proxy.leaf->volume;
   int count = 0;
   fresh.clear();
@@ -129,7 +194,7 @@ void PhysicsWorld::Impl::AddFresh(btDbvtProxy& proxy) {
 // Static leaves other than self's that touch its box: the mobile ones tested one by one,
 // the still ones from those found near the box when it was last looked up.
 template <class Met>
-void PhysicsWorld::Impl::ForStaticsAround(NearStill& n, const btDbvtProxy& self, Met met) {
+void PhysicsWorld::Impl::ForStaticsAround(MovedBox& n, const btDbvtProxy& self, Met met) {
   const btDbvtVolume& box = self.leaf->volume;
   // Listed again after a full walk (it may have moved a static's box) and when the gone
   // ones outnumber the others.

@@ -178,6 +178,18 @@ TEST_F(InputTest, AFrameReadsOneSnapshotUntilItsKeysChange) {
   EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f);
 }
 
+TEST_F(InputTest, AButtonReadBeforeItExistedIsReadOnceItDoes) {
+  EXPECT_FALSE(Input::GetButton("Boost"));
+  Input::SetButton("Boost", true);
+  Frames(1);
+  EXPECT_TRUE(Input::GetButton("Boost"));
+  EXPECT_FALSE(Input::GetButton("Brake"));
+  Input::SetButtonKeys("Brake", {KeyCode::B});
+  Input::SetKey(KeyCode::B, true);
+  Frames(1);
+  EXPECT_TRUE(Input::GetButtonDown("Brake"));
+}
+
 TEST_F(InputTest, UnknownAxisLogsOnceAndReadsZero) {
   EXPECT_EQ(Input::GetAxis("Turbo"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Turbo"), 0.0f);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -26,9 +27,11 @@ class MovedStaticTest : public PhysicsTest {
 
 // Static colliders moved by code every step, slowly, fast and by jumps, through resting
 // (then sleeping) balls, a kinematic carrier with a trigger and a field of other statics,
-// while statics come and go and a body is put down in the middle of the field: each ball
-// hears the sweeping trigger once, and debug builds find the broadphase's pairs for every
-// moved box the same as Bullet's own tree search.
+// while statics come and go and a body is put down in the middle of the field, with a ray
+// cast after each step (its box updates come before the step's own): each ball hears the
+// sweeping trigger once, and debug builds find the broadphase's pairs for every moved box
+// the same as Bullet's own tree search, and every update skipped as one that repeats the
+// last gives Bullet's box.
 TEST_F(MovedStaticTest, MovedStaticsMeetWhatTheyPass) {
   Floor();
   std::vector<Recorder*> balls;
@@ -63,6 +66,7 @@ TEST_F(MovedStaticTest, MovedStaticsMeetWhatTheyPass) {
       Box("late", Vec3(2.0f, 3.5f, 0.0f), Vec3(0.8f));
     }
     Steps(1);
+    engine::Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0));  // brings the boxes up to date
   }
   for (Recorder* ball : balls) EXPECT_EQ(EntersFrom(*ball, "sweeper"), 1);
   EXPECT_FALSE(LoggedError("differ from Bullet's search"));
