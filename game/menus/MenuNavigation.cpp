@@ -100,6 +100,10 @@ void MenuNavigation::Deactivate() {
 }
 
 void MenuNavigation::Update() {
+  // A run nobody watches (headless) has no one to show the focus to and no keys to move
+  // it: finding which button shows is a UI raycast a frame, over a result screen's
+  // seconds most of what such a run does after the finish.
+  if (!engine::Engine::Get().Watched()) return;
   // The CONTROLS screen is waiting for the key to bind.
   if (ControlsScreen::MenuKeysHeld()) return;
   if (!Active()) {

@@ -51,6 +51,17 @@ TEST_F(MenuNavigationTest, ATapShorterThanAFrameStillMovesTheFocus) {
   EXPECT_NE(nav->focused(), first);
 }
 
+// Headless runs are not watched and have no keys: the focus is not looked after there.
+TEST_F(MenuNavigationTest, AnUnwatchedRunLeavesTheFocusAlone) {
+  ASSERT_EQ(nav->focused(), nullptr);
+  engine_->SetWatched(false);
+  Tap(KeyCode::LeftArrow);
+  EXPECT_EQ(nav->focused(), nullptr);
+  engine_->SetWatched(true);
+  Tap(KeyCode::LeftArrow);
+  EXPECT_NE(nav->focused(), nullptr);
+}
+
 // The loading panel a level press brings up covers the row: no focus frame is left
 // standing on the pressed level under it.
 TEST_F(MenuNavigationTest, NoFocusFrameStaysOverTheLoadingPanel) {
