@@ -28,19 +28,6 @@ void AnimationSystem::Unregister(Animation* animation) {
   RemoveAndPrune(animations_.list, animation);
 }
 
-template <class T, class Step>
-void AnimationSystem::WalkAll(Walked<T>& w, Step step) {
-  // What was registered when the walk began, as if walking a copy made then.
-  w.walking = true;
-  w.copied = false;
-  const std::size_t n = w.list.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (T* item = w.Walk()[i].get()) step(*item);
-  w.walking = false;
-  w.kept.clear();
-  RemoveAndPrune<T>(w.list, nullptr);
-}
-
 namespace {
 bool HasPose(const Animator& a) {
   for (const auto& c : a.gameObject()->components())
@@ -51,7 +38,7 @@ bool HasPose(const Animator& a) {
 
 void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
   const bool watched = Engine::Get().Watched();
-  WalkAll(animators_, [&](Animator& a) {
+  animators_.Walk([&](Animator& a) {
     if (!a.IsActiveAndEnabled()) return;
     a.Tick(a.updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : dt);
     if (!a.IsActiveAndEnabled()) return;
@@ -65,9 +52,11 @@ void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
       if (pose && pose->IsActiveAndEnabled()) pose->ApplyPose(a);
     }
   });
-  WalkAll(animations_, [&](Animation& a) {
+  animations_.Walk([&](Animation& a) {
     if (a.IsActiveAndEnabled()) a.Tick(dt);
   });
+  RemoveAndPrune<Animator>(animators_.list, nullptr);
+  RemoveAndPrune<Animation>(animations_.list, nullptr);
 }
 
 }  // namespace engine

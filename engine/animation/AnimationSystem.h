@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/RefList.h"
 
 namespace engine {
 
@@ -26,24 +27,8 @@ class AnimationSystem final : public System {
   void Unregister(Animation* animation);
 
  private:
-  // A registration list walked by index; events and IK handlers may create or remove
-  // animated objects meanwhile, so the first change during a walk keeps the walk's list.
-  template <class T>
-  struct Walked {
-    std::vector<Ref<T>> list;
-    std::vector<Ref<T>> kept;
-    bool walking = false;
-    bool copied = false;
-    void Change() {
-      if (walking && !copied) kept = list, copied = true;
-    }
-    const std::vector<Ref<T>>& Walk() const { return copied ? kept : list; }
-  };
-  template <class T, class Step>
-  static void WalkAll(Walked<T>& w, Step step);
-
-  Walked<Animator> animators_;
-  Walked<Animation> animations_;
+  WalkedList<Animator> animators_;
+  WalkedList<Animation> animations_;
 };
 
 }  // namespace engine

@@ -56,6 +56,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   int mask;
   bool triggers;
   bool all;
+  // Only whether anything is hit: the first hit kept ends the ray (a fraction of 0 stops
+  // Bullet from testing what is left), whichever it is.
+  bool any = false;
   btVector3 from, to;
   struct Hit {
     float fraction;
@@ -82,6 +85,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       hits.push_back({r.m_hitFraction, c, n});
+      return m_closestHitFraction;
+    }
+    if (any) {
+      hits.assign(1, {r.m_hitFraction, c, n});
+      m_collisionObject = r.m_collisionObject;
+      m_closestHitFraction = 0.0f;
       return m_closestHitFraction;
     }
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
@@ -114,6 +123,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const float length = std::min(maxDistance, kLongestRay);
   const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
   RayCallback cb(*impl_, layerMask, impl_->Triggers(triggers), false, from, to);
+  cb.any = hit == nullptr;
   impl_->world.rayTest(from, to, cb);
   if (cb.hits.empty()) return false;
   if (hit) *hit = MakeHit(cb.hits[0], origin, dir, length);

@@ -292,13 +292,15 @@ void TweenManager::Complete(Job& job) {
 // ---------------------------------------------------------------- the frame
 
 void TweenManager::Register(Tweener* t) {
-  for (const auto& r : tweeners_)
+  for (const auto& r : tweeners_.list)
     if (r.get() == t) return;
-  tweeners_.push_back(Ref<Tweener>(t));
+  tweeners_.Change();
+  tweeners_.list.push_back(Ref<Tweener>(t));
 }
 
 void TweenManager::Unregister(Tweener* t) {
-  std::erase_if(tweeners_, [t](const Ref<Tweener>& r) { return r.get() == t || !r; });
+  tweeners_.Change();
+  std::erase_if(tweeners_.list, [t](const Ref<Tweener>& r) { return r.get() == t || !r; });
 }
 
 // Returns true when the job has finished.
@@ -332,10 +334,11 @@ bool TweenManager::Step(Job& job, float dt, float unscaledDt) {
 }
 
 void TweenManager::OnLateUpdate(float dt, float unscaledDt) {
-  // Tween components first, then calls; a list copy, since finishing may disable others.
-  auto tweeners = tweeners_;
-  for (const auto& r : tweeners)
-    if (Tweener* t = r.get(); t && t->IsActiveAndEnabled()) t->Advance(dt, unscaledDt);
+  // Tween components first, then calls; finishing may disable others, so the walk goes
+  // over the list as it began.
+  tweeners_.Walk([&](Tweener& t) {
+    if (t.IsActiveAndEnabled()) t.Advance(dt, unscaledDt);
+  });
 
   std::size_t n = jobs_.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/RefList.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Ease.h"
 
@@ -114,7 +115,7 @@ class TweenManager final : public System {
   TweenHandle Shake(Transform* t, float duration, Vec3 strength, int vibrato, bool rotation);
 
   std::vector<Job> jobs_;
-  std::vector<Ref<Tweener>> tweeners_;
+  WalkedList<Tweener> tweeners_;
   std::uint64_t nextId_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/physics/LayerMask.h"
@@ -237,6 +238,31 @@ TEST_F(QueryTest, OverlapSphereAmongFindsWhatOverlapSphereFindsOfThoseOnly) {
   EXPECT_EQ(World().OverlapSphereAmong(Vec3(0.0f), 3.0f, Physics::AllLayers, q, {all[0], all[4]}),
             (std::vector<engine::Collider*>{const_cast<engine::Collider*>(all[0]),
                                             const_cast<engine::Collider*>(all[4])}));
+}
+
+TEST_F(QueryTest, ARayAskedOnlyWhetherItHitsAnswersAsTheFullRay) {
+  // Stacked boxes, a trigger among them, one on another layer, a body: a ray down
+  // through them meets several, starts inside some, and stops at the first one kept.
+  for (int i = 0; i < 6; ++i) Box("box" + std::to_string(i), Vec3(0.3f * i, 0.6f * i, 0));
+  Box("zone", Vec3(0, 2, 0))->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  Box("stunt", Vec3(1, 1, 0))->SetLayer(LayerMask::Stunts);
+  Body(Ball("ball", Vec3(0.5f, 4, 0)), 1.0f, false);
+  Steps(1);
+  const int masks[] = {Physics::AllLayers, ~LayerMask::Bit(LayerMask::Stunts),
+                       LayerMask::Bit(LayerMask::Stunts), 0};
+  int hits = 0;
+  for (int mask : masks)
+    for (auto triggers : {QueryTriggerInteraction::Ignore, QueryTriggerInteraction::Collide})
+      for (float x = -0.6f; x <= 2.2f; x += 0.2f)
+        for (float y : {0.1f, 1.3f, 2.0f, 5.0f}) {
+          RaycastHit hit;
+          const bool full =
+              Physics::Raycast(Vec3(x, y, 0), Vec3(0, -1, 0), hit, 6.0f, mask, triggers);
+          EXPECT_EQ(Physics::Raycast(Vec3(x, y, 0), Vec3(0, -1, 0), 6.0f, mask, triggers), full)
+              << x << "," << y << " mask " << mask;
+          hits += full;
+        }
+  EXPECT_GT(hits, 50);
 }
 
 }  // namespace
