@@ -45,10 +45,12 @@ class Behaviour : public Component {
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  // The physics callbacks' empty defaults note that they ran too: the physics world stops
+  // calling a behaviour for a callback it does not have.
+  virtual void OnTriggerEnter(Collider& /*other*/) { lacks_ |= kLacksTriggerEnter; }
+  virtual void OnTriggerStay(Collider& /*other*/) { lacks_ |= kLacksTriggerStay; }
+  virtual void OnTriggerExit(Collider& /*other*/) { lacks_ |= kLacksTriggerExit; }
+  virtual void OnCollisionEnter(const Collision& /*collision*/) { lacks_ |= kLacksCollisionEnter; }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
@@ -68,6 +70,11 @@ class Behaviour : public Component {
   void CancelInvoke(const std::string& method);
   // Calls a registered method now (buttons and animation events bind by name).
   bool SendMessage(const std::string& method);
+
+  static constexpr std::uint8_t kLacksTriggerEnter = 8, kLacksTriggerStay = 16,
+                                kLacksTriggerExit = 32, kLacksCollisionEnter = 64;
+  // Whether its class was found not to have the given callback (its empty default ran).
+  bool Lacks(std::uint8_t callback) const { return (lacks_ & callback) != 0; }
 
  protected:
   // Registers a method by name for Invoke and SendMessage. Stores a member

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // How far a moved box may go before the still boxes near it are looked up again.
-constexpr float kReach = 10.0f;
+constexpr float kReach = 16.0f;
 
 btDbvtVolume Nothing() {
   const btScalar big = BT_LARGE_FLOAT;

@@ -192,10 +192,27 @@ bool Live(const Collider* c) {
 }
 
 // Physics callbacks go to every behaviour on the object, enabled or not.
+std::uint8_t CallbackOf(EventKind kind) {
+  switch (kind) {
+    case EventKind::TriggerEnter:
+      return Behaviour::kLacksTriggerEnter;
+    case EventKind::TriggerStay:
+      return Behaviour::kLacksTriggerStay;
+    case EventKind::TriggerExit:
+      return Behaviour::kLacksTriggerExit;
+    case EventKind::CollisionEnter:
+      return Behaviour::kLacksCollisionEnter;
+  }
+  return 0;
+}
+
 void SendTo(GameObject* g, EventKind kind, Collider& other, const Collision* collision) {
+  const std::uint8_t callback = CallbackOf(kind);
   for (std::size_t i = 0; i < g->components().size(); ++i) {
     auto* b = g->components()[i]->AsBehaviour();
-    if (!b || !b->IsAlive() || !other.IsAlive() || g->IsDestroying()) continue;
+    // A behaviour without the callback would only run its empty default.
+    if (!b || b->Lacks(callback)) continue;
+    if (!b->IsAlive() || !other.IsAlive() || g->IsDestroying()) continue;
     switch (kind) {
       case EventKind::TriggerEnter:
         b->OnTriggerEnter(other);

@@ -239,6 +239,29 @@ TEST_F(TriggerTest, CollisionEnterCarriesTheOtherSideAndItsContacts) {
   ExpectNear(floorLog->lastCollision.GetContact(0).normal, Vec3(0, -1, 0), 1e-3f, "floor side");
 }
 
+// Counts only the enters it hears; the other callbacks keep their empty defaults.
+class EntersOnly : public engine::Behaviour {
+  FLUME_COMPONENT(EntersOnly)
+ public:
+  int enters = 0;
+  void OnTriggerEnter(engine::Collider&) override { ++enters; }
+};
+
+// A behaviour without a callback is passed over for it from then on; the behaviours
+// beside it that have it hear every report, in the order they were added.
+TEST_F(TriggerTest, BehavioursWithoutACallbackLeaveTheOthersTheirs) {
+  MakeZoneAndBall();
+  auto* first = zone->AddComponent<EntersOnly>();
+  auto* last = zone->AddComponent<Recorder>();
+  Steps(60);
+  EXPECT_EQ(first->enters, 1);
+  EXPECT_TRUE(first->Lacks(engine::Behaviour::kLacksTriggerStay));
+  EXPECT_FALSE(first->Lacks(engine::Behaviour::kLacksTriggerEnter));
+  EXPECT_EQ(last->log, zoneLog->log);
+  EXPECT_EQ(last->enters + last->stays, 30);
+  EXPECT_EQ(last->exits, 1);
+}
+
 TEST_F(TriggerTest, StaticTriggersDoNotReportStaticColliders) {
   GameObject* zone = Box("zone", Vec3(0.0f), Vec3(4.0f));
   zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
