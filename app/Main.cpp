@@ -30,8 +30,9 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 120.0f;
 constexpr const char* kWindowedBuild = "flume-window";
-// What a race scene and its run keep on the heap (career 30: 7.7 MB).
+// What a race scene and its run keep on the heap (career 30: 7.7 MB), and the menu's (2.5 MB).
 constexpr std::size_t kRaceHeapBytes = 8u * 1024 * 1024;
+constexpr std::size_t kMenuHeapBytes = 3u * 1024 * 1024;
 
 int RunHeadless(const Options& options, int scene) {
   engine::Engine& e = engine::Engine::Get();
@@ -115,9 +116,10 @@ int Main(int argc, char** argv, const DeviceRuns* devices) {
     return 0;
   }
   if (!devices && WantsDevices(options)) return HandOver(argv);
-  // A race course is built in the run's first milliseconds: its heap pages are made on
-  // another core meanwhile (engine/platform/Heap.h; only where main prepared the heap).
-  if (options.autoplay || options.scene || options.level) engine::PrefaultHeap(kRaceHeapBytes);
+  // A scene is built in the run's first milliseconds: its heap pages are made on another
+  // core meanwhile (engine/platform/Heap.h; only where main prepared the heap).
+  const bool race = options.autoplay || options.scene || options.level;
+  engine::PrefaultHeap(race ? kRaceHeapBytes : kMenuHeapBytes);
   // Whether this run opens a window (an autopilot's race does only with a display).
   const bool window = !options.headless && !options.frames;
   const ErrorBox box = window && devices ? devices->errorBox : nullptr;
