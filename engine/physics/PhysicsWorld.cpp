@@ -123,7 +123,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::OnSceneUnloaded() {
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
   impl_->SweepRemoved();
   impl_->pendingExits.clear();
   std::erase_if(impl_->touching,
@@ -223,7 +223,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   impl_->bodyByTransform[rb.transform()] = rec.get();
   impl_->bodiesGeneration++;
   impl_->bodies.push_back(std::move(rec));
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -235,7 +235,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     impl_->bodyByTransform.erase(it);
   impl_->bodiesGeneration++;
   link = {};
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -250,7 +250,7 @@ void PhysicsWorld::Add(Collider& c) {
   link.world = this;
   link.record = rec.get();
   impl_->colliders.push_back(std::move(rec));
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 void PhysicsWorld::Remove(Collider& c, bool report) {
@@ -258,6 +258,7 @@ void PhysicsWorld::Remove(Collider& c, bool report) {
   if (!link.record) return;
   link.record->collider = nullptr;
   link = {};
+  // A collider that goes changes no other one's values or layer: swept, not all read.
   impl_->structureDirty = true;
   if (report) {
     impl_->QueueExitsFor(c.InstanceId(), c);
@@ -277,7 +278,7 @@ void PhysicsWorld::Add(Joint& j) {
   link.world = this;
   link.record = rec.get();
   impl_->joints.push_back(std::move(rec));
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 void PhysicsWorld::Remove(Joint& j) {
@@ -285,7 +286,7 @@ void PhysicsWorld::Remove(Joint& j) {
   if (!link.record) return;
   link.record->joint = nullptr;
   link = {};
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {
