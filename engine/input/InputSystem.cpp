@@ -18,12 +18,10 @@ constexpr float kKeyboardGravity = 3.0f;
 float Strongest(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
 // The axes' names rarely change from one frame to the next: then only the values are
-// copied, in place. False when the names changed and the whole map was copied.
+// copied, in place. False when the names changed and the whole map was copied. Axes are
+// never dropped, and `to` is a copy of an earlier `from`: the same count is the same names.
 bool CopyAxes(const InputSystem::NameMap<float>& from, InputSystem::NameMap<float>& to) {
-  const bool sameNames =
-      from.size() == to.size() &&
-      std::equal(from.begin(), from.end(), to.begin(),
-                 [](const auto& a, const auto& b) { return a.first == b.first; });
+  const bool sameNames = from.size() == to.size();
   if (!sameNames) {
     to = from;
     return false;
@@ -109,6 +107,7 @@ bool InputSystem::AnyKeyDown() const {
 }
 
 float InputSystem::KeyboardRaw(const KeyboardAxis& axis) const {
+  if (keysAtRest_) return 0.0f;  // no key's snapshot is held
   auto any = [this](const std::vector<KeyCode>& list) {
     return std::any_of(list.begin(), list.end(), [this](KeyCode k) { return Key(k).held; });
   };

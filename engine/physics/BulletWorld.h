@@ -21,6 +21,7 @@
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshShapes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RayFocus.h"
 #include "engine/physics/Rigidbody.h"
@@ -320,6 +321,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextOrder = 1;
   std::uint64_t steps = 0;
   std::uint64_t builds = 0;  // shapes, bodies and static objects (re)built
+  // Slides' surfaces being made while the course is laid (MeshShapes.h).
+  MeshShapesAhead meshShapesAhead;
   double solverSeconds = 0.0;
   std::uint64_t queryState = 0;  // goes up at every sync and step
   bool structureDirty = true;

@@ -286,14 +286,10 @@ bool PhysicsWorld::Impl::BuildShape(ColliderRecord& r, bool hull) {
         shape->recalcLocalAabb();
         r.shape = std::move(shape);
       } else {
-        r.triangles = std::make_unique<btTriangleMesh>();
-        const auto& idx = mesh->indices;
-        for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-          r.triangles->addTriangle(Bt(mesh->vertices[idx[i]] * scale),
-                                   Bt(mesh->vertices[idx[i + 1]] * scale),
-                                   Bt(mesh->vertices[idx[i + 2]] * scale));
-        }
-        r.shape = std::make_unique<btBvhTriangleMeshShape>(r.triangles.get(), true);
+        std::optional<TriangleShape> made = meshShapesAhead.Take(*mesh, scale);
+        if (!made) made = BuildTriangleShape(mesh->vertices, mesh->indices, scale);
+        r.triangles = std::move(made->triangles);
+        r.shape = std::move(made->shape);
       }
       btVector3 lo, hi;
       r.shape->getAabb(btTransform::getIdentity(), lo, hi);

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/MeshCollider.h"
 
 namespace engine {
 
@@ -251,6 +252,9 @@ void PhysicsWorld::Add(Collider& c) {
   link.record = rec.get();
   impl_->colliders.push_back(std::move(rec));
   impl_->structureDirty = impl_->readAll = true;
+  // A mesh's exact surface is made ahead, as the next step would make it.
+  if (const auto* m = ComponentAs<MeshCollider>(&c); m && !m->convex)
+    impl_->meshShapesAhead.Start(m->sharedMesh, c.transform()->lossyScale());
 }
 
 void PhysicsWorld::Remove(Collider& c, bool report) {
