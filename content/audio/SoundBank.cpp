@@ -19,11 +19,24 @@ constexpr float kTwoPi = Synth::kTwoPi;
 // Loops are rendered this much longer and the tail blended into the head.
 constexpr float kLoopFade = 0.08f;
 
-// The vowels of the crowd's "ah", a rider's "hey!" and a bystander's "oof". Made before
-// main, so they outlive the thread that may still be making sounds as the game exits.
-const Formants ah({{800.0f, 1.0f}, {1200.0f, 0.6f}, {2500.0f, 0.25f}}, 260.0f, 3200.0f);
-const Formants hey({{650.0f, 1.0f}, {1900.0f, 0.5f}, {2700.0f, 0.25f}}, 220.0f, 3600.0f);
-const Formants oof({{320.0f, 1.0f}, {880.0f, 0.35f}}, 200.0f, 2500.0f);
+// The vowels of the crowd's "ah", a rider's "hey!" and a bystander's "oof". Made when a
+// sound first needs them (their gain tables are most of what starting the game computed)
+// and never destroyed, so they outlive the thread that may still be making sounds as the
+// game exits.
+const Formants& Ah() {
+  static const Formants* const f =
+      new Formants({{800.0f, 1.0f}, {1200.0f, 0.6f}, {2500.0f, 0.25f}}, 260.0f, 3200.0f);
+  return *f;
+}
+const Formants& Hey() {
+  static const Formants* const f =
+      new Formants({{650.0f, 1.0f}, {1900.0f, 0.5f}, {2700.0f, 0.25f}}, 220.0f, 3600.0f);
+  return *f;
+}
+const Formants& Oof() {
+  static const Formants* const f = new Formants({{320.0f, 1.0f}, {880.0f, 0.35f}}, 200.0f, 2500.0f);
+  return *f;
+}
 
 Samples Blank(float seconds) { return Samples(Synth::Frames(seconds), 0.0f); }
 // A loop's samples with the tail that CloseLoop blends back into the head.
@@ -125,7 +138,7 @@ Samples Cheer(Synth& s, float seconds) {
       const float hz =
           f0 * (1.0f + 0.12f * std::min(t / rise, 1.0f) + 0.015f * std::sin(kTwoPi * rate * t));
       phase += kTwoPi * hz / Synth::kRate;
-      out[i] += ah(phase, hz, s.exact) * std::min(t / rise, 1.0f);
+      out[i] += Ah()(phase, hz, s.exact) * std::min(t / rise, 1.0f);
     }
   }
   BandPass clap;
@@ -155,7 +168,7 @@ Samples Voice(Synth& s, float seconds, float f0) {
         f0 * (1.0f + 0.35f * std::min(t / 0.12f, 1.0f) - 0.2f * std::max(0.0f, t - 0.2f) +
               0.02f * std::sin(kTwoPi * vibrato * t));
     phase += kTwoPi * hz / Synth::kRate;
-    const float voice = hey(phase, hz, s.exact);
+    const float voice = Hey()(phase, hz, s.exact);
     // A breathy start ("h"), then the vowel, fading out.
     const float breath = 0.3f * s.Noise() * std::exp(-t / 0.03f);
     out[i] = (voice * std::min(t / 0.04f, 1.0f) + breath) * std::min(1.0f, (seconds - t) / 0.15f);
@@ -289,7 +302,7 @@ Samples Hit(Synth& s, float seconds, float pitch) {
     const float t = Synth::TimeOf(i);
     const float hz = pitch * (1.0f - 0.3f * std::min(t / seconds, 1.0f));
     phase += kTwoPi * hz / Synth::kRate;
-    const float voice = oof(phase, hz, s.exact);
+    const float voice = Oof()(phase, hz, s.exact);
     out[i] = voice * Pluck(t, 0.015f, 0.12f) + 3.0f * thud(s.Noise()) * Pluck(t, 0.001f, 0.03f);
   }
   return out;
