@@ -326,6 +326,9 @@ struct PhysicsWorld::Impl {
   double solverSeconds = 0.0;
   std::uint64_t queryState = 0;  // goes up at every sync and step
   bool structureDirty = true;
+  // Every collider's layer and values are read again at the next sync: set when things
+  // came, or went other than a collider alone.
+  bool readAll = true;
   bool filtersChanged = false;
   bool aabbsStale = false;
   // Layers are read again only after a layer changed somewhere or colliders came or

@@ -59,7 +59,7 @@ void PhysicsWorld::Impl::Sync(bool forStep) {
     if (c->inWorld) SyncStatic(*c);
   SyncJoints();
   if (filtersChanged) ClearAllContacts();
-  structureDirty = false;
+  structureDirty = readAll = false;
 }
 
 void PhysicsWorld::Impl::SweepRemoved() {
@@ -94,10 +94,10 @@ void PhysicsWorld::Impl::SweepRemoved() {
 
 void PhysicsWorld::Impl::RefreshColliders() {
   const std::uint64_t layerChanges = GameObject::LayerChanges();
-  const bool readLayers = structureDirty || layerOutOfRange || layerChanges != layerChangesSeen;
+  const bool readLayers = readAll || layerOutOfRange || layerChanges != layerChangesSeen;
   layerChangesSeen = layerChanges;
   const std::uint64_t valueChanges = ColliderValueChanges();
-  const bool valuesChanged = structureDirty || valueChanges != valueChangesSeen;
+  const bool valuesChanged = readAll || valueChanges != valueChangesSeen;
   valueChangesSeen = valueChanges;
   if (readLayers) layerOutOfRange = false;
   staticWork.clear();

@@ -124,7 +124,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::OnSceneUnloaded() {
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
   impl_->SweepRemoved();
   impl_->pendingExits.clear();
   std::erase_if(impl_->touching,
@@ -224,7 +224,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   impl_->bodyByTransform[rb.transform()] = rec.get();
   impl_->bodiesGeneration++;
   impl_->bodies.push_back(std::move(rec));
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
@@ -236,7 +236,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     impl_->bodyByTransform.erase(it);
   impl_->bodiesGeneration++;
   link = {};
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -251,7 +251,7 @@ void PhysicsWorld::Add(Collider& c) {
   link.world = this;
   link.record = rec.get();
   impl_->colliders.push_back(std::move(rec));
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
   // A mesh's exact surface is made ahead, as the next step would make it.
   if (const auto* m = ComponentAs<MeshCollider>(&c); m && !m->convex)
     impl_->meshShapesAhead.Start(m->sharedMesh, c.transform()->lossyScale());
@@ -262,6 +262,7 @@ void PhysicsWorld::Remove(Collider& c, bool report) {
   if (!link.record) return;
   link.record->collider = nullptr;
   link = {};
+  // A collider that goes changes no other one's values or layer: swept, not all read.
   impl_->structureDirty = true;
   if (report) {
     impl_->QueueExitsFor(c.InstanceId(), c);
@@ -281,7 +282,7 @@ void PhysicsWorld::Add(Joint& j) {
   link.world = this;
   link.record = rec.get();
   impl_->joints.push_back(std::move(rec));
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 void PhysicsWorld::Remove(Joint& j) {
@@ -289,7 +290,7 @@ void PhysicsWorld::Remove(Joint& j) {
   if (!link.record) return;
   link.record->joint = nullptr;
   link = {};
-  impl_->structureDirty = true;
+  impl_->structureDirty = impl_->readAll = true;
 }
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& c) {

@@ -14,10 +14,11 @@ long long Units(float seconds, int perSecond) {
 }
 
 // What "%0<width>lld" writes, without printf's parsing: the HUD's clock is made every frame.
-void AppendPadded(std::string& out, long long value, int width) {
+// Writes at `out` and returns the end; 24 characters are always enough.
+char* AppendPadded(char* out, long long value, int width) {
   unsigned long long magnitude = static_cast<unsigned long long>(value);
   if (value < 0) {
-    out += '-';
+    *out++ = '-';
     magnitude = 0ull - magnitude;
     --width;
   }
@@ -27,22 +28,24 @@ void AppendPadded(std::string& out, long long value, int width) {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude > 0);
-  for (int i = n; i < width; ++i) out += '0';
-  while (n > 0) out += digits[--n];
+  for (int i = n; i < width; ++i) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
 }
 
-// minutes:seconds, then the fraction in `fractionDigits` digits when there are any.
+// minutes:seconds, then the fraction in `fractionDigits` digits when there are any; made
+// in place and copied into the string once.
 std::string Format(long long minutes, long long secs, int fractionDigits = 0,
                    long long fraction = 0) {
-  std::string out;
-  AppendPadded(out, minutes, 2);
-  out += ':';
-  AppendPadded(out, secs, 2);
+  char text[80];
+  char* end = AppendPadded(text, minutes, 2);
+  *end++ = ':';
+  end = AppendPadded(end, secs, 2);
   if (fractionDigits > 0) {
-    out += ':';
-    AppendPadded(out, fraction, fractionDigits);
+    *end++ = ':';
+    end = AppendPadded(end, fraction, fractionDigits);
   }
-  return out;
+  return std::string(text, end);
 }
 }  // namespace
 

@@ -117,10 +117,13 @@ TEST_F(ColliderChangeTest, AChangeAfterSomeStepsGivesWhatItGivesFromTheStart) {
       SCOPED_TRACE(change.name + (triggers ? ", triggers" : ", solids"));
       Rig late = MakeRig(0.0f, triggers);
       Rig early = MakeRig(100.0f, triggers);
+      GameObject* spare = Box("spare", Vec3(0.0f, 0.0f, 60.0f));
       change.apply(early);
       Steps(3);
       std::vector<engine::Bounds> before;
       for (engine::Collider* c : CollidersOf(late)) before.push_back(c->bounds());
+      // A collider that goes in the same frame (the next sync sweeps it) hides no change.
+      engine::Engine::Get().DestroyImmediate(spare);
       change.apply(late);  // the world has nothing new to build: only the change counts
       Steps(1);
       bool moved = false;
