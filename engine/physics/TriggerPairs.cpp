@@ -159,18 +159,25 @@ void TriggerPairAlgorithm::processCollision(const btCollisionObjectWrapper* body
   // The shapes stay as they are for the pair's life (a changed collider leaves the
   // world and comes back as a new pair), so the poses decide what is found.
   if (Unchanged(body0->getWorldTransform(), body1->getWorldTransform())) return;
-  // A trigger's points are all this step's: Bullet keeps a deep point of a body passing
-  // through for as long as the body moves along its normal.
-  ClearPoints();
   // The first run is always the algorithm's own: it may make its manifold only then.
   const Verdict verdict = manifold_ ? Judge(*body0, *body1) : Verdict::Undecided;
+  // Still well inside each other, with the one point that said so last time: that point
+  // says so again (only whether a point lies at or below zero distance is read).
+  const bool keep = verdict == Verdict::Overlapping && standIn_ && PointCount() == 1;
+  if (!keep) {
+    // A trigger's points are all this step's: Bullet keeps a deep point of a body
+    // passing through for as long as the body moves along its normal.
+    ClearPoints();
+    standIn_ = false;
+  }
   if (verdict == Verdict::Undecided) {
     inner_->processCollision(body0, body1, info, result);
-  } else if (verdict == Verdict::Overlapping) {
+  } else if (verdict == Verdict::Overlapping && !keep) {
     result->setPersistentManifold(manifold_);
     const btVector3 down(0.0f, -1.0f, 0.0f);
     result->addContactPoint(down, body1->getWorldTransform().getOrigin(), -0.001f);
     result->refreshContactPoints();
+    standIn_ = PointCount() == 1;
   }
   if (!ran_) {
     btManifoldArray manifolds;
