@@ -80,6 +80,10 @@ struct MovedBox {
   btScalar threshold = 0;
   std::uint64_t listing = 0;
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+  // The shape's own box at `pose`, when the last update worked it out (a static's wake
+  // boxes come from it).
+  bool shapeBoxKnown = false;
+  btVector3 shapeLo{0, 0, 0}, shapeHi{0, 0, 0};
 };
 
 // One Transform between a body's collider and the body, with the local values that
@@ -315,6 +319,14 @@ struct PhysicsWorld::Impl {
   // Static colliders this sync's check found new, changed or moved, in collider order:
   // the others need nothing more this sync.
   std::vector<ColliderRecord*> staticWork;
+  // The colliders split for the check: static ones in the world whose shape and kind come
+  // from watched values (while no value or layer changed anywhere, only their placement
+  // can have), and the rest; both in collider order. Listed again once any collider is
+  // attached, detached or rebuilt, or colliders or bodies came.
+  std::vector<ColliderRecord*> quietStatics;
+  std::vector<ColliderRecord*> otherColliders;
+  std::vector<ColliderRecord*> movedQuiet;  // scratch: quiet statics whose placement changed
+  bool quietListed = false;
   std::unordered_map<const Transform*, BodyRecord*> bodyByTransform;
   std::uint64_t bodiesGeneration = 0;  // goes up whenever a body joins or leaves
   std::uint64_t syncEpoch = 0;         // the Transform epoch the last sync began
@@ -363,6 +375,9 @@ struct PhysicsWorld::Impl {
   void Sync(bool forStep);
   void SweepRemoved();
   void RefreshColliders();
+  void ListQuiet();
+  void CheckCollider(ColliderRecord& r, bool valuesChanged);
+  void CheckMovedQuiet(ColliderRecord& r);
   void ReadLayer(ColliderRecord& r);
   bool StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const;
   bool AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const;
@@ -394,6 +409,8 @@ struct PhysicsWorld::Impl {
   void WakeAround(const btCollisionObject& o);
   void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
   static btDbvtVolume WakeBox(const btCollisionObject& o);
+  static btDbvtVolume WakeBox(const btVector3& lo, const btVector3& hi);
+  btDbvtVolume WakeBoxOf(const ColliderRecord& r) const;
 
   // Moved broadphase boxes, with the pair search Bullet makes for each done from what is
   // known of the boxes around it (PairSearch.cpp).
@@ -401,6 +418,8 @@ struct PhysicsWorld::Impl {
   void UpdateBox(btCollisionObject& o);
   bool UpdateRepeats(const btCollisionObject& o, const btDbvtProxy& proxy, const MovedBox& m) const;
   void RepeatUpdate(btDbvtProxy& proxy);
+  void SetBox(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& m);
+  void ToCurrentStage(btDbvtProxy& proxy);
   void SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& near);
   template <class Met>
   void ForStaticsAround(MovedBox& near, const btDbvtProxy& self, Met met);

@@ -76,9 +76,7 @@ void PhysicsWorld::Impl::UpdateBox(btCollisionObject& o) {
   // which is when it counts an update done.
   const bool fixed = InFixedTree(&proxy);
   const unsigned calls = broadphase.m_updates_call, done = broadphase.m_updates_done;
-  broadphase.m_deferedcollide = true;
-  world.updateSingleAabb(&o);
-  broadphase.m_deferedcollide = false;
+  SetBox(o, proxy, m);
   m.known = fixed ? !InFixedTree(&proxy) : calls != broadphase.m_updates_call;
   m.pose = o.getWorldTransform();
   m.interpolation = o.getInterpolationWorldTransform();
@@ -106,6 +104,51 @@ bool PhysicsWorld::Impl::UpdateRepeats(const btCollisionObject& o, const btDbvtP
          m.listing == world.Listings() && Identical(m.threshold, gContactBreakingThreshold);
 }
 
+// btCollisionWorld::updateSingleAabb with the broadphase's search held back, the shape's
+// own box kept; a box that stays inside its dynamic leaf is set as btDbvtBroadphase::setAabb
+// would (its tree stays as it is).
+void PhysicsWorld::Impl::SetBox(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& m) {
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  m.shapeLo = lo, m.shapeHi = hi;
+  m.shapeBoxKnown = true;
+  const btScalar t = gContactBreakingThreshold;
+  const btVector3 threshold(t, t, t);
+  lo -= threshold;
+  hi += threshold;
+  if (world.getDispatchInfo().m_useContinuous &&
+      o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
+    btVector3 lo2, hi2;
+    o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo2, hi2);
+    lo2 -= threshold;
+    hi2 += threshold;
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+  }
+  if (!o.isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+    // Bullet takes such an object out of the simulation (and says so).
+    broadphase.m_deferedcollide = true;
+    world.updateSingleAabb(&o);
+    broadphase.m_deferedcollide = false;
+    return;
+  }
+  if (!InFixedTree(&proxy)) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    const btDbvtVolume& leaf = proxy.leaf->volume;
+    if (Intersect(leaf, box) && leaf.Contain(box)) {
+      broadphase.EndFocus();
+      ++broadphase.m_updates_call;
+      ToCurrentStage(proxy);
+      proxy.m_aabbMin = lo;
+      proxy.m_aabbMax = hi;
+      return;
+    }
+  }
+  broadphase.m_deferedcollide = true;
+  broadphase.setAabb(&proxy, lo, hi, &dispatcher);
+  broadphase.m_deferedcollide = false;
+}
+
 // btDbvtBroadphase::setAabb for a box that stays inside its dynamic leaf: a call counted,
 // the proxy taken off its stage's list and put at the head of the current stage's.
 void PhysicsWorld::Impl::RepeatUpdate(btDbvtProxy& proxy) {
@@ -128,6 +171,10 @@ void PhysicsWorld::Impl::RepeatUpdate(btDbvtProxy& proxy) {
     LogError("PhysicsWorld: a repeated box update differs from Bullet's");
 #endif
   ++broadphase.m_updates_call;
+  ToCurrentStage(proxy);
+}
+
+void PhysicsWorld::Impl::ToCurrentStage(btDbvtProxy& proxy) {
   btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
   if (proxy.links[0])
     proxy.links[0]->links[1] = proxy.links[1];

@@ -83,12 +83,19 @@ void PhysicsWorld::Impl::SweepRemoved() {
       world.removeRigidBody(b->body.get());
     }
     b->inWorld = false;
+    quietListed = false;
   }
   std::erase_if(bodies, [](const auto& b) { return !b->rb; });
+  // The gone colliders are taken off the lists as they are: not listed again for them.
+  const bool listed = quietListed;
   for (auto& c : colliders) {
     if (c->collider) continue;
     Detach(*c);
   }
+  quietListed = listed;
+  auto gone = [](const ColliderRecord* r) { return !r->collider; };
+  std::erase_if(quietStatics, gone);
+  std::erase_if(otherColliders, gone);
   std::erase_if(colliders, [](const auto& c) { return !c->collider; });
 }
 
@@ -101,16 +108,56 @@ void PhysicsWorld::Impl::RefreshColliders() {
   valueChangesSeen = valueChanges;
   if (readLayers) layerOutOfRange = false;
   staticWork.clear();
-  for (auto& c : colliders) {
-    ColliderRecord& r = *c;
-    if (!r.collider) continue;
-    if (readLayers) ReadLayer(r);
-    // Nearly every collider is an unmoved static or a body's part that stayed in place.
-    r.unmoved = StaticUnmoved(r, valuesChanged);
-    if (r.unmoved) continue;
-    if (!AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
-    if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
+  if (readAll) quietListed = false;
+  if (readLayers || valuesChanged) {
+    for (auto& c : colliders) {
+      ColliderRecord& r = *c;
+      if (!r.collider) continue;
+      if (readLayers) ReadLayer(r);
+      CheckCollider(r, valuesChanged);
+    }
+    return;
   }
+  // Nearly every collider is a quiet static that did not move: for those the check
+  // below finds them unmoved from their placement alone.
+  if (!quietListed) ListQuiet();
+  movedQuiet.clear();
+  for (ColliderRecord* r : quietStatics) {
+    r->unmoved = ChainUnchanged(*r, bodiesGeneration);
+    if (!r->unmoved) movedQuiet.push_back(r);
+  }
+  auto q = movedQuiet.begin();
+  for (ColliderRecord* r : otherColliders) {
+    for (; q != movedQuiet.end() && (*q)->order < r->order; ++q) CheckMovedQuiet(**q);
+    if (r->collider) CheckCollider(*r, false);
+  }
+  for (; q != movedQuiet.end(); ++q) CheckMovedQuiet(**q);
+}
+
+void PhysicsWorld::Impl::ListQuiet() {
+  quietStatics.clear();
+  otherColliders.clear();
+  for (auto& c : colliders) {
+    ColliderRecord* r = c.get();
+    const bool quiet = r->collider && !r->body && r->inWorld && r->watched;
+    (quiet ? quietStatics : otherColliders).push_back(r);
+  }
+  quietListed = true;
+}
+
+void PhysicsWorld::Impl::CheckCollider(ColliderRecord& r, bool valuesChanged) {
+  // Nearly every collider is an unmoved static or a body's part that stayed in place.
+  r.unmoved = StaticUnmoved(r, valuesChanged);
+  if (r.unmoved) return;
+  if (!AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
+  if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
+}
+
+// A quiet static whose placement changed, while no values did: RefreshCollider would find
+// its shape, kind and owner as they were unless a body is now above it or its scale changed.
+void PhysicsWorld::Impl::CheckMovedQuiet(ColliderRecord& r) {
+  if (FindBody(r.transform) || r.transform->lossyScale() != r.scale) RefreshCollider(r);
+  if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
 }
 
 void PhysicsWorld::Impl::ReadLayer(ColliderRecord& r) {
@@ -189,6 +236,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
+  quietListed = false;
   if (r.inWorld && !r.body) {
     WakeAround(*r.object);
     DropStill(r);
@@ -208,6 +256,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* owner) {
+  quietListed = false;
   r.body = owner;
   r.built = true;
   r.box = ComponentAs<BoxCollider>(r.collider);
@@ -433,6 +482,9 @@ void PhysicsWorld::Impl::CountDepth(BodyRecord& b) {
 void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
   ++builds;
   r.staticDirty = false;
+  quietListed = false;
+  // Its shape may be a new one where the old one was.
+  if (r.near) r.near->shapeBoxKnown = false;
   if (r.inWorld) {
     DropStill(r);
     world.removeCollisionObject(r.object.get());
