@@ -9,7 +9,8 @@
 // - a pair neither of whose sides moved since it last ran would find the very same
 //   points again;
 // - spheres and boxes well inside each other, or well apart, need no pair detector to
-//   say so; only within a centimetre of touching is the detector's own answer needed;
+//   say so (two spheres, two boxes, a sphere and a box); only within a centimetre of
+//   touching is the detector's own answer needed;
 // - a pair found well inside again keeps the one point that said so the last time.
 // Trigger pairs get Bullet's own algorithm for their shapes with these shortcuts; the
 // same manifolds are made and dropped at the same moments, solid pairs are untouched.
