@@ -101,6 +101,18 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Debug builds cast a yes/no ray that tried a leaf first again as Bullet casts it.
+void CheckFirstTried([[maybe_unused]] PhysicsWorld::Impl& w, [[maybe_unused]] const RayCallback& cb,
+                     [[maybe_unused]] const btVector3& from, [[maybe_unused]] const btVector3& to) {
+#ifndef NDEBUG
+  RayCallback plain(w, cb.mask, cb.triggers, false, from, to);
+  plain.any = true;
+  w.world.rayTest(from, to, plain);
+  if (plain.hits.empty() != cb.hits.empty())
+    LogError("PhysicsWorld: a yes/no ray that tried a leaf first answered otherwise");
+#endif
+}
+
 RaycastHit MakeHit(const RayCallback::Hit& h, const Vec3& origin, const Vec3& dir, float length) {
   RaycastHit hit;
   hit.distance = h.fraction * length;
@@ -124,9 +136,18 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
   RayCallback cb(*impl_, layerMask, impl_->Triggers(triggers), false, from, to);
   cb.any = hit == nullptr;
+  // A yes/no ray's answer does not depend on which leaf it meets first: it tries first the
+  // one the last such ray found something on (the ground under a vehicle, step after step).
+  RayFocusBroadphase& broadphase = impl_->broadphase;
+  const btBroadphaseProxy* first = cb.any ? broadphase.found() : nullptr;
+  if (first) broadphase.TestFirst(first, &cb.m_closestHitFraction);
   impl_->world.rayTest(from, to, cb);
+  if (first) CheckFirstTried(*impl_, cb, from, to);
   if (cb.hits.empty()) return false;
-  if (hit) *hit = MakeHit(cb.hits[0], origin, dir, length);
+  if (hit)
+    *hit = MakeHit(cb.hits[0], origin, dir, length);
+  else
+    broadphase.RememberFound(cb.m_collisionObject->getBroadphaseHandle());
   return true;
 }
 

@@ -66,6 +66,9 @@ class PhysicsWorld final : public System {
   void EndFocus();
   // Rays answered from a focus so far (tests and benchmarks).
   std::uint64_t FocusedRayCount() const;
+  // Yes/no rays (Raycast with no hit to fill) that tried first where the last one found
+  // something, so far (tests and benchmarks).
+  std::uint64_t FirstTriedRayCount() const;
 
   // Counts of what is in the simulation now, for tests and benchmarks.
   int BodyCount() const;
