@@ -271,6 +271,62 @@ void SendTo(GameObject* g, EventKind kind, Collider& other, const Collision* col
   }
 }
 
+// Whether no component of an object would take the callback: every behaviour on it was
+// found to lack it. Remembered with the object's and its components' InstanceIds (never
+// reused): while they are the same, so is the answer, as a behaviour that lacks a
+// callback lacks it for good. A stay sent only to such objects would do nothing.
+//
+// An object's components are only ever added at the end of its list or taken out of it,
+// the others keeping their order; so a list as long as the remembered one that ends in
+// the same component is that list (whatever was added after it has gone again). Debug
+// builds compare the whole list.
+class QuietObjects {
+ public:
+  bool Quiet(GameObject& g, std::uint8_t callback) {
+    const auto& components = g.components();
+    Memo& memo = memos_[g.InstanceId() % kSlots];
+    if (memo.object == g.InstanceId() && memo.callback == callback &&
+        memo.components.size() == components.size() &&
+        (components.empty() || components.back()->InstanceId() == memo.components.back())) {
+#ifndef NDEBUG
+      for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i]->InstanceId() != memo.components[i])
+          LogError("Physics: an object's components changed in a way its stay memo missed");
+#endif
+      return true;
+    }
+    memo.object = 0;
+    for (const auto& c : components) {
+      const Behaviour* b = c->AsBehaviour();
+      if (b && !b->Lacks(callback)) return false;
+    }
+    memo.object = g.InstanceId();
+    memo.callback = callback;
+    memo.components.clear();
+    for (const auto& c : components) memo.components.push_back(c->InstanceId());
+    return true;
+  }
+
+ private:
+  // One object per slot (by its id); another object in the slot takes it over.
+  struct Memo {
+    std::uint64_t object = 0;
+    std::uint8_t callback = 0;
+    std::vector<std::uint64_t> components;
+  };
+  static constexpr std::size_t kSlots = 256;
+  std::array<Memo, kSlots> memos_;
+};
+
+QuietObjects g_quietStays;
+
+// The objects Deliver would send to for one side: the collider's and its body's.
+bool QuietSide(Collider& c, Rigidbody* body) {
+  return g_quietStays.Quiet(*c.gameObject(), Behaviour::kLacksTriggerStay) &&
+         (!body || !body->IsAlive() || body->gameObject() == c.gameObject() ||
+          g_quietStays.Quiet(*body->gameObject(), Behaviour::kLacksTriggerStay));
+}
+
 // To the collider's own object and to its body's object.
 void Deliver(Collider& self, Collider& other, EventKind kind, const Collision* collision,
              Rigidbody* body) {
@@ -294,6 +350,8 @@ void PhysicsWorld::Impl::Dispatch(std::vector<PhysicsEvent>& events) {
         a->link().record && a->link().record->body ? a->link().record->body->rb : nullptr;
     Rigidbody* bodyB =
         b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
+    // A stay nobody on either side takes: nothing would run.
+    if (e.kind == EventKind::TriggerStay && QuietSide(*a, bodyA) && QuietSide(*b, bodyB)) continue;
     const Ref<Rigidbody> refA = bodyA, refB = bodyB;
     const Collision* forA = e.collision ? &e.collision->forA : nullptr;
     const Collision* forB = e.collision ? &e.collision->forB : nullptr;
