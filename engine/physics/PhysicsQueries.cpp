@@ -140,7 +140,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   // one the last such ray found something on (the ground under a vehicle, step after step).
   RayFocusBroadphase& broadphase = impl_->broadphase;
   const btBroadphaseProxy* first = cb.any ? broadphase.found() : nullptr;
-  if (first) broadphase.TestFirst(first, &cb.m_closestHitFraction);
+  if (cb.any) broadphase.NextRayYesNo(first, &cb.m_closestHitFraction);
   impl_->world.rayTest(from, to, cb);
   if (first) CheckFirstTried(*impl_, cb, from, to);
   if (cb.hits.empty()) return false;

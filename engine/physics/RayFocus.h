@@ -22,12 +22,13 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   bool focused() const { return focused_; }
   const std::vector<const btDbvtNode*>& focusLeaves() const { return leaves_; }
   std::uint64_t focusedRays() const { return focusedRays_; }
-  // For the next ray only: `first` is tested before anything else when its box passes the
-  // ray's test, and once *closest (the ray's closest hit fraction) is 0 the ray ends there
-  // (Bullet's ray callback tests nothing more then); else the leaves follow as always,
-  // without `first`. Only for rays whose answer does not depend on the order leaves are
-  // met in: a yes/no ray's.
-  void TestFirst(const btBroadphaseProxy* first, const btScalar* closest);
+  // The next ray is a yes/no ray: its answer does not depend on the order it meets leaves
+  // in. `first` (if any) is tested before anything else when its box passes the ray's
+  // test, and once *closest (the ray's closest hit fraction) is 0 the ray ends there
+  // (Bullet's ray callback tests nothing more then); else the other leaves follow, those
+  // of the fixed tree taken from what was gathered around an earlier such ray while that
+  // tree holds the same leaves.
+  void NextRayYesNo(const btBroadphaseProxy* first, const btScalar* closest);
   // Where a yes/no ray last found something, kept until that proxy goes.
   void RememberFound(const btBroadphaseProxy* proxy) { found_ = proxy; }
   const btBroadphaseProxy* found() const { return found_; }
@@ -50,7 +51,14 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
  private:
   void RayTestLeaves(const btVector3& rayFrom, const btVector3& rayTo,
                      btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
-                     const btVector3& aabbMax);
+                     const btVector3& aabbMax, bool yesNo);
+  void YesNoRayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& cb,
+                    const btVector3& aabbMin, const btVector3& aabbMax);
+  bool SameLeavesAsTreeWalk(const btVector3& rayFrom, const btVector3& rayTo,
+                            const btBroadphaseRayCallback& cb, const btVector3& aabbMin,
+                            const btVector3& aabbMax);
+  // Whatever may add a leaf to the fixed tree or take one from it.
+  void FixedTreeMayChange() { ++fixedLeavesVersion_; }
   bool Covers(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
               const btVector3& aabbMax) const;
   void FocusedRayTest(const btVector3& rayFrom, btBroadphaseRayCallback& cb,
@@ -68,8 +76,14 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   btVector3 wideLo_{0, 0, 0}, wideHi_{0, 0, 0};
   std::vector<const btDbvtNode*> wide_;
   std::vector<const btDbvtNode*> stack_;
+  bool yesNo_ = false;
   const btBroadphaseProxy* first_ = nullptr;
   const btScalar* firstClosest_ = nullptr;
+  // The fixed tree's leaves near [regionLo_, regionHi_], as of fixedLeavesVersion_.
+  std::uint64_t fixedLeavesVersion_ = 1, regionVersion_ = 0;
+  btVector3 regionLo_{0, 0, 0}, regionHi_{0, 0, 0};
+  std::vector<const btDbvtNode*> region_;
+  btAlignedObjectArray<const btDbvtNode*> walkStack_;
   const btBroadphaseProxy* found_ = nullptr;
 };
 
