@@ -29,11 +29,26 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   // of the fixed tree taken from what was gathered around an earlier such ray while that
   // tree holds the same leaves.
   void NextRayYesNo(const btBroadphaseProxy* first, const btScalar* closest);
-  // Where a yes/no ray last found something, kept until that proxy goes.
-  void RememberFound(const btBroadphaseProxy* proxy) { found_ = proxy; }
+  // Where a yes/no ray last found something (on a mesh: which triangle of which part),
+  // kept until that proxy goes.
+  // A mesh ridden along is found triangle after triangle: the last jump over more than a
+  // neighbour is kept too.
+  void RememberFound(const btBroadphaseProxy* proxy, int part, int triangle) {
+    if (proxy != found_ || part != foundPart_ || triangle < 0)
+      foundJump_ = 0;
+    else if (triangle - foundTriangle_ > 1 || foundTriangle_ - triangle > 1)
+      foundJump_ = triangle - foundTriangle_;
+    found_ = proxy;
+    foundPart_ = part;
+    foundTriangle_ = triangle;
+  }
+  int foundJump() const { return foundJump_; }
   const btBroadphaseProxy* found() const { return found_; }
-  // Rays that tested a `first` leaf so far.
+  int foundPart() const { return foundPart_; }
+  int foundTriangle() const { return foundTriangle_; }
+  // Rays that tested a `first` leaf so far, or were answered from it without a test.
   std::uint64_t firstTested() const { return firstTested_; }
+  void CountAnsweredFromFound() { ++firstTested_; }
 
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
@@ -85,6 +100,7 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   std::vector<const btDbvtNode*> region_;
   btAlignedObjectArray<const btDbvtNode*> walkStack_;
   const btBroadphaseProxy* found_ = nullptr;
+  int foundPart_ = -1, foundTriangle_ = -1, foundJump_ = 0;
 };
 
 }  // namespace engine::physics_detail
