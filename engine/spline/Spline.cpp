@@ -157,8 +157,6 @@ void Spline::Refresh() const {
   ++cache_.version;
 }
 
-std::uint64_t Spline::version() const { return Ready().version; }
-
 const Spline::Cache& Spline::Ready() const {
   Cache& c = cache_;
   if (!c.dirty) return c;

@@ -71,7 +71,7 @@ class Spline final : public Component {
   void Refresh() const;
   // Goes up by one on every refresh, and on the first query after an edit (mesh
   // generators rebuild on a change).
-  std::uint64_t version() const;
+  std::uint64_t version() const { return cache_.dirty ? Ready().version : cache_.version; }
 
   int SegmentCount() const;
   float Length() const;       // local units
