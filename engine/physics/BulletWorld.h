@@ -77,9 +77,14 @@ struct MovedBox {
   btTransform interpolation = btTransform::getIdentity();
   const btCollisionShape* shape = nullptr;
   int flags = 0;
+  bool continuous = false;
   btScalar threshold = 0;
   std::uint64_t listing = 0;
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+  // The shape's own box at `pose`, when the last update worked it out (a static's wake
+  // boxes come from it).
+  bool shapeBoxKnown = false;
+  btVector3 shapeLo{0, 0, 0}, shapeHi{0, 0, 0};
 };
 
 // One Transform between a body's collider and the body, with the local values that
@@ -139,6 +144,7 @@ struct ColliderRecord {
   // box never changes and sits in the still boxes at `stillSlot`.
   bool mobile = false;
   int stillSlot = -1;
+  int quietSlot = -1;              // its place among the quiet statics, when listed there
   std::unique_ptr<MovedBox> near;  // mobile statics and body triggers
 };
 
@@ -315,6 +321,20 @@ struct PhysicsWorld::Impl {
   // Static colliders this sync's check found new, changed or moved, in collider order:
   // the others need nothing more this sync.
   std::vector<ColliderRecord*> staticWork;
+  // The colliders split for the check: static ones in the world whose shape and kind come
+  // from watched values (while no value or layer changed anywhere, only their placement
+  // can have), and the rest; both in collider order. Listed again once any collider is
+  // attached, detached or rebuilt, or colliders or bodies came.
+  struct QuietStatic {
+    const Transform* transform;
+    std::uint64_t taken;  // the record's takenEpoch
+    ColliderRecord* record;
+  };
+  std::vector<QuietStatic> quietStatics;
+  std::uint64_t quietBodies = 0;  // the bodies' generation they were listed in
+  std::vector<ColliderRecord*> otherColliders;
+  std::vector<ColliderRecord*> movedQuiet;  // scratch: quiet statics whose placement changed
+  bool quietListed = false;
   std::unordered_map<const Transform*, BodyRecord*> bodyByTransform;
   std::uint64_t bodiesGeneration = 0;  // goes up whenever a body joins or leaves
   std::uint64_t syncEpoch = 0;         // the Transform epoch the last sync began
@@ -363,6 +383,9 @@ struct PhysicsWorld::Impl {
   void Sync(bool forStep);
   void SweepRemoved();
   void RefreshColliders();
+  void ListQuiet();
+  void CheckCollider(ColliderRecord& r, bool valuesChanged);
+  void CheckMovedQuiet(ColliderRecord& r);
   void ReadLayer(ColliderRecord& r);
   bool StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const;
   bool AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const;
@@ -394,6 +417,8 @@ struct PhysicsWorld::Impl {
   void WakeAround(const btCollisionObject& o);
   void WakeAround(const btDbvtVolume& a, const btDbvtVolume& b);
   static btDbvtVolume WakeBox(const btCollisionObject& o);
+  static btDbvtVolume WakeBox(const btVector3& lo, const btVector3& hi);
+  btDbvtVolume WakeBoxOf(const ColliderRecord& r) const;
 
   // Moved broadphase boxes, with the pair search Bullet makes for each done from what is
   // known of the boxes around it (PairSearch.cpp).
@@ -401,11 +426,17 @@ struct PhysicsWorld::Impl {
   void UpdateBox(btCollisionObject& o);
   bool UpdateRepeats(const btCollisionObject& o, const btDbvtProxy& proxy, const MovedBox& m) const;
   void RepeatUpdate(btDbvtProxy& proxy);
+  void SetBox(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& m);
+  void ToCurrentStage(btDbvtProxy& proxy);
   void SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& near);
   template <class Met>
   void ForStaticsAround(MovedBox& near, const btDbvtProxy& self, Met met);
   void AddFresh(btDbvtProxy& proxy);
-  const std::vector<btDbvtProxy*>& BodyProxies();
+  struct AwakeLeaf {
+    btDbvtProxy* proxy;
+    const BodyRecord* body;  // the body its object belongs to
+  };
+  const std::vector<AwakeLeaf>& BodyProxies();
   void AddStill(ColliderRecord& r);
   void DropStill(ColliderRecord& r);
   void ListStill();
@@ -427,7 +458,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t fullWalksSeen = 0;
   std::vector<ColliderRecord*> mobiles;  // static colliders code has moved, in the world
   bool mobilesListed = false;
-  std::vector<btDbvtProxy*> bodyProxies;  // of the objects that can be awake
+  std::vector<AwakeLeaf> bodyProxies;  // of the objects that can be awake
   std::uint64_t bodyProxiesListed = 0;
   std::vector<btDbvtProxy*> fresh;  // scratch: leaves a search pairs for the first time
 
@@ -436,6 +467,15 @@ struct PhysicsWorld::Impl {
   void RewriteNested();
   void WritePose(BodyRecord& b);
   std::vector<BodyRecord*> written;
+  // The bodies in the world that are neither static nor kinematic, with their leaves: all
+  // that waking touches (Bullet's activate leaves the others as they are). Listed again
+  // after any body is added to the world, taken out or rebuilt.
+  struct Wakeable {
+    btRigidBody* body;
+    const btDbvtProxy* proxy;
+  };
+  std::vector<Wakeable> wakeable;
+  bool wakeableListed = false;
   std::vector<PhysicsEvent> ScanContacts();
   void FindTouches();
   void FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,

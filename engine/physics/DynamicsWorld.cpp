@@ -1,5 +1,7 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "engine/core/Log.h"
 #include "engine/physics/Identical.h"
 
@@ -89,10 +91,60 @@ bool DynamicsWorld::SaveWouldRepeat(const btRigidBody& body, const KinematicSave
          SameBytes(body.getInterpolationAngularVelocity(), s.angular);
 }
 
+// As Bullet's calculateSimulationIslands: number the objects that are neither static nor
+// kinematic, join those a pair, a predictive manifold or an enabled constraint links,
+// then store each one's island.
+void DynamicsWorld::calculateSimulationIslands() {
+  if (!listed_) ListWakeable();
+  if (islandsListing_ != listings_ || !StaticsSettled()) {
+    islandsListing_ = listings_;
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+    return;
+  }
+  btSimulationIslandManager& islands = *getSimulationIslandManager();
+  btUnionFind& sets = islands.getUnionFind();
+  int index = 0;
+  for (btCollisionObject* o : wakeable_) {
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(btScalar(1.));
+  }
+  islands.initUnionFind(index);
+  islands.findUnions(m_dispatcher1, this);
+  auto joinable = [](const btCollisionObject* o) { return o && !o->isStaticOrKinematicObject(); };
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+    const btPersistentManifold* m = m_predictiveManifolds[i];
+    if (joinable(m->getBody0()) && joinable(m->getBody1()))
+      sets.unite(m->getBody0()->getIslandTag(), m->getBody1()->getIslandTag());
+  }
+  for (int i = 0; i < m_constraints.size(); ++i) {
+    const btTypedConstraint* c = m_constraints[i];
+    if (c->isEnabled() && joinable(&c->getRigidBodyA()) && joinable(&c->getRigidBodyB()))
+      sets.unite(c->getRigidBodyA().getIslandTag(), c->getRigidBodyB().getIslandTag());
+  }
+  index = 0;
+  for (std::size_t k = 0; k < wakeable_.size(); ++k) {
+    btCollisionObject* o = wakeable_[k];
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(sets.find(index));
+      sets.getElement(index).m_sz = places_[k];
+      o->setCompanionId(-1);
+      index++;
+    } else {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+    }
+  }
+}
+
 void DynamicsWorld::ListWakeable() {
   wakeable_.clear();
-  for (int i = 0; i < m_collisionObjects.size(); ++i)
-    if (!NeverWakes(*m_collisionObjects[i])) wakeable_.push_back(m_collisionObjects[i]);
+  places_.clear();
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    if (NeverWakes(*m_collisionObjects[i])) continue;
+    wakeable_.push_back(m_collisionObjects[i]);
+    places_.push_back(i);
+  }
   saves_.assign(wakeable_.size(), KinematicSave());
   listed_ = true;
   ++listings_;
@@ -107,6 +159,22 @@ bool DynamicsWorld::StaticsAsleep() const {
     const btCollisionObject& o = *m_collisionObjects[i];
     if (NeverWakes(o) && o.isActive()) {
       LogError("DynamicsWorld: a static collider is awake; its box is updated by the full walk");
+      return false;
+    }
+  }
+  return true;
+#endif
+}
+
+bool DynamicsWorld::StaticsSettled() const {
+#ifdef NDEBUG
+  return true;
+#else
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    const btCollisionObject& o = *m_collisionObjects[i];
+    if (NeverWakes(o) && (o.getIslandTag() != -1 || o.getCompanionId() != -2 ||
+                          !Identical(o.getHitFraction(), btScalar(1.)))) {
+      LogError("DynamicsWorld: a static collider's island values changed; Bullet's walks run");
       return false;
     }
   }

@@ -1,6 +1,6 @@
-// Bullet's dynamics world, with the walk over every object that each step and each
-// query after a step makes to update the boxes of the awake ones cut to the objects
-// that can be awake at all.
+// Bullet's dynamics world, with the walks over every object that each step makes (to
+// update the boxes of the awake ones, to save the kinematic bodies' motion, to number
+// and store the simulation islands) cut to the objects that can be awake at all.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -14,6 +14,13 @@ namespace engine::physics_detail {
 // when added and nothing wakes a static object, so they are left out of that walk: the
 // same boxes are updated in the same order. The walk that saves the kinematic bodies'
 // motion before a step skips them too (they are no rigid bodies).
+//
+// The islands' two walks give every static or kinematic object island -1, companion -2
+// and hit fraction 1, and only number the others. A static collider that has been
+// through them once holds those values for good (the solver and the rest of the step
+// never write a static collider's), so after Bullet's own walks have run once since the
+// list was made, only the objects that can be awake are walked: the same islands in the
+// same order, the same values everywhere.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -48,10 +55,12 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+  void calculateSimulationIslands() override;
 
  private:
   void ListWakeable();
   bool StaticsAsleep() const;
+  bool StaticsSettled() const;
 
   // A kinematic body's motion as its last save left it, when that save found the body
   // where the one before had left it: saving again from there gives the same values.
@@ -64,10 +73,12 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   static bool SaveWouldRepeat(const btRigidBody& body, const KinematicSave& s, btScalar step);
 
   std::vector<btCollisionObject*> wakeable_;  // in the order of Bullet's list
+  std::vector<int> places_;                   // their places in Bullet's list
   std::vector<KinematicSave> saves_;          // one per wakeable object
   bool listed_ = false;
   std::uint64_t fullWalks_ = 0;
   std::uint64_t listings_ = 0;
+  std::uint64_t islandsListing_ = 0;  // the listing Bullet's own island walks last ran in
   BoxUpdates* updates_ = nullptr;
 };
 

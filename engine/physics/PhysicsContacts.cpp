@@ -78,35 +78,76 @@ bool Frozen(const ContactPair& t) {
 
 }  // namespace
 
+namespace {
+
+// The collider every point on a side belongs to, when that does not depend on the
+// point (`fixed`): a static collider or trigger, a body of one collider, or none at all.
+struct SideCollider {
+  bool fixed = false;
+  ColliderRecord* collider = nullptr;
+};
+
+SideCollider FixedCollider(const btCollisionObject* o) {
+  if (o->getUserIndex() == kColliderObject)
+    return {true, static_cast<ColliderRecord*>(o->getUserPointer())};
+  if (o->getUserIndex() != kBodyObject) return {true, nullptr};
+  auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+  if (b->solids.size() == 1) return {true, b->solids[0]};
+  return {};
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::FindTouches() {
   found.clear();
+  // A point of c0 against c1 that touches: one entry per pair, in the order met.
+  auto offer = [this](ColliderRecord* c0, ColliderRecord* c1, bool trigger,
+                      const btPersistentManifold* m) {
+    Found f;
+    f.aIsBody0 = c0->id < c1->id;
+    f.touch.ra = f.aIsBody0 ? c0 : c1;
+    f.touch.rb = f.aIsBody0 ? c1 : c0;
+    f.touch.a = f.touch.ra->id;
+    f.touch.b = f.touch.rb->id;
+    f.touch.trigger = trigger;
+    f.manifold = m;
+    f.order = static_cast<int>(found.size());
+    if (!found.empty() && found.back().touch.SameKey(f.touch)) return;
+    found.push_back(f);
+  };
+  auto usable = [](const ColliderRecord* c0, const ColliderRecord* c1) {
+    return c0 && c1 && c0->collider && c1->collider && c0 != c1;
+  };
+  // A solid contact counts from the step the solver first pushed on it.
+  auto touches = [](const btManifoldPoint& pt, bool trigger) {
+    return trigger ? pt.getDistance() <= kTriggerContact
+                   : pt.getDistance() <= kContactOffset || pt.getAppliedImpulse() > 0;
+  };
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0 || (!m->getBody0()->isActive() && !m->getBody1()->isActive())) continue;
+    const SideCollider s0 = FixedCollider(m->getBody0());
+    const SideCollider s1 = FixedCollider(m->getBody1());
+    if (s0.fixed && s1.fixed) {
+      // Every point is of the same pair: the first that touches is the pair's entry.
+      if (!usable(s0.collider, s1.collider)) continue;
+      const bool trigger = s0.collider->trigger || s1.collider->trigger;
+      for (int k = 0; k < points; ++k) {
+        if (!touches(m->getContactPoint(k), trigger)) continue;
+        offer(s0.collider, s1.collider, trigger, m);
+        break;
+      }
+      continue;
+    }
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       ColliderRecord* c0 = ColliderAt(m->getBody0(), pt.m_index0);
       ColliderRecord* c1 = ColliderAt(m->getBody1(), pt.m_index1);
-      if (!c0 || !c1 || !c0->collider || !c1->collider || c0 == c1) continue;
+      if (!usable(c0, c1)) continue;
       const bool trigger = c0->trigger || c1->trigger;
-      // A solid contact counts from the step the solver first pushed on it.
-      const bool touches = trigger
-                               ? pt.getDistance() <= kTriggerContact
-                               : pt.getDistance() <= kContactOffset || pt.getAppliedImpulse() > 0;
-      if (!touches) continue;
-      Found f;
-      f.aIsBody0 = c0->id < c1->id;
-      f.touch.ra = f.aIsBody0 ? c0 : c1;
-      f.touch.rb = f.aIsBody0 ? c1 : c0;
-      f.touch.a = f.touch.ra->id;
-      f.touch.b = f.touch.rb->id;
-      f.touch.trigger = trigger;
-      f.manifold = m;
-      f.order = static_cast<int>(found.size());
-      if (!found.empty() && found.back().touch.SameKey(f.touch)) continue;
-      found.push_back(f);
+      if (touches(pt, trigger)) offer(c0, c1, trigger, m);
     }
   }
   std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
@@ -230,6 +271,62 @@ void SendTo(GameObject* g, EventKind kind, Collider& other, const Collision* col
   }
 }
 
+// Whether no component of an object would take the callback: every behaviour on it was
+// found to lack it. Remembered with the object's and its components' InstanceIds (never
+// reused): while they are the same, so is the answer, as a behaviour that lacks a
+// callback lacks it for good. A stay sent only to such objects would do nothing.
+//
+// An object's components are only ever added at the end of its list or taken out of it,
+// the others keeping their order; so a list as long as the remembered one that ends in
+// the same component is that list (whatever was added after it has gone again). Debug
+// builds compare the whole list.
+class QuietObjects {
+ public:
+  bool Quiet(GameObject& g, std::uint8_t callback) {
+    const auto& components = g.components();
+    Memo& memo = memos_[g.InstanceId() % kSlots];
+    if (memo.object == g.InstanceId() && memo.callback == callback &&
+        memo.components.size() == components.size() &&
+        (components.empty() || components.back()->InstanceId() == memo.components.back())) {
+#ifndef NDEBUG
+      for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i]->InstanceId() != memo.components[i])
+          LogError("Physics: an object's components changed in a way its stay memo missed");
+#endif
+      return true;
+    }
+    memo.object = 0;
+    for (const auto& c : components) {
+      const Behaviour* b = c->AsBehaviour();
+      if (b && !b->Lacks(callback)) return false;
+    }
+    memo.object = g.InstanceId();
+    memo.callback = callback;
+    memo.components.clear();
+    for (const auto& c : components) memo.components.push_back(c->InstanceId());
+    return true;
+  }
+
+ private:
+  // One object per slot (by its id); another object in the slot takes it over.
+  struct Memo {
+    std::uint64_t object = 0;
+    std::uint8_t callback = 0;
+    std::vector<std::uint64_t> components;
+  };
+  static constexpr std::size_t kSlots = 256;
+  std::array<Memo, kSlots> memos_;
+};
+
+QuietObjects g_quietStays;
+
+// The objects Deliver would send to for one side: the collider's and its body's.
+bool QuietSide(Collider& c, Rigidbody* body) {
+  return g_quietStays.Quiet(*c.gameObject(), Behaviour::kLacksTriggerStay) &&
+         (!body || !body->IsAlive() || body->gameObject() == c.gameObject() ||
+          g_quietStays.Quiet(*body->gameObject(), Behaviour::kLacksTriggerStay));
+}
+
 // To the collider's own object and to its body's object.
 void Deliver(Collider& self, Collider& other, EventKind kind, const Collision* collision,
              Rigidbody* body) {
@@ -253,6 +350,8 @@ void PhysicsWorld::Impl::Dispatch(std::vector<PhysicsEvent>& events) {
         a->link().record && a->link().record->body ? a->link().record->body->rb : nullptr;
     Rigidbody* bodyB =
         b->link().record && b->link().record->body ? b->link().record->body->rb : nullptr;
+    // A stay nobody on either side takes: nothing would run.
+    if (e.kind == EventKind::TriggerStay && QuietSide(*a, bodyA) && QuietSide(*b, bodyB)) continue;
     const Ref<Rigidbody> refA = bodyA, refB = bodyB;
     const Collision* forA = e.collision ? &e.collision->forA : nullptr;
     const Collision* forB = e.collision ? &e.collision->forB : nullptr;

@@ -101,6 +101,18 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 };
 
+// Debug builds cast a yes/no ray that tried a leaf first again as Bullet casts it.
+void CheckFirstTried([[maybe_unused]] PhysicsWorld::Impl& w, [[maybe_unused]] const RayCallback& cb,
+                     [[maybe_unused]] const btVector3& from, [[maybe_unused]] const btVector3& to) {
+#ifndef NDEBUG
+  RayCallback plain(w, cb.mask, cb.triggers, false, from, to);
+  plain.any = true;
+  w.world.rayTest(from, to, plain);
+  if (plain.hits.empty() != cb.hits.empty())
+    LogError("PhysicsWorld: a yes/no ray that tried a leaf first answered otherwise");
+#endif
+}
+
 RaycastHit MakeHit(const RayCallback::Hit& h, const Vec3& origin, const Vec3& dir, float length) {
   RaycastHit hit;
   hit.distance = h.fraction * length;
@@ -124,9 +136,18 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
   RayCallback cb(*impl_, layerMask, impl_->Triggers(triggers), false, from, to);
   cb.any = hit == nullptr;
+  // A yes/no ray's answer does not depend on which leaf it meets first: it tries first the
+  // one the last such ray found something on (the ground under a vehicle, step after step).
+  RayFocusBroadphase& broadphase = impl_->broadphase;
+  const btBroadphaseProxy* first = cb.any ? broadphase.found() : nullptr;
+  if (first) broadphase.TestFirst(first, &cb.m_closestHitFraction);
   impl_->world.rayTest(from, to, cb);
+  if (first) CheckFirstTried(*impl_, cb, from, to);
   if (cb.hits.empty()) return false;
-  if (hit) *hit = MakeHit(cb.hits[0], origin, dir, length);
+  if (hit)
+    *hit = MakeHit(cb.hits[0], origin, dir, length);
+  else
+    broadphase.RememberFound(cb.m_collisionObject->getBroadphaseHandle());
   return true;
 }
 
@@ -165,10 +186,39 @@ bool BodyAmong(const std::vector<const Collider*>* among, const BodyRecord& b) {
                      [among](const ColliderRecord* c) { return Among(among, c->collider); });
 }
 
-std::vector<Collider*> Overlap(PhysicsWorld::Impl& w, const Vec3& center, float radius,
-                               int layerMask, bool triggers,
+// The Bullet object a collider is part of in the world, if it is in it.
+const btCollisionObject* ObjectOf(const PhysicsWorld& world, const Collider& c) {
+  const auto& link = c.link();
+  const ColliderRecord* r = link.record;
+  if (!r || link.world != &world) return nullptr;
+  const btCollisionObject* o = r->body && !r->trigger ? r->body->body.get() : r->object.get();
+  return o && o->getBroadphaseHandle() ? o : nullptr;
+}
+
+// Whether the box [lo, hi] touches the broadphase box of any of the colliders. What the
+// overlap's narrow phase reports touches the ball, and a collider's shape lies inside its
+// broadphase box (its own box grown by the contact threshold), which the query's sync has
+// brought up to date.
+bool AnyAmongNear(const PhysicsWorld& world, const std::vector<const Collider*>& among,
+                  const btVector3& lo, const btVector3& hi) {
+  for (const Collider* c : among) {
+    const btCollisionObject* o = c ? ObjectOf(world, *c) : nullptr;
+    if (!o) continue;
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) return true;
+  }
+  return false;
+}
+
+std::vector<Collider*> Overlap(const PhysicsWorld& world, PhysicsWorld::Impl& w, const Vec3& center,
+                               float radius, int layerMask, bool triggers,
                                const std::vector<const Collider*>* among) {
   w.PrepareQuery();
+  if (among) {
+    const btScalar reach = std::max(radius, 1e-4f) + kNearMargin;
+    const btVector3 c = Bt(center), r(reach, reach, reach);
+    if (!AnyAmongNear(world, *among, c - r, c + r)) return {};
+  }
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -209,14 +259,14 @@ std::vector<Collider*> Overlap(PhysicsWorld::Impl& w, const Vec3& center, float 
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
-  return Overlap(*impl_, center, radius, layerMask, impl_->Triggers(triggers), nullptr);
+  return Overlap(*this, *impl_, center, radius, layerMask, impl_->Triggers(triggers), nullptr);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphereAmong(const Vec3& center, float radius,
                                                         int layerMask,
                                                         QueryTriggerInteraction triggers,
                                                         const std::vector<const Collider*>& among) {
-  return Overlap(*impl_, center, radius, layerMask, impl_->Triggers(triggers), &among);
+  return Overlap(*this, *impl_, center, radius, layerMask, impl_->Triggers(triggers), &among);
 }
 
 bool PhysicsWorld::AnyColliderNear(const Bounds& box, int layerMask,

@@ -1,6 +1,7 @@
 // What happens before each step: designer values and moved Transforms pushed to Bullet,
 // forces applied, and the joints built and kept up to date.
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/Identical.h"
 
 namespace engine {
 
@@ -127,15 +128,17 @@ void PhysicsWorld::Impl::ApplyForces(BodyRecord& b) {
 void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
   if (r.unmoved) return;
   TakeChain(r, bodiesGeneration, syncEpoch);
+  if (quietListed && r.quietSlot >= 0)
+    quietStatics[static_cast<std::size_t>(r.quietSlot)].taken = syncEpoch;
   const Transform* t = r.transform;
   const Vec3 p = t->position();
   const Quat q = t->rotation();
   if (p == r.seenPos && q == r.seenRot) return;
   r.seenPos = p, r.seenRot = q;
-  const btDbvtVolume left = WakeBox(*r.object);
+  const btDbvtVolume left = WakeBoxOf(r);
   r.object->setWorldTransform(StaticPose(r));
   MoveStatic(r);
-  WakeAround(left, WakeBox(*r.object));
+  WakeAround(left, WakeBoxOf(r));
 }
 
 void PhysicsWorld::Impl::PlaceTriggers(BodyRecord& b) {
@@ -163,18 +166,40 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
 // A moved collider wakes what was around it and what is around it now (waking is
 // all a body's state takes, so one walk does both).
 void PhysicsWorld::Impl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
-  for (auto& body : bodies) {
-    auto* proxy = static_cast<const btDbvtProxy*>(body->body->getBroadphaseHandle());
-    if (proxy && (Intersect(proxy->leaf->volume, a) || Intersect(proxy->leaf->volume, b)))
-      body->body->activate();
+  if (!wakeableListed) {
+    wakeable.clear();
+    for (auto& body : bodies) {
+      auto* proxy = static_cast<const btDbvtProxy*>(body->body->getBroadphaseHandle());
+      if (proxy && !body->body->isStaticOrKinematicObject())
+        wakeable.push_back({body->body.get(), proxy});
+    }
+    wakeableListed = true;
   }
+  for (const Wakeable& w : wakeable)
+    if (Intersect(w.proxy->leaf->volume, a) || Intersect(w.proxy->leaf->volume, b))
+      w.body->activate();
 }
 
 btDbvtVolume PhysicsWorld::Impl::WakeBox(const btCollisionObject& o) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  return WakeBox(lo, hi);
+}
+
+btDbvtVolume PhysicsWorld::Impl::WakeBox(const btVector3& lo, const btVector3& hi) {
   const btVector3 margin(0.05f, 0.05f, 0.05f);
   return btDbvtVolume::FromMM(lo - margin, hi + margin);
+}
+
+// A moved static's wake box from the shape's box its last box update worked out, while
+// that was for the pose and shape it has.
+btDbvtVolume PhysicsWorld::Impl::WakeBoxOf(const ColliderRecord& r) const {
+  const btCollisionObject& o = *r.object;
+  const MovedBox* m = r.near.get();
+  if (m && m->shapeBoxKnown && m->shape == o.getCollisionShape() &&
+      SameBytes(m->pose, o.getWorldTransform()))
+    return WakeBox(m->shapeLo, m->shapeHi);
+  return WakeBox(o);
 }
 
 void PhysicsWorld::Impl::ClearAllContacts() {

@@ -81,14 +81,23 @@ void PhysicsWorld::Impl::SweepRemoved() {
     if (b->inWorld) {
       WakeAround(*b->body);
       world.removeRigidBody(b->body.get());
+      wakeableListed = false;
     }
     b->inWorld = false;
+    quietListed = false;
   }
   std::erase_if(bodies, [](const auto& b) { return !b->rb; });
+  // The gone colliders are taken off the lists as they are: not listed again for them.
+  const bool listed = quietListed;
   for (auto& c : colliders) {
     if (c->collider) continue;
     Detach(*c);
   }
+  quietListed = listed;
+  std::erase_if(quietStatics, [](const QuietStatic& q) { return !q.record->collider; });
+  for (std::size_t i = 0; i < quietStatics.size(); ++i)
+    quietStatics[i].record->quietSlot = static_cast<int>(i);
+  std::erase_if(otherColliders, [](const ColliderRecord* r) { return !r->collider; });
   std::erase_if(colliders, [](const auto& c) { return !c->collider; });
 }
 
@@ -101,16 +110,63 @@ void PhysicsWorld::Impl::RefreshColliders() {
   valueChangesSeen = valueChanges;
   if (readLayers) layerOutOfRange = false;
   staticWork.clear();
-  for (auto& c : colliders) {
-    ColliderRecord& r = *c;
-    if (!r.collider) continue;
-    if (readLayers) ReadLayer(r);
-    // Nearly every collider is an unmoved static or a body's part that stayed in place.
-    r.unmoved = StaticUnmoved(r, valuesChanged);
-    if (r.unmoved) continue;
-    if (!AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
-    if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
+  if (readAll) quietListed = false;
+  if (readLayers || valuesChanged) {
+    for (auto& c : colliders) {
+      ColliderRecord& r = *c;
+      if (!r.collider) continue;
+      if (readLayers) ReadLayer(r);
+      CheckCollider(r, valuesChanged);
+    }
+    return;
   }
+  // Nearly every collider is a quiet static that did not move: for those the check
+  // below finds them unmoved from their placement alone.
+  // (Listed in this generation of bodies, with the chain taken in it, which ChainUnchanged
+  // also asks.)
+  if (!quietListed || quietBodies != bodiesGeneration) ListQuiet();
+  movedQuiet.clear();
+  for (const QuietStatic& q : quietStatics)
+    if (q.transform->ChangeStamp() >= q.taken) movedQuiet.push_back(q.record);
+  auto q = movedQuiet.begin();
+  for (ColliderRecord* r : otherColliders) {
+    for (; q != movedQuiet.end() && (*q)->order < r->order; ++q) CheckMovedQuiet(**q);
+    if (r->collider) CheckCollider(*r, false);
+  }
+  for (; q != movedQuiet.end(); ++q) CheckMovedQuiet(**q);
+}
+
+void PhysicsWorld::Impl::ListQuiet() {
+  quietStatics.clear();
+  otherColliders.clear();
+  for (auto& c : colliders) {
+    ColliderRecord* r = c.get();
+    r->quietSlot = -1;
+    if (r->collider && !r->body && r->inWorld && r->watched && r->chainBodies == bodiesGeneration) {
+      r->quietSlot = static_cast<int>(quietStatics.size());
+      quietStatics.push_back({r->transform, r->takenEpoch, r});
+    } else {
+      otherColliders.push_back(r);
+    }
+  }
+  quietBodies = bodiesGeneration;
+  quietListed = true;
+}
+
+void PhysicsWorld::Impl::CheckCollider(ColliderRecord& r, bool valuesChanged) {
+  // Nearly every collider is an unmoved static or a body's part that stayed in place.
+  r.unmoved = StaticUnmoved(r, valuesChanged);
+  if (r.unmoved) return;
+  if (!AttachedUnchanged(r, valuesChanged)) RefreshCollider(r);
+  if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
+}
+
+// A quiet static whose placement changed, while no values did: RefreshCollider would find
+// its shape, kind and owner as they were unless a body is now above it or its scale changed.
+void PhysicsWorld::Impl::CheckMovedQuiet(ColliderRecord& r) {
+  r.unmoved = false;
+  if (FindBody(r.transform) || r.transform->lossyScale() != r.scale) RefreshCollider(r);
+  if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
 }
 
 void PhysicsWorld::Impl::ReadLayer(ColliderRecord& r) {
@@ -189,6 +245,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
+  quietListed = false;
   if (r.inWorld && !r.body) {
     WakeAround(*r.object);
     DropStill(r);
@@ -197,7 +254,10 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
   r.inWorld = false;
   if (BodyRecord* b = r.body) {
     // The body may be using this shape: out of the world until it is rebuilt.
-    if (b->inWorld && !r.trigger) world.removeRigidBody(b->body.get());
+    if (b->inWorld && !r.trigger) {
+      world.removeRigidBody(b->body.get());
+      wakeableListed = false;
+    }
     if (!r.trigger) b->inWorld = false;
     std::erase(b->solids, &r);
     std::erase(b->triggers, &r);
@@ -208,6 +268,7 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
 }
 
 void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* owner) {
+  quietListed = false;
   r.body = owner;
   r.built = true;
   r.box = ComponentAs<BoxCollider>(r.collider);
@@ -375,6 +436,7 @@ void PhysicsWorld::Impl::SetBodyShape(BodyRecord& b, btVector3& inertia) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   ++builds;
+  wakeableListed = false;
   if (b.inWorld) world.removeRigidBody(b.body.get());
   for (ColliderRecord* c : b.triggers) {
     if (c->inWorld) world.removeCollisionObject(c->object.get());
@@ -433,6 +495,9 @@ void PhysicsWorld::Impl::CountDepth(BodyRecord& b) {
 void PhysicsWorld::Impl::RebuildStatic(ColliderRecord& r) {
   ++builds;
   r.staticDirty = false;
+  quietListed = false;
+  // Its shape may be a new one where the old one was.
+  if (r.near) r.near->shapeBoxKnown = false;
   if (r.inWorld) {
     DropStill(r);
     world.removeCollisionObject(r.object.get());

@@ -49,7 +49,8 @@ class PhysicsWorld final : public System {
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
   // What OverlapSphere finds that is among the given colliders; the others are not
-  // tested at all (for a caller that wants a few known colliders out of a busy layer).
+  // tested at all (for a caller that wants a few known colliders out of a busy layer), and
+  // a ball whose box touches none of their broadphase boxes is answered at once.
   std::vector<Collider*> OverlapSphereAmong(const Vec3& center, float radius, int layerMask,
                                             QueryTriggerInteraction triggers,
                                             const std::vector<const Collider*>& among);
@@ -66,6 +67,9 @@ class PhysicsWorld final : public System {
   void EndFocus();
   // Rays answered from a focus so far (tests and benchmarks).
   std::uint64_t FocusedRayCount() const;
+  // Yes/no rays (Raycast with no hit to fill) that tried first where the last one found
+  // something, so far (tests and benchmarks).
+  std::uint64_t FirstTriedRayCount() const;
 
   // Counts of what is in the simulation now, for tests and benchmarks.
   int BodyCount() const;

@@ -86,6 +86,7 @@ btBroadphaseProxy* RayFocusBroadphase::createProxy(const btVector3& aabbMin,
 
 void RayFocusBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   focused_ = false;
+  if (proxy == found_) found_ = nullptr;
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
@@ -102,6 +103,7 @@ void RayFocusBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 
 void RayFocusBroadphase::resetPool(btDispatcher* dispatcher) {
   focused_ = false;
+  found_ = nullptr;
   btDbvtBroadphase::resetPool(dispatcher);
 }
 
@@ -115,9 +117,50 @@ bool RayFocusBroadphase::Covers(const btVector3& from, const btVector3& to,
   return true;
 }
 
+namespace {
+
+// A ray callback that hands every leaf on but one.
+struct AllBut final : btBroadphaseRayCallback {
+  btBroadphaseRayCallback& to;
+  const btBroadphaseProxy* skipped;
+  AllBut(btBroadphaseRayCallback& cb, const btBroadphaseProxy* skip) : to(cb), skipped(skip) {
+    m_rayDirectionInverse = cb.m_rayDirectionInverse;
+    for (int i = 0; i < 3; ++i) m_signs[i] = cb.m_signs[i];
+    m_lambda_max = cb.m_lambda_max;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    return proxy == skipped || to.process(proxy);
+  }
+};
+
+}  // namespace
+
+void RayFocusBroadphase::TestFirst(const btBroadphaseProxy* first, const btScalar* closest) {
+  first_ = first;
+  firstClosest_ = closest;
+}
+
 void RayFocusBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                                  btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                                  const btVector3& aabbMax) {
+  const btBroadphaseProxy* first = first_;
+  first_ = nullptr;
+  // A leaf the walk hands over is one whose box passes this test (see above).
+  if (!first || !LeafPasses(*static_cast<const btDbvtProxy*>(first)->leaf, rayFrom, rayCallback,
+                            aabbMin, aabbMax)) {
+    RayTestLeaves(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    return;
+  }
+  ++firstTested_;
+  rayCallback.process(first);
+  if (*firstClosest_ == 0.0f) return;
+  AllBut rest(rayCallback, first);
+  RayTestLeaves(rayFrom, rayTo, rest, aabbMin, aabbMax);
+}
+
+void RayFocusBroadphase::RayTestLeaves(const btVector3& rayFrom, const btVector3& rayTo,
+                                       btBroadphaseRayCallback& rayCallback,
+                                       const btVector3& aabbMin, const btVector3& aabbMax) {
   if (!focused_ || !Covers(rayFrom, rayTo, aabbMin, aabbMax) ||
       !SameAsTreeWalk(rayFrom, rayTo, rayCallback, aabbMin, aabbMax)) {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
@@ -206,5 +249,7 @@ bool PhysicsWorld::NarrowFocus(const Vec3& lo, const Vec3& hi, int layerMask,
 void PhysicsWorld::EndFocus() { impl_->broadphase.EndFocus(); }
 
 std::uint64_t PhysicsWorld::FocusedRayCount() const { return impl_->broadphase.focusedRays(); }
+
+std::uint64_t PhysicsWorld::FirstTriedRayCount() const { return impl_->broadphase.firstTested(); }
 
 }  // namespace engine

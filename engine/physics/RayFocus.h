@@ -22,6 +22,17 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   bool focused() const { return focused_; }
   const std::vector<const btDbvtNode*>& focusLeaves() const { return leaves_; }
   std::uint64_t focusedRays() const { return focusedRays_; }
+  // For the next ray only: `first` is tested before anything else when its box passes the
+  // ray's test, and once *closest (the ray's closest hit fraction) is 0 the ray ends there
+  // (Bullet's ray callback tests nothing more then); else the leaves follow as always,
+  // without `first`. Only for rays whose answer does not depend on the order leaves are
+  // met in: a yes/no ray's.
+  void TestFirst(const btBroadphaseProxy* first, const btScalar* closest);
+  // Where a yes/no ray last found something, kept until that proxy goes.
+  void RememberFound(const btBroadphaseProxy* proxy) { found_ = proxy; }
+  const btBroadphaseProxy* found() const { return found_; }
+  // Rays that tested a `first` leaf so far.
+  std::uint64_t firstTested() const { return firstTested_; }
 
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
@@ -37,6 +48,9 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
   void resetPool(btDispatcher* dispatcher) override;
 
  private:
+  void RayTestLeaves(const btVector3& rayFrom, const btVector3& rayTo,
+                     btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                     const btVector3& aabbMax);
   bool Covers(const btVector3& from, const btVector3& to, const btVector3& aabbMin,
               const btVector3& aabbMax) const;
   void FocusedRayTest(const btVector3& rayFrom, btBroadphaseRayCallback& cb,
@@ -47,12 +61,16 @@ class RayFocusBroadphase final : public btDbvtBroadphase {
 
   bool focused_ = false;
   std::uint64_t focusedRays_ = 0;
+  std::uint64_t firstTested_ = 0;
   btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
   std::vector<const btDbvtNode*> leaves_;
   // What Focus gathered, for the box it was given.
   btVector3 wideLo_{0, 0, 0}, wideHi_{0, 0, 0};
   std::vector<const btDbvtNode*> wide_;
   std::vector<const btDbvtNode*> stack_;
+  const btBroadphaseProxy* first_ = nullptr;
+  const btScalar* firstClosest_ = nullptr;
+  const btBroadphaseProxy* found_ = nullptr;
 };
 
 }  // namespace engine::physics_detail

@@ -47,21 +47,32 @@ Verdict SphereBox(const btCollisionObjectWrapper& sphere, const btCollisionObjec
   return Verdict::Undecided;
 }
 
-// Whether a point, in a box's frame, lies well inside the box (half extents h).
-bool WellInside(const btVector3& p, const btVector3& h, btScalar band) {
-  return btFabs(p[0]) < h[0] - band && btFabs(p[1]) < h[1] - band && btFabs(p[2]) < h[2] - band;
+// Two spheres as their pair detector sees them: centres against the sum of the radii.
+Verdict SphereSphere(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+  constexpr btScalar kBand = 0.01f;
+  const btScalar ra = static_cast<const btSphereShape*>(a.getCollisionShape())->getRadius();
+  const btScalar rb = static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius();
+  const btVector3 d = a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin();
+  const btScalar gap = d.length() - (ra + rb);
+  if (gap > kBand) return Verdict::Apart;
+  if (gap < -kBand) return Verdict::Overlapping;
+  return Verdict::Undecided;
 }
 
-// Whether the centre or a corner of a box (centre c, axes m times half extents h, in the
-// other box's frame) lies well inside the other box (half extents other).
-bool SomePointWellInside(const btVector3& c, const btMatrix3x3& m, const btVector3& h,
-                         const btVector3& other, btScalar band) {
-  if (WellInside(c, other, band)) return true;
-  for (int corner = 0; corner < 8; ++corner) {
-    const btVector3 signs(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
-                          corner & 4 ? 1.0f : -1.0f);
-    if (WellInside(c + m * (signs * h), other, band)) return true;
-  }
+// Whether a point, in a box's frame, lies well inside the box (its half extents less the
+// band: `inner`).
+bool WellInside(const btVector3& p, const btVector3& inner) {
+  return btFabs(p[0]) < inner[0] && btFabs(p[1]) < inner[1] && btFabs(p[2]) < inner[2];
+}
+
+// Whether a corner of a box (centre c, axes m times half extents h, in the other box's
+// frame) lies well inside the other box (`inner` as for WellInside).
+bool SomeCornerWellInside(const btVector3& c, const btMatrix3x3& m, const btVector3& h,
+                          const btVector3& inner) {
+  const btVector3 x = m.getColumn(0) * h[0], y = m.getColumn(1) * h[1], z = m.getColumn(2) * h[2];
+  for (const btVector3& side : {c - x, c + x})
+    for (const btVector3& edge : {side - y, side + y})
+      if (WellInside(edge - z, inner) || WellInside(edge + z, inner)) return true;
   return false;
 }
 
@@ -88,8 +99,10 @@ Verdict BoxBox(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper
     if (btFabs(d[i]) - (ha[i] + reachB) > kBand || btFabs(e[i]) - (hb[i] + reachA) > kBand)
       return Verdict::Apart;
   }
-  if (SomePointWellInside(d, r, hb, ha, kBand) ||
-      SomePointWellInside(e, r.transpose(), ha, hb, kBand))
+  const btVector3 band(kBand, kBand, kBand);
+  const btVector3 innerA = ha - band, innerB = hb - band;
+  if (WellInside(d, innerA) || WellInside(e, innerB) || SomeCornerWellInside(d, r, hb, innerA) ||
+      SomeCornerWellInside(e, r.transpose(), ha, innerB))
     return Verdict::Overlapping;
   return Verdict::Undecided;
 }
@@ -100,6 +113,8 @@ Verdict Judge(const btCollisionObjectWrapper& body0, const btCollisionObjectWrap
   if (t0 == SPHERE_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE) return SphereBox(body0, body1);
   if (t0 == BOX_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE) return SphereBox(body1, body0);
   if (t0 == BOX_SHAPE_PROXYTYPE && t1 == BOX_SHAPE_PROXYTYPE) return BoxBox(body0, body1);
+  if (t0 == SPHERE_SHAPE_PROXYTYPE && t1 == SPHERE_SHAPE_PROXYTYPE)
+    return SphereSphere(body0, body1);
   return Verdict::Undecided;
 }
 
@@ -159,18 +174,25 @@ void TriggerPairAlgorithm::processCollision(const btCollisionObjectWrapper* body
   // The shapes stay as they are for the pair's life (a changed collider leaves the
   // world and comes back as a new pair), so the poses decide what is found.
   if (Unchanged(body0->getWorldTransform(), body1->getWorldTransform())) return;
-  // A trigger's points are all this step's: Bullet keeps a deep point of a body passing
-  // through for as long as the body moves along its normal.
-  ClearPoints();
   // The first run is always the algorithm's own: it may make its manifold only then.
   const Verdict verdict = manifold_ ? Judge(*body0, *body1) : Verdict::Undecided;
+  // Still well inside each other, with the one point that said so last time: that point
+  // says so again (only whether a point lies at or below zero distance is read).
+  const bool keep = verdict == Verdict::Overlapping && standIn_ && PointCount() == 1;
+  if (!keep) {
+    // A trigger's points are all this step's: Bullet keeps a deep point of a body
+    // passing through for as long as the body moves along its normal.
+    ClearPoints();
+    standIn_ = false;
+  }
   if (verdict == Verdict::Undecided) {
     inner_->processCollision(body0, body1, info, result);
-  } else if (verdict == Verdict::Overlapping) {
+  } else if (verdict == Verdict::Overlapping && !keep) {
     result->setPersistentManifold(manifold_);
     const btVector3 down(0.0f, -1.0f, 0.0f);
     result->addContactPoint(down, body1->getWorldTransform().getOrigin(), -0.001f);
     result->refreshContactPoints();
+    standIn_ = PointCount() == 1;
   }
   if (!ran_) {
     btManifoldArray manifolds;

@@ -2,14 +2,16 @@
 
 // Bullet's narrow phase for pairs with a trigger on one side. A trigger asks only
 // whether two shapes overlap, never how deep or along which normal, and only its
-// manifold's points at or below zero distance are ever read. Two things follow:
+// manifold's points at or below zero distance are ever read. Several things follow:
 // - a convex pair whose cores overlap need not run the expanding-polytope search for
 //   the penetration depth (most of a race's narrow phase: props resting inside their own
 //   trigger boxes, the vehicle's sensors inside the flip boxes);
 // - a pair neither of whose sides moved since it last ran would find the very same
 //   points again;
 // - spheres and boxes well inside each other, or well apart, need no pair detector to
-//   say so; only within a centimetre of touching is the detector's own answer needed.
+//   say so (two spheres, two boxes, a sphere and a box); only within a centimetre of
+//   touching is the detector's own answer needed;
+// - a pair found well inside again keeps the one point that said so the last time.
 // Trigger pairs get Bullet's own algorithm for their shapes with these shortcuts; the
 // same manifolds are made and dropped at the same moments, solid pairs are untouched.
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
@@ -56,7 +58,8 @@ class TriggerPairAlgorithm final : public btCollisionAlgorithm {
   // life); null for one with several.
   btPersistentManifold* manifold_ = nullptr;
   bool ran_ = false;
-  int points_ = 0;  // what the manifolds held when it last ran
+  bool standIn_ = false;  // its one point is the one it put there for "overlapping"
+  int points_ = 0;        // what the manifolds held when it last ran
   btTransform last0_, last1_;
 };
 

@@ -197,5 +197,45 @@ TEST_F(RayFocusTest, AFocusEndsWhenTheWorldMoves) {
   EXPECT_FALSE(LoggedError("RayFocus"));
 }
 
+TEST_F(RayFocusTest, YesNoRaysAnswerAsClosestRaysDo) {
+  BuildCourse();
+  struct Look {
+    int mask;
+    QueryTriggerInteraction triggers;
+  };
+  const Look looks[] = {
+      {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore},
+      {Physics::AllLayers, QueryTriggerInteraction::Collide},
+      {~LayerMask::Bit(LayerMask::Stunts), QueryTriggerInteraction::Ignore},
+  };
+  Draws d;
+  const std::uint64_t before = World().FirstTriedRayCount();
+  int hits = 0, removed = 0;
+  // A walk over the course looking down, as a vehicle's ground test does, with the balls
+  // rolling on and now and then the collider just found taken away.
+  Vec3 at(d.Next(-6, 6), 5, d.Next(-6, 6));
+  for (int i = 0; i < 900; ++i) {
+    const Look& look = looks[(i / 150) % 3];
+    at += Vec3(d.Next(-0.3f, 0.3f), d.Next(-0.2f, 0.2f), d.Next(-0.3f, 0.3f));
+    at = glm::clamp(at, Vec3(-8, -2, -8), Vec3(8, 7, 8));
+    const Ray r{at, Vec3(0, -1, 0), d.Next(0.3f, 4)};
+    const Answer closest = Cast(r, look.mask, look.triggers);
+    const bool any =
+        World().Raycast(r.from, r.direction, nullptr, r.length, look.mask, look.triggers);
+    ASSERT_EQ(any, closest.hit) << "ray " << i;
+    hits += any;
+    if (i % 20 == 19) Steps(1);
+    if (i % 97 == 96 && closest.hit && !closest.at.rigidbody) {
+      engine::Destroy(closest.at.collider->gameObject());
+      Steps(1);
+      ++removed;
+    }
+  }
+  EXPECT_GT(hits, 200);
+  EXPECT_GT(removed, 2);
+  EXPECT_GT(World().FirstTriedRayCount() - before, 300u);
+  EXPECT_FALSE(LoggedError("PhysicsWorld"));
+}
+
 }  // namespace
 }  // namespace physicstest

@@ -262,6 +262,34 @@ TEST_F(TriggerTest, BehavioursWithoutACallbackLeaveTheOthersTheirs) {
   EXPECT_EQ(last->exits, 1);
 }
 
+// Stays go to whatever is on the objects at each step, after a stretch in which nothing
+// there took them too: a behaviour added then, in place of one taken away (the object
+// keeping as many components as before), hears the very next step's stay, and so does
+// one added to the other side, which had none at all.
+TEST_F(TriggerTest, StaysReachBehavioursAddedAfterNobodyTookThem) {
+  GameObject* zone = Box("zone", Vec3(0.0f), Vec3(2.0f));
+  zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
+  auto* first = zone->AddComponent<EntersOnly>();
+  zone->AddComponent<EntersOnly>();
+  GameObject* ball = Ball("ball", Vec3(0.0f));
+  Body(ball, 1.0f, false);
+  Steps(5);
+  ASSERT_EQ(first->enters, 1);
+  ASSERT_TRUE(first->Lacks(engine::Behaviour::kLacksTriggerStay));
+  const std::size_t count = zone->components().size();
+  engine::Destroy(first);
+  Steps(1);  // the destroy takes effect at the end of this frame
+  auto* late = zone->AddComponent<Recorder>();
+  ASSERT_EQ(zone->components().size(), count);
+  Steps(3);
+  EXPECT_EQ(late->stays, 3);
+  auto* onBall = ball->AddComponent<Recorder>();
+  Steps(2);
+  EXPECT_EQ(onBall->stays, 2);
+  EXPECT_EQ(late->stays, 5);
+  EXPECT_EQ(onBall->log.front(), "stay zone");
+}
+
 TEST_F(TriggerTest, StaticTriggersDoNotReportStaticColliders) {
   GameObject* zone = Box("zone", Vec3(0.0f), Vec3(4.0f));
   zone->GetComponent<engine::BoxCollider>()->isTrigger = true;
