@@ -77,6 +77,7 @@ struct MovedBox {
   btTransform interpolation = btTransform::getIdentity();
   const btCollisionShape* shape = nullptr;
   int flags = 0;
+  bool continuous = false;
   btScalar threshold = 0;
   std::uint64_t listing = 0;
   btVector3 lo{0, 0, 0}, hi{0, 0, 0};
@@ -143,6 +144,7 @@ struct ColliderRecord {
   // box never changes and sits in the still boxes at `stillSlot`.
   bool mobile = false;
   int stillSlot = -1;
+  int quietSlot = -1;              // its place among the quiet statics, when listed there
   std::unique_ptr<MovedBox> near;  // mobile statics and body triggers
 };
 
@@ -323,7 +325,13 @@ struct PhysicsWorld::Impl {
   // from watched values (while no value or layer changed anywhere, only their placement
   // can have), and the rest; both in collider order. Listed again once any collider is
   // attached, detached or rebuilt, or colliders or bodies came.
-  std::vector<ColliderRecord*> quietStatics;
+  struct QuietStatic {
+    const Transform* transform;
+    std::uint64_t taken;  // the record's takenEpoch
+    ColliderRecord* record;
+  };
+  std::vector<QuietStatic> quietStatics;
+  std::uint64_t quietBodies = 0;  // the bodies' generation they were listed in
   std::vector<ColliderRecord*> otherColliders;
   std::vector<ColliderRecord*> movedQuiet;  // scratch: quiet statics whose placement changed
   bool quietListed = false;
@@ -424,7 +432,11 @@ struct PhysicsWorld::Impl {
   template <class Met>
   void ForStaticsAround(MovedBox& near, const btDbvtProxy& self, Met met);
   void AddFresh(btDbvtProxy& proxy);
-  const std::vector<btDbvtProxy*>& BodyProxies();
+  struct AwakeLeaf {
+    btDbvtProxy* proxy;
+    const BodyRecord* body;  // the body its object belongs to
+  };
+  const std::vector<AwakeLeaf>& BodyProxies();
   void AddStill(ColliderRecord& r);
   void DropStill(ColliderRecord& r);
   void ListStill();
@@ -446,7 +458,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t fullWalksSeen = 0;
   std::vector<ColliderRecord*> mobiles;  // static colliders code has moved, in the world
   bool mobilesListed = false;
-  std::vector<btDbvtProxy*> bodyProxies;  // of the objects that can be awake
+  std::vector<AwakeLeaf> bodyProxies;  // of the objects that can be awake
   std::uint64_t bodyProxiesListed = 0;
   std::vector<btDbvtProxy*> fresh;  // scratch: leaves a search pairs for the first time
 
@@ -455,6 +467,15 @@ struct PhysicsWorld::Impl {
   void RewriteNested();
   void WritePose(BodyRecord& b);
   std::vector<BodyRecord*> written;
+  // The bodies in the world that are neither static nor kinematic, with their leaves: all
+  // that waking touches (Bullet's activate leaves the others as they are). Listed again
+  // after any body is added to the world, taken out or rebuilt.
+  struct Wakeable {
+    btRigidBody* body;
+    const btDbvtProxy* proxy;
+  };
+  std::vector<Wakeable> wakeable;
+  bool wakeableListed = false;
   std::vector<PhysicsEvent> ScanContacts();
   void FindTouches();
   void FillCollision(Collision& out, ColliderRecord& self, ColliderRecord& other,

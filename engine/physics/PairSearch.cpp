@@ -39,6 +39,23 @@ bool MetBefore(const btDbvtNode* a, const btDbvtNode* b) {
 
 bool InFixedTree(const btDbvtProxy* p) { return p->stage == btDbvtBroadphase::STAGECOUNT; }
 
+// A shape's box at a pose: btBoxShape::getAabb worked out here for the boxes nearly every
+// moved object is (the same steps on the same values), the shape's own call for the rest.
+void ShapeBox(const btCollisionShape& s, const btTransform& t, btVector3& lo, btVector3& hi) {
+  if (s.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+    s.getAabb(t, lo, hi);
+    return;
+  }
+  const auto& box = static_cast<const btBoxShape&>(s);
+  btTransformAabb(box.getHalfExtentsWithoutMargin(), box.getMarginNV(), t, lo, hi);
+#ifndef NDEBUG
+  btVector3 bulletLo, bulletHi;
+  s.getAabb(t, bulletLo, bulletHi);
+  if (!SameBytes(lo, bulletLo) || !SameBytes(hi, bulletHi))
+    LogError("PhysicsWorld: a box shape's box differs from Bullet's");
+#endif
+}
+
 btDbvtProxy& ProxyOf(btCollisionObject& o) {
   return *static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
 }
@@ -82,6 +99,7 @@ void PhysicsWorld::Impl::UpdateBox(btCollisionObject& o) {
   m.interpolation = o.getInterpolationWorldTransform();
   m.shape = o.getCollisionShape();
   m.flags = o.getCollisionFlags();
+  m.continuous = world.getDispatchInfo().m_useContinuous;
   m.threshold = gContactBreakingThreshold;
   m.listing = world.Listings();
   m.lo = proxy.m_aabbMin, m.hi = proxy.m_aabbMax;
@@ -96,12 +114,18 @@ void PhysicsWorld::Impl::UpdateBox(btCollisionObject& o) {
 bool PhysicsWorld::Impl::UpdateRepeats(const btCollisionObject& o, const btDbvtProxy& proxy,
                                        const MovedBox& m) const {
   // Whole objects are compared byte for byte, the vectors' unused fourth lanes too: a
-  // difference there only costs the real update.
-  return m.known && SameBytes(o.getWorldTransform(), m.pose) &&
-         SameBytes(o.getInterpolationWorldTransform(), m.interpolation) && !InFixedTree(&proxy) &&
-         SameBytes(proxy.m_aabbMin, m.lo) && SameBytes(proxy.m_aabbMax, m.hi) &&
-         m.shape == o.getCollisionShape() && m.flags == o.getCollisionFlags() &&
-         m.listing == world.Listings() && Identical(m.threshold, gContactBreakingThreshold);
+  // difference there only costs the real update. The interpolation pose counts only for
+  // a body that is neither static nor kinematic.
+  const bool poseOnly =
+      (m.flags & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) !=
+      0;
+  return m.known && m.flags == o.getCollisionFlags() && m.shape == o.getCollisionShape() &&
+         !InFixedTree(&proxy) && m.listing == world.Listings() &&
+         m.continuous == world.getDispatchInfo().m_useContinuous &&
+         Identical(m.threshold, gContactBreakingThreshold) &&
+         SameBytes(o.getWorldTransform(), m.pose) &&
+         (poseOnly || SameBytes(o.getInterpolationWorldTransform(), m.interpolation)) &&
+         SameBytes(proxy.m_aabbMin, m.lo) && SameBytes(proxy.m_aabbMax, m.hi);
 }
 
 // btCollisionWorld::updateSingleAabb with the broadphase's search held back, the shape's
@@ -109,7 +133,7 @@ bool PhysicsWorld::Impl::UpdateRepeats(const btCollisionObject& o, const btDbvtP
 // would (its tree stays as it is).
 void PhysicsWorld::Impl::SetBox(btCollisionObject& o, btDbvtProxy& proxy, MovedBox& m) {
   btVector3 lo, hi;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  ShapeBox(*o.getCollisionShape(), o.getWorldTransform(), lo, hi);
   m.shapeLo = lo, m.shapeHi = hi;
   m.shapeBoxKnown = true;
   const btScalar t = gContactBreakingThreshold;
@@ -119,7 +143,7 @@ void PhysicsWorld::Impl::SetBox(btCollisionObject& o, btDbvtProxy& proxy, MovedB
   if (world.getDispatchInfo().m_useContinuous &&
       o.getInternalType() == btCollisionObject::CO_RIGID_BODY && !o.isStaticOrKinematicObject()) {
     btVector3 lo2, hi2;
-    o.getCollisionShape()->getAabb(o.getInterpolationWorldTransform(), lo2, hi2);
+    ShapeBox(*o.getCollisionShape(), o.getInterpolationWorldTransform(), lo2, hi2);
     lo2 -= threshold;
     hi2 += threshold;
     lo.setMin(lo2);
@@ -197,15 +221,19 @@ void PhysicsWorld::Impl::SearchPairs(btCollisionObject& o, btDbvtProxy& proxy, M
   const btDbvtVolume& box = proxy.leaf->volume;
   int count = 0;
   fresh.clear();
-  auto meet = [&](btDbvtProxy* c) {
+  // The filter (BroadphaseFilter) takes a pair whose sides belong to different bodies; a
+  // static collider belongs to none.
+  const BodyRecord* self = SideOf(&o).body;
+  for (const AwakeLeaf& a : BodyProxies()) {
+    if (a.proxy == &proxy || !Intersect(a.proxy->leaf->volume, box)) continue;
     ++count;
-    if (pairCache->needsBroadphaseCollision(c, &proxy) && !pairCache->findPair(c, &proxy))
-      fresh.push_back(c);
-  };
-  for (btDbvtProxy* c : BodyProxies())
-    if (c != &proxy && Intersect(c->leaf->volume, box)) meet(c);
-  if (SideOf(&o).body) {
-    ForStaticsAround(near, proxy, meet);
+    if (a.body != self && !pairCache->findPair(a.proxy, &proxy)) fresh.push_back(a.proxy);
+  }
+  if (self) {
+    ForStaticsAround(near, proxy, [&](btDbvtProxy* c) {
+      ++count;
+      if (!pairCache->findPair(c, &proxy)) fresh.push_back(c);
+    });
     AddFresh(proxy);
     broadphase.m_newpairs += count;
 #ifndef NDEBUG
@@ -267,11 +295,11 @@ void PhysicsWorld::Impl::ForStaticsAround(MovedBox& n, const btDbvtProxy& self, 
   }
 }
 
-const std::vector<btDbvtProxy*>& PhysicsWorld::Impl::BodyProxies() {
+const std::vector<PhysicsWorld::Impl::AwakeLeaf>& PhysicsWorld::Impl::BodyProxies() {
   const std::vector<btCollisionObject*>& objects = world.Wakeable();
   if (bodyProxiesListed != world.Listings()) {
     bodyProxies.clear();
-    for (btCollisionObject* o : objects) bodyProxies.push_back(&ProxyOf(*o));
+    for (btCollisionObject* o : objects) bodyProxies.push_back({&ProxyOf(*o), SideOf(o).body});
     bodyProxiesListed = world.Listings();
   }
   return bodyProxies;

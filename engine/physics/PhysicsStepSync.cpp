@@ -128,6 +128,8 @@ void PhysicsWorld::Impl::ApplyForces(BodyRecord& b) {
 void PhysicsWorld::Impl::SyncStatic(ColliderRecord& r) {
   if (r.unmoved) return;
   TakeChain(r, bodiesGeneration, syncEpoch);
+  if (quietListed && r.quietSlot >= 0)
+    quietStatics[static_cast<std::size_t>(r.quietSlot)].taken = syncEpoch;
   const Transform* t = r.transform;
   const Vec3 p = t->position();
   const Quat q = t->rotation();
@@ -164,11 +166,18 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
 // A moved collider wakes what was around it and what is around it now (waking is
 // all a body's state takes, so one walk does both).
 void PhysicsWorld::Impl::WakeAround(const btDbvtVolume& a, const btDbvtVolume& b) {
-  for (auto& body : bodies) {
-    auto* proxy = static_cast<const btDbvtProxy*>(body->body->getBroadphaseHandle());
-    if (proxy && (Intersect(proxy->leaf->volume, a) || Intersect(proxy->leaf->volume, b)))
-      body->body->activate();
+  if (!wakeableListed) {
+    wakeable.clear();
+    for (auto& body : bodies) {
+      auto* proxy = static_cast<const btDbvtProxy*>(body->body->getBroadphaseHandle());
+      if (proxy && !body->body->isStaticOrKinematicObject())
+        wakeable.push_back({body->body.get(), proxy});
+    }
+    wakeableListed = true;
   }
+  for (const Wakeable& w : wakeable)
+    if (Intersect(w.proxy->leaf->volume, a) || Intersect(w.proxy->leaf->volume, b))
+      w.body->activate();
 }
 
 btDbvtVolume PhysicsWorld::Impl::WakeBox(const btCollisionObject& o) {

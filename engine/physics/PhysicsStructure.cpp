@@ -81,6 +81,7 @@ void PhysicsWorld::Impl::SweepRemoved() {
     if (b->inWorld) {
       WakeAround(*b->body);
       world.removeRigidBody(b->body.get());
+      wakeableListed = false;
     }
     b->inWorld = false;
     quietListed = false;
@@ -93,9 +94,10 @@ void PhysicsWorld::Impl::SweepRemoved() {
     Detach(*c);
   }
   quietListed = listed;
-  auto gone = [](const ColliderRecord* r) { return !r->collider; };
-  std::erase_if(quietStatics, gone);
-  std::erase_if(otherColliders, gone);
+  std::erase_if(quietStatics, [](const QuietStatic& q) { return !q.record->collider; });
+  for (std::size_t i = 0; i < quietStatics.size(); ++i)
+    quietStatics[i].record->quietSlot = static_cast<int>(i);
+  std::erase_if(otherColliders, [](const ColliderRecord* r) { return !r->collider; });
   std::erase_if(colliders, [](const auto& c) { return !c->collider; });
 }
 
@@ -120,12 +122,12 @@ void PhysicsWorld::Impl::RefreshColliders() {
   }
   // Nearly every collider is a quiet static that did not move: for those the check
   // below finds them unmoved from their placement alone.
-  if (!quietListed) ListQuiet();
+  // (Listed in this generation of bodies, with the chain taken in it, which ChainUnchanged
+  // also asks.)
+  if (!quietListed || quietBodies != bodiesGeneration) ListQuiet();
   movedQuiet.clear();
-  for (ColliderRecord* r : quietStatics) {
-    r->unmoved = ChainUnchanged(*r, bodiesGeneration);
-    if (!r->unmoved) movedQuiet.push_back(r);
-  }
+  for (const QuietStatic& q : quietStatics)
+    if (q.transform->ChangeStamp() >= q.taken) movedQuiet.push_back(q.record);
   auto q = movedQuiet.begin();
   for (ColliderRecord* r : otherColliders) {
     for (; q != movedQuiet.end() && (*q)->order < r->order; ++q) CheckMovedQuiet(**q);
@@ -139,9 +141,15 @@ void PhysicsWorld::Impl::ListQuiet() {
   otherColliders.clear();
   for (auto& c : colliders) {
     ColliderRecord* r = c.get();
-    const bool quiet = r->collider && !r->body && r->inWorld && r->watched;
-    (quiet ? quietStatics : otherColliders).push_back(r);
+    r->quietSlot = -1;
+    if (r->collider && !r->body && r->inWorld && r->watched && r->chainBodies == bodiesGeneration) {
+      r->quietSlot = static_cast<int>(quietStatics.size());
+      quietStatics.push_back({r->transform, r->takenEpoch, r});
+    } else {
+      otherColliders.push_back(r);
+    }
   }
+  quietBodies = bodiesGeneration;
   quietListed = true;
 }
 
@@ -156,6 +164,7 @@ void PhysicsWorld::Impl::CheckCollider(ColliderRecord& r, bool valuesChanged) {
 // A quiet static whose placement changed, while no values did: RefreshCollider would find
 // its shape, kind and owner as they were unless a body is now above it or its scale changed.
 void PhysicsWorld::Impl::CheckMovedQuiet(ColliderRecord& r) {
+  r.unmoved = false;
   if (FindBody(r.transform) || r.transform->lossyScale() != r.scale) RefreshCollider(r);
   if (!r.body && (r.staticDirty || r.inWorld)) staticWork.push_back(&r);
 }
@@ -245,7 +254,10 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& r) {
   r.inWorld = false;
   if (BodyRecord* b = r.body) {
     // The body may be using this shape: out of the world until it is rebuilt.
-    if (b->inWorld && !r.trigger) world.removeRigidBody(b->body.get());
+    if (b->inWorld && !r.trigger) {
+      world.removeRigidBody(b->body.get());
+      wakeableListed = false;
+    }
     if (!r.trigger) b->inWorld = false;
     std::erase(b->solids, &r);
     std::erase(b->triggers, &r);
@@ -424,6 +436,7 @@ void PhysicsWorld::Impl::SetBodyShape(BodyRecord& b, btVector3& inertia) {
 
 void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
   ++builds;
+  wakeableListed = false;
   if (b.inWorld) world.removeRigidBody(b.body.get());
   for (ColliderRecord* c : b.triggers) {
     if (c->inWorld) world.removeCollisionObject(c->object.get());
