@@ -28,13 +28,21 @@ void AnimationSystem::Unregister(Animation* animation) {
   RemoveAndPrune(animations_.list, animation);
 }
 
-namespace {
-bool HasPose(const Animator& a) {
+bool AnimationSystem::HasPose(Animator& a) {
+  // Looked up again only after some object's components changed.
+  Animator::PoseLookup& seen = a.poseLookup_;
+  const std::uint64_t now = GameObject::ComponentChanges();
+  if (seen.valid && seen.at == now) return seen.found;
+  seen.found = false;
   for (const auto& c : a.gameObject()->components())
-    if (ComponentAs<HumanoidPose>(c.get())) return true;
-  return false;
+    if (ComponentAs<HumanoidPose>(c.get())) {
+      seen.found = true;
+      break;
+    }
+  seen.valid = true;
+  seen.at = now;
+  return seen.found;
 }
-}  // namespace
 
 void AnimationSystem::OnLateUpdate(float dt, float unscaledDt) {
   const bool watched = Engine::Get().Watched();

@@ -27,6 +27,7 @@ class AnimationSystem final : public System {
   void Unregister(Animation* animation);
 
  private:
+  static bool HasPose(Animator& a);
   WalkedList<Animator> animators_;
   WalkedList<Animation> animations_;
 };

@@ -495,6 +495,7 @@ void Animator::Tick(float dt) {
     }
   }
   for (const Layer& l : layers_) ApplyMotion(l);
+  if (pendingEvents_.empty()) return;
   std::vector<PendingEvent> events;
   events.swap(pendingEvents_);
   Deliver(events);

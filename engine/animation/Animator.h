@@ -279,11 +279,32 @@ class Animator final : public Behaviour {
   const AnimatorIKGoalRecord* GoalForRead(AvatarIKGoal goal) const;
   void Deliver(const std::vector<PendingEvent>& events);
 
-  std::map<std::string, Parameter> parameters_;
+  // Length first: game code looks parameters up by name every step, and most names in
+  // a map differ in length, which settles a comparison before any characters are read.
+  struct NameOrder {
+    bool operator()(const std::string& a, const std::string& b) const {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+  };
+  std::map<std::string, Parameter, NameOrder> parameters_;
   std::vector<Layer> layers_;
   std::vector<AnimatorTransition> transitions_;
   std::vector<PendingEvent> pendingEvents_;
   TransitionLookups lookups_;
+  // Whether this object has a HumanoidPose, as the animation system last found it.
+  struct PoseLookup {
+    PoseLookup() = default;
+    PoseLookup(const PoseLookup&) {}
+    PoseLookup& operator=(const PoseLookup&) {
+      valid = false;
+      return *this;
+    }
+    bool valid = false;
+    bool found = false;
+    std::uint64_t at = 0;  // GameObject::ComponentChanges() when it looked
+  };
+  PoseLookup poseLookup_;
+  friend class AnimationSystem;
   bool validated_ = false;
   bool resetOnEnable_ = false;
   bool inIKPass_ = false;

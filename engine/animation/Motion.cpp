@@ -14,7 +14,7 @@ void Set(Transform* t, const MotionTrack& track, const Vec3& v) {
       t->SetLocalPosition(v);
       break;
     case MotionChannel::Rotation:
-      t->SetLocalRotation(track.Rotation(v));
+      t->SetNormalizedLocalRotation(track.Rotation(v));
       break;
     case MotionChannel::Scale:
       t->SetLocalScale(v);
@@ -42,16 +42,21 @@ MotionTrack& MotionTrack::Key(float time, const Vec3& value) {
   x.keys.emplace_back(time, value.x);
   y.keys.emplace_back(time, value.y);
   z.keys.emplace_back(time, value.z);
+  // Evaluate gives a curve's last key once the time is past both its first and last key.
+  for (const AnimationCurve* c : {&x, &y, &z})
+    heldAfter_ = std::max({heldAfter_, c->keys.front().x, c->keys.back().x});
+  heldValue_ = {x.keys.back().y, y.keys.back().y, z.keys.back().y};
   return *this;
 }
 
 Vec3 MotionTrack::Sample(float time) const {
+  if (time > heldAfter_) return heldValue_;
   return {x.Evaluate(time), y.Evaluate(time), z.Evaluate(time)};
 }
 
 Quat MotionTrack::Rotation(const Vec3& degrees) const {
   if (!hasLastRotation_ || !SameBits(degrees, lastDegrees_)) {
-    lastRotation_ = EulerDegrees(degrees);
+    lastRotation_ = glm::normalize(EulerDegrees(degrees));
     lastDegrees_ = degrees;
     hasLastRotation_ = true;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "engine/animation/AnimationCurve.h"
@@ -15,16 +16,20 @@ enum class MotionChannel { Position, Rotation, Scale };
 struct MotionTrack {
   Ref<Transform> target;  // none: the animated object itself
   MotionChannel channel = MotionChannel::Position;
-  AnimationCurve x, y, z;
 
   // Keys must come in time order.
   MotionTrack& Key(float time, const Vec3& value);
   Vec3 Sample(float time) const;
-  // The rotation of keyed Euler degrees; a state held at its end asks for the same
-  // degrees every frame, so the last answer is kept.
+  // The rotation of keyed Euler degrees as Transform::SetLocalRotation keeps it
+  // (normalized); a state held at its end asks for the same degrees every frame, so the
+  // last answer is kept.
   Quat Rotation(const Vec3& degrees) const;
 
  private:
+  AnimationCurve x, y, z;
+  // Past this time every curve gives its last key: a finished state samples nothing.
+  float heldAfter_ = -INFINITY;
+  Vec3 heldValue_{0.0f};
   mutable bool hasLastRotation_ = false;
   mutable Vec3 lastDegrees_{0.0f};
   mutable Quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -30,10 +30,11 @@ void AudioSource::Play() {
     LogError(Where(*this) + ": Play without a clip; set `clip` first");
     return;
   }
-  AudioBackend& backend = Sys().backend();
+  AudioSystem& sys = Sys();
+  AudioBackend& backend = sys.backend();
   if (playback_.main) backend.Stop(playback_.main);
   playback_.paused = false;
-  const VoiceMix mix = MixFor(1.0f, loop);
+  const VoiceMix mix = MixFor(sys, 1.0f, loop);
   playback_.mixedVolume = mix.volume;
   playback_.main = backend.Start(clip, 0.0f, mix);
 }
@@ -44,8 +45,9 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     LogError(Where(*this) + ": PlayOneShot was given no clip");
     return;
   }
-  DropFinished();
-  const VoiceId id = Sys().backend().Start(oneShot, 0.0f, MixFor(volumeScale, false));
+  AudioSystem& sys = Sys();
+  DropFinished(sys.backend());
+  const VoiceId id = sys.backend().Start(oneShot, 0.0f, MixFor(sys, volumeScale, false));
   if (id) playback_.oneShots.push_back({id, volumeScale});
 }
 
@@ -96,17 +98,16 @@ void AudioSource::OnDisable() {
   Sys().Unregister(this);
 }
 
-void AudioSource::DropFinished() {
-  AudioBackend& backend = Sys().backend();
+void AudioSource::DropFinished(AudioBackend& backend) {
   auto& shots = playback_.oneShots;
   shots.erase(std::remove_if(shots.begin(), shots.end(),
                              [&backend](const OneShot& s) { return !backend.IsActive(s.voice); }),
               shots.end());
 }
 
-float AudioSource::Attenuation(float& pan) const {
+float AudioSource::Attenuation(const AudioSystem& sys, float& pan) const {
   pan = 0.0f;
-  AudioListener* listener = Sys().listener();
+  AudioListener* listener = sys.listener();
   if (spatialBlend <= 0.0f || !listener || !gameObject()) return 1.0f;
   const Vec3 offset = transform()->position() - listener->transform()->position();
   const float d = glm::length(offset);
@@ -124,11 +125,10 @@ float AudioSource::Attenuation(float& pan) const {
   return 1.0f + (heard - 1.0f) * blend;
 }
 
-VoiceMix AudioSource::MixFor(float volumeScale, bool looping) {
-  AudioSystem& sys = Sys();
+VoiceMix AudioSource::MixFor(const AudioSystem& sys, float volumeScale, bool looping) {
   VoiceMix mix;
   float pan = 0.0f;
-  const float attenuation = Attenuation(pan);
+  const float attenuation = Attenuation(sys, pan);
   const float base = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
   mix.volume = mute ? 0.0f
                     : std::clamp(base * std::max(0.0f, volumeScale) * attenuation *
@@ -149,16 +149,19 @@ VoiceMix AudioSource::MixFor(float volumeScale, bool looping) {
   return mix;
 }
 
-void AudioSource::Remix() {
-  AudioBackend& backend = Sys().backend();
-  DropFinished();
+void AudioSource::Remix() { Remix(Sys()); }
+
+void AudioSource::Remix(AudioSystem& sys) {
+  AudioBackend& backend = sys.backend();
+  DropFinished(backend);
   if (playback_.main && !backend.IsActive(playback_.main)) playback_.main = 0;
   if (playback_.main) {
-    const VoiceMix mix = MixFor(1.0f, loop);
+    const VoiceMix mix = MixFor(sys, 1.0f, loop);
     playback_.mixedVolume = mix.volume;
     backend.Mix(playback_.main, mix);
   }
-  for (const OneShot& s : playback_.oneShots) backend.Mix(s.voice, MixFor(s.volumeScale, false));
+  for (const OneShot& s : playback_.oneShots)
+    backend.Mix(s.voice, MixFor(sys, s.volumeScale, false));
 }
 
 void AudioSource::ForgetVoices() {

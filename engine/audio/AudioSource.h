@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class AudioSystem;
+
 enum class AudioRolloffMode { Logarithmic, Linear };
 // Which of the player's two volumes a source follows.
 enum class AudioGroup { Sound, Music };
@@ -56,6 +58,7 @@ class AudioSource final : public Behaviour {
   // ---- for the audio system
   // Hands the current volume, pitch and placement of every voice to the backend.
   void Remix();
+  void Remix(AudioSystem& sys);
   // False when the source plays nothing: then Remix has nothing to hand over.
   bool HasVoices() const { return playback_.main != 0 || !playback_.oneShots.empty(); }
   // The backend was replaced: the old voices are gone.
@@ -78,10 +81,10 @@ class AudioSource final : public Behaviour {
     bool warnedPitch = false;
   };
 
-  VoiceMix MixFor(float volumeScale, bool looping);
-  float Attenuation(float& pan) const;
+  VoiceMix MixFor(const AudioSystem& sys, float volumeScale, bool looping);
+  float Attenuation(const AudioSystem& sys, float& pan) const;
   bool CanPlay(const char* what) const;
-  void DropFinished();
+  void DropFinished(AudioBackend& backend);
 
   Playback playback_;
 };

@@ -27,7 +27,7 @@ void AudioSystem::RemixAll() {
     if (!s) {
       gone = true;
     } else if (s->HasVoices()) {
-      s->Remix();
+      s->Remix(*this);
     }
   }
   if (gone) RemoveAndPrune<AudioSource>(sources_, nullptr);

@@ -421,6 +421,7 @@ void Engine::KillComponent(GameObject& obj, Component& component) {
   component.Kill();
   componentGraveyard_.push_back(std::move(*it));
   obj.components_.erase(it);
+  GameObject::NoteComponentChange();
 }
 
 void Engine::RunPendingDestroys() {

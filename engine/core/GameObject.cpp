@@ -25,9 +25,13 @@ GameObject* GameObject::Parent() const {
 
 namespace {
 std::uint64_t g_layerChanges = 0;
+std::uint64_t g_componentChanges = 0;
 }  // namespace
 
 std::uint64_t GameObject::LayerChanges() { return g_layerChanges; }
+
+std::uint64_t GameObject::ComponentChanges() { return g_componentChanges; }
+void GameObject::NoteComponentChange() { ++g_componentChanges; }
 
 void GameObject::SetLayer(int layer) {
   if (layer != layer_) ++g_layerChanges;
@@ -47,6 +51,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  NoteComponentChange();
   engine_->OnComponentAttached(*this, *c);
   return c;
 }

@@ -45,6 +45,9 @@ class GameObject final : public Object {
   // Goes up whenever any object's layer changes: a system that copies layers (physics)
   // looks again only then.
   static std::uint64_t LayerChanges();
+  // Goes up whenever a component is added to or removed from any object: a system that
+  // keeps what it found among an object's components looks again only then.
+  static std::uint64_t ComponentChanges();
   void SetLayerRecursively(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
@@ -105,6 +108,7 @@ class GameObject final : public Object {
   GameObject(Engine& engine, const std::string& name);
 
   Component* Attach(std::unique_ptr<Component> component);
+  static void NoteComponentChange();
   void RefreshActiveInHierarchy();
 
   template <class T>

@@ -51,6 +51,13 @@ class Transform final : public Component {
     localRotation_ = n;
     Changed();
   }
+  // For a rotation that already is what glm::normalize gave: SetLocalRotation without
+  // normalizing it again (a held animation sets the same one every frame).
+  void SetNormalizedLocalRotation(const Quat& n) {
+    if (SameBits(n, localRotation_)) return;
+    localRotation_ = n;
+    Changed();
+  }
   void SetLocalScale(const Vec3& s) {
     if (SameBits(s, localScale_)) return;
     localScale_ = s;

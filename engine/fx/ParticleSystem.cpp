@@ -17,12 +17,24 @@ constexpr double kCycleTolerance = 1e-6;
 constexpr float kAgeTolerance = 1e-5f;
 }  // namespace
 
+namespace {
+// The particle systems below an active object, in the order GetComponentsInChildren gives
+// them, without making its list: the calls made on them change no object.
+template <class Fn>
+void WalkSystems(const GameObject& object, const ParticleSystem* skip, Fn& fn) {
+  if (!object.ActiveInHierarchy() && !object.IsTemplate()) return;
+  for (const auto& c : object.components())
+    if (auto* ps = ComponentAs<ParticleSystem>(c.get()); ps && ps != skip) fn(*ps);
+  for (Transform* child : object.transform()->children())
+    WalkSystems(*child->gameObject(), skip, fn);
+}
+}  // namespace
+
 template <class Fn>
 void ParticleSystem::ForEach(bool withChildren, Fn fn) {
   fn(*this);
   if (!withChildren || !gameObject()) return;
-  for (ParticleSystem* child : gameObject()->GetComponentsInChildren<ParticleSystem>())
-    if (child != this) fn(*child);
+  WalkSystems(*gameObject(), this, fn);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -194,15 +206,15 @@ void ParticleSystem::AgeUnseen(float dt, bool watched) {
 }
 
 void ParticleSystem::DropDeadUnseen() {
-  // The oldest dies first: all share one lifetime and ages only grow.
-  while (!unseen_.empty() && steps_ - unseen_.front().born >= UnseenLifeSteps())
-    unseen_.pop_front();
+  // The oldest dies first: all share one lifetime (so one life in steps) and ages only grow.
   constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t life = unseen_.empty() ? kNever : UnseenLifeSteps();
+  while (!unseen_.empty() && steps_ - unseen_.front().born >= life) unseen_.pop_front();
   if (unseen_.empty()) {
     unseenDeathAt_ = kNever;
     return;
   }
-  const std::uint64_t born = unseen_.front().born, life = UnseenLifeSteps();
+  const std::uint64_t born = unseen_.front().born;
   unseenDeathAt_ = life > kNever - born ? kNever : born + life;
 }
 
@@ -236,12 +248,15 @@ void ParticleSystem::Simulate(float dt) {
   dt = std::max(0.0f, dt);
   // Unseen particles only grow old: their ages alone decide when the system stops.
   const bool watched = Engine::Get().Watched();
-  if (!watched && dt == unseenStep_) {
-    if (++steps_ >= unseenDeathAt_) DropDeadUnseen();
+  // A step of no time (a stopped clock) ages nobody: unseen particles need no step of
+  // their own, and the kept ones, which nobody moves, would stay as they are.
+  const bool still = !watched && dt == 0.0f;
+  if (!watched && (dt == unseenStep_ || still)) {
+    if (!still && ++steps_ >= unseenDeathAt_) DropDeadUnseen();
   } else {
     AgeUnseen(dt, watched);
   }
-  if (!particles_.empty()) Age(dt, watched);
+  if (!particles_.empty() && !still) Age(dt, watched);
   if (emitting_) {
     if (burstDue_) Burst();
     time_ += dt;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -92,6 +92,37 @@ class ParticleSystem final : public Behaviour {
     Particle particle;
     std::uint64_t born = 0;  // steps_ at its birth
   };
+  // Oldest first; born at the back, dead from the front. A steady spray reuses the
+  // same memory every frame instead of asking the heap for blocks as a deque does.
+  class UnseenQueue {
+   public:
+    bool empty() const { return first_ == items_.size(); }
+    std::size_t size() const { return items_.size() - first_; }
+    const Unseen& front() const { return items_[first_]; }
+    const Unseen& back() const { return items_.back(); }
+    const Unseen* begin() const { return items_.data() + first_; }
+    const Unseen* end() const { return items_.data() + items_.size(); }
+    void push_back(const Unseen& u) {
+      // Full with the front half dead: close the gap rather than grow.
+      if (items_.size() == items_.capacity() && first_ * 2 >= items_.size()) Compact();
+      items_.push_back(u);
+    }
+    void pop_front() {
+      if (++first_ == items_.size()) clear();
+    }
+    void clear() {
+      items_.clear();
+      first_ = 0;
+    }
+
+   private:
+    void Compact() {
+      items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(first_));
+      first_ = 0;
+    }
+    std::vector<Unseen> items_;
+    std::size_t first_ = 0;
+  };
 
   template <class Fn>
   void ForEach(bool withChildren, Fn fn);
@@ -113,7 +144,7 @@ class ParticleSystem final : public Behaviour {
 
   // The particles in the order they were born: `particles_`, then `unseen_`.
   mutable std::vector<Particle> particles_;
-  mutable std::deque<Unseen> unseen_;
+  mutable UnseenQueue unseen_;
   // Steps simulated; unseenAges_[n] is the age after n steps of unseenStep_, added up as
   // a particle's own age adds them (the last entry holds once a step adds nothing).
   std::uint64_t steps_ = 0;

@@ -186,10 +186,39 @@ bool BodyAmong(const std::vector<const Collider*>* among, const BodyRecord& b) {
                      [among](const ColliderRecord* c) { return Among(among, c->collider); });
 }
 
-std::vector<Collider*> Overlap(PhysicsWorld::Impl& w, const Vec3& center, float radius,
-                               int layerMask, bool triggers,
+// The Bullet object a collider is part of in the world, if it is in it.
+const btCollisionObject* ObjectOf(const PhysicsWorld& world, const Collider& c) {
+  const auto& link = c.link();
+  const ColliderRecord* r = link.record;
+  if (!r || link.world != &world) return nullptr;
+  const btCollisionObject* o = r->body && !r->trigger ? r->body->body.get() : r->object.get();
+  return o && o->getBroadphaseHandle() ? o : nullptr;
+}
+
+// Whether the box [lo, hi] touches the broadphase box of any of the colliders. What the
+// overlap's narrow phase reports touches the ball, and a collider's shape lies inside its
+// broadphase box (its own box grown by the contact threshold), which the query's sync has
+// brought up to date.
+bool AnyAmongNear(const PhysicsWorld& world, const std::vector<const Collider*>& among,
+                  const btVector3& lo, const btVector3& hi) {
+  for (const Collider* c : among) {
+    const btCollisionObject* o = c ? ObjectOf(world, *c) : nullptr;
+    if (!o) continue;
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) return true;
+  }
+  return false;
+}
+
+std::vector<Collider*> Overlap(const PhysicsWorld& world, PhysicsWorld::Impl& w, const Vec3& center,
+                               float radius, int layerMask, bool triggers,
                                const std::vector<const Collider*>* among) {
   w.PrepareQuery();
+  if (among) {
+    const btScalar reach = std::max(radius, 1e-4f) + kNearMargin;
+    const btVector3 c = Bt(center), r(reach, reach, reach);
+    if (!AnyAmongNear(world, *among, c - r, c + r)) return {};
+  }
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -230,14 +259,14 @@ std::vector<Collider*> Overlap(PhysicsWorld::Impl& w, const Vec3& center, float 
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
-  return Overlap(*impl_, center, radius, layerMask, impl_->Triggers(triggers), nullptr);
+  return Overlap(*this, *impl_, center, radius, layerMask, impl_->Triggers(triggers), nullptr);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphereAmong(const Vec3& center, float radius,
                                                         int layerMask,
                                                         QueryTriggerInteraction triggers,
                                                         const std::vector<const Collider*>& among) {
-  return Overlap(*impl_, center, radius, layerMask, impl_->Triggers(triggers), &among);
+  return Overlap(*this, *impl_, center, radius, layerMask, impl_->Triggers(triggers), &among);
 }
 
 bool PhysicsWorld::AnyColliderNear(const Bounds& box, int layerMask,

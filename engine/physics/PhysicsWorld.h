@@ -49,7 +49,8 @@ class PhysicsWorld final : public System {
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
                                        QueryTriggerInteraction triggers);
   // What OverlapSphere finds that is among the given colliders; the others are not
-  // tested at all (for a caller that wants a few known colliders out of a busy layer).
+  // tested at all (for a caller that wants a few known colliders out of a busy layer), and
+  // a ball whose box touches none of their broadphase boxes is answered at once.
   std::vector<Collider*> OverlapSphereAmong(const Vec3& center, float radius, int layerMask,
                                             QueryTriggerInteraction triggers,
                                             const std::vector<const Collider*>& among);

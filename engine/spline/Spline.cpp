@@ -150,17 +150,19 @@ Vec3 Spline::Derivative(int segment, float t) const {
 }
 
 void Spline::Refresh() const {
+  // The tables are made from the control points alone, so building them now or at the
+  // next query gives the same numbers; the version steps now, as a rebuild would.
   cache_.dirty = true;
-  Ready();
+  cache_.counted = true;
+  ++cache_.version;
 }
-
-std::uint64_t Spline::version() const { return Ready().version; }
 
 const Spline::Cache& Spline::Ready() const {
   Cache& c = cache_;
   if (!c.dirty) return c;
   c.dirty = false;
-  ++c.version;
+  if (!c.counted) ++c.version;
+  c.counted = false;
   c.samples = std::max(2, samplesPerSegment) + 1;
   c.table.clear();
   c.segmentStart.clear();

@@ -66,10 +66,12 @@ class Spline final : public Component {
   void SetControlPointWorldPosition(int index, Vec3 worldPosition);
   void SetControlPointLocalRotation(int index, Quat rotation);
   void SetOrientationAnchor(int index, bool anchor);
-  // Rebuilds the measuring tables now.
+  // Marks the measuring tables for a rebuild, made at the next query: a run of edits
+  // each followed by a refresh (a generator filling a spline) measures the curve once.
   void Refresh() const;
-  // Goes up by one on every refresh (mesh generators rebuild on a change).
-  std::uint64_t version() const;
+  // Goes up by one on every refresh, and on the first query after an edit (mesh
+  // generators rebuild on a change).
+  std::uint64_t version() const { return cache_.dirty ? Ready().version : cache_.version; }
 
   int SegmentCount() const;
   float Length() const;       // local units
@@ -114,13 +116,18 @@ class Spline final : public Component {
   };
   struct Cache {
     bool dirty = true;
+    // The rebuild due was asked for by Refresh(), which already stepped the version.
+    bool counted = false;
     std::uint64_t version = 0;
     int samples = 0;                  // per segment, plus one
     std::vector<Sample> table;        // segment-major, samples + 1 per segment
     std::vector<float> segmentStart;  // distance at each segment's start
     float length = 0.0f;
   };
-  void MarkDirty() { cache_.dirty = true; }
+  void MarkDirty() {
+    cache_.dirty = true;
+    cache_.counted = false;
+  }
   const Cache& Ready() const;
   void BuildOrientation() const;
   Vec3 PointAt(int i) const;

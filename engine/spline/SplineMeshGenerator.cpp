@@ -81,8 +81,10 @@ engine::Spline* SplineMeshGenerator::Source() const {
 }
 
 void SplineMeshGenerator::Update() {
+  // One that does not follow its spline has nothing to look at once it is built.
+  if (initialized_ && !autoRefresh) return;
   engine::Spline* s = Source();
-  if (initialized_ && (!autoRefresh || !s || s->version() == builtVersion_)) return;
+  if (initialized_ && (!s || s->version() == builtVersion_)) return;
   Refresh();
 }
 

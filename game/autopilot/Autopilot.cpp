@@ -160,11 +160,11 @@ void Autopilot::CountSlidesAndZones(PlayerMove& p) {
   if (wasOnSlide_ && !p.splineActive && !PlayerMove::crash) ++slides_;
   if (!p.splineActive) switchedOnSlide_ = false;
   wasOnSlide_ = p.splineActive;
-  std::set<const void*> now;
-  for (engine::Collider* c : ZonesAround(p.transform()->position())) now.insert(c);
+  // A zone is passed through when the vehicle is no longer in it (each is listed once).
+  const std::vector<engine::Collider*>& now = ZonesAround(p.transform()->position());
   for (const void* zone : insideZones_)
-    if (!now.count(zone)) ++zones_;
-  insideZones_ = std::move(now);
+    if (std::find(now.begin(), now.end(), zone) == now.end()) ++zones_;
+  insideZones_.assign(now.begin(), now.end());
 }
 
 const std::vector<engine::Collider*>& Autopilot::ZonesAround(const Vec3& position) {

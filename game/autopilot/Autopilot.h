@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -101,7 +100,7 @@ class Autopilot {
   int zones_ = 0;
   bool wasOnSlide_ = false;
   bool switchedOnSlide_ = false;
-  std::set<const void*> insideZones_;
+  std::vector<const void*> insideZones_;
   int flipsAttempted_ = 0;
   const void* vehicle_ = nullptr;
 };

@@ -14,10 +14,6 @@ namespace game {
 
 namespace {
 
-// Room beyond the ball: whatever a zone's box only nearly touches is left to the
-// physics world's own test.
-constexpr float kSlack = 0.25f;
-
 // Whether a component is a collider, told by its class: a dynamic_cast walks the class
 // tree, and a zone's few components are looked at again at every physics step.
 const engine::Collider* AsCollider(const engine::Component& c) {
@@ -35,38 +31,27 @@ const engine::Collider* AsCollider(const engine::Component& c) {
   return known->collider ? static_cast<const engine::Collider*>(&c) : nullptr;
 }
 
-bool BoxNear(const engine::Collider& c, const engine::Vec3& centre, float reach) {
-  const engine::Bounds b = c.bounds();
-  const engine::Vec3 lo = b.min(), hi = b.max();
-  for (int i = 0; i < 3; ++i)
-    if (centre[i] + reach < lo[i] || centre[i] - reach > hi[i]) return false;
-  return true;
-}
-
-// A collider the world could report lies inside its bounds, and one out of the world
-// has its bounds at its place: a zone's collider that is not near is not touched.
-void ZoneCollidersNear(const engine::Vec3& centre, float reach,
-                       std::vector<const engine::Collider*>& out) {
+// The zones' colliders: the physics world tests only these, and only those whose
+// broadphase boxes are near the ball.
+void ZoneColliders(std::vector<const engine::Collider*>& out) {
   out.clear();
   for (const constantForce* zone : constantForce::All())
-    for (const auto& c : zone->gameObject()->components()) {
-      const engine::Collider* collider = AsCollider(*c);
-      if (collider && BoxNear(*collider, centre, reach)) out.push_back(collider);
-    }
+    for (const auto& c : zone->gameObject()->components())
+      if (const engine::Collider* collider = AsCollider(*c)) out.push_back(collider);
 }
 
 }  // namespace
 
 std::vector<engine::Collider*> ForceZonesTouching(const engine::Vec3& centre, float radius) {
   std::vector<engine::Collider*> zones;
-  static std::vector<const engine::Collider*> near;
-  ZoneCollidersNear(centre, radius + kSlack, near);
-  if (near.empty()) return zones;
+  static std::vector<const engine::Collider*> colliders;
+  ZoneColliders(colliders);
+  if (colliders.empty()) return zones;
   // Only the zones near are tested: the trigger layer also holds every coin.
   const int mask = engine::LayerMask::Bit(engine::LayerMask::LevelTriggers);
   engine::PhysicsWorld& world = engine::Engine::Get().GetSystem<engine::PhysicsWorld>();
   for (engine::Collider* c : world.OverlapSphereAmong(
-           centre, radius, mask, engine::QueryTriggerInteraction::Collide, near))
+           centre, radius, mask, engine::QueryTriggerInteraction::Collide, colliders))
     if (c && c->GetComponent<constantForce>()) zones.push_back(c);
   return zones;
 }

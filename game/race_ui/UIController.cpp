@@ -468,10 +468,12 @@ void UIController::InstantiateStars(int NumberOfStars) {
 // The 3D stars land on the result card's star row, each the size of its slot, also
 // while the card slides in.
 void UIController::AlignResultStars() {
+  // Until the result shows its 3D stars there is nothing to align (and no camera to find).
   starFxController* fx = starsShown_.get();
+  if (!fx) return;
   engine::Transform* parent = StarsCamera ? StarsCamera->transform()->parent() : nullptr;
   engine::Camera* cam = parent ? parent->gameObject()->GetComponent<engine::Camera>() : nullptr;
-  if (!fx || !cam) return;
+  if (!cam) return;
   const float pixelsPerUnitAtOne = static_cast<float>(engine::Screen::height()) * 0.5f /
                                    std::tan(glm::radians(cam->fieldOfView) * 0.5f);
   const std::size_t n = std::min(fx->starFX.size(), stars.size());

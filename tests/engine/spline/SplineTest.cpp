@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <numbers>
 #include <vector>
@@ -168,6 +169,43 @@ TEST_F(SplineTest, MetadataNamesOtherSplinesAndIsRemappedInClones) {
   ASSERT_EQ(others.size(), 1u);
   EXPECT_EQ(others[0].Spline.get(), cb);
   EXPECT_EQ(others[0].CP, 2);
+}
+
+TEST_F(SplineTest, RefreshesStepTheVersionAndMeasureLikeOneBuild) {
+  // A generator refreshes after every point it adds; what it leaves measures exactly as
+  // a spline given the same points at once, and each refresh and each query after an
+  // edit still steps the version once.
+  const std::vector<Vec3> points = {{0, 0, 0}, {2, 1, 8}, {-3, 4, 15}, {1, 2, 24}};
+  Spline* once = Make(points, "once");
+  once->SetOrientationAnchor(1, true);
+  once->SetControlPointLocalRotation(3, engine::EulerDegrees(0, 0, 40));
+  once->SetOrientationAnchor(3, true);
+  Spline* stepwise = Make({}, "stepwise");
+  const std::uint64_t start = stepwise->version();
+  struct Step {
+    int refreshes;
+    std::uint64_t steps;  // the version's rise over the step, the query after it included
+  };
+  const std::vector<Step> steps = {{1, 1}, {2, 2}, {0, 1}, {3, 3}};
+  std::uint64_t expected = start;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const int k = stepwise->AddControlPoint(points[i]);
+    if (k == 1) stepwise->SetOrientationAnchor(k, true);
+    if (k == 3) {
+      stepwise->SetControlPointLocalRotation(k, engine::EulerDegrees(0, 0, 40));
+      stepwise->SetOrientationAnchor(k, true);
+    }
+    for (int r = 0; r < steps[i].refreshes; ++r) stepwise->Refresh();
+    expected += steps[i].steps;
+    EXPECT_EQ(stepwise->version(), expected) << "after point " << i;
+  }
+  EXPECT_EQ(stepwise->version(), expected) << "a query of a clean spline steps nothing";
+  EXPECT_EQ(stepwise->Length(), once->Length());
+  for (float f : {0.0f, 0.2f, 0.45f, 0.8f, 1.0f}) {
+    EXPECT_EQ(stepwise->Interpolate(f), once->Interpolate(f)) << f;
+    EXPECT_EQ(stepwise->GetUp(f), once->GetUp(f)) << f;
+    EXPECT_EQ(stepwise->GetTangent(f), once->GetTangent(f)) << f;
+  }
 }
 
 TEST_F(SplineTest, BadInputIsReportedAndDegenerateSplinesAnswerSafely) {
