@@ -59,6 +59,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   // Only whether anything is hit: the first hit kept ends the ray (a fraction of 0 stops
   // Bullet from testing what is left), whichever it is.
   bool any = false;
+  int part = -1, triangle = -1;  // of a mesh the yes/no ray found
   btVector3 from, to;
   struct Hit {
     float fraction;
@@ -88,6 +89,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       return m_closestHitFraction;
     }
     if (any) {
+      part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
+      triangle = child;
       hits.assign(1, {r.m_hitFraction, c, n});
       m_collisionObject = r.m_collisionObject;
       m_closestHitFraction = 0.0f;
@@ -100,6 +103,99 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 };
+
+// Margins far above the rounding of the course's coordinates.
+constexpr btScalar kSure = 0.02f;
+constexpr btScalar kSureFarthest = 4096.0f;
+
+// Whether the segment crosses the triangle's plane with both ends well apart from it, at a
+// point well inside the triangle's edges.
+bool CrossesWellInside(const btVector3 (&t)[3], const btVector3& from, const btVector3& to) {
+  const btVector3 n = (t[1] - t[0]).cross(t[2] - t[0]);
+  const btScalar area = n.length();
+  if (!(area > 1e-6f)) return false;
+  const btVector3 u = n / area;
+  const btScalar a = u.dot(from - t[0]), b = u.dot(to - t[0]);
+  if (!((a >= kSure && b <= -kSure) || (a <= -kSure && b >= kSure))) return false;
+  const btVector3 p = from + (to - from) * (a / (a - b));
+  for (int i = 0; i < 3; ++i) {
+    const btVector3 edge = t[(i + 1) % 3] - t[i];
+    const btVector3 inward = u.cross(edge) / edge.length();
+    if (!((p - t[i]).dot(inward) >= kSure)) return false;
+  }
+  return true;
+}
+
+// Whether Bullet's ray test surely finds that static triangle mesh, told without running it
+// from the triangle the last yes/no ray found on it or one next to it in the mesh: the ray
+// crosses it well inside. Bullet tests every triangle whose box in the mesh's tree the ray
+// passes (that box holds the crossing) by where the ray crosses the triangle's plane, and
+// reports such a crossing; the mesh's broadphase box holds the crossing too, the ray's
+// filter takes the mesh, and no mesh holds a ray's start. `triangle` becomes the one found.
+bool SurelyHitsMesh(const RayCallback& cb, const btBroadphaseProxy& proxy, int part, int jump,
+                    int& triangle) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+  if (part < 0 || triangle < 0 || o->getUserIndex() != kColliderObject) return false;
+  const btCollisionShape* shape = o->getCollisionShape();
+  if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+  const auto* mesh = static_cast<const btBvhTriangleMeshShape*>(shape);
+  const btStridingMeshInterface* faces = mesh->getMeshInterface();
+  const btVector3 one(1, 1, 1);
+  if (!(mesh->getLocalScaling() == one) || !(faces->getScaling() == one) ||
+      part >= faces->getNumSubParts())
+    return false;
+  const btTransform& pose = o->getWorldTransform();
+  const btVector3 from = pose.invXform(cb.from), to = pose.invXform(cb.to);
+  for (const btVector3* v : {&cb.from, &cb.to, &from, &to})
+    for (int i = 0; i < 3; ++i)
+      if (!(std::abs((*v)[i]) < kSureFarthest)) return false;
+  const unsigned char* vertices = nullptr;
+  const unsigned char* indices = nullptr;
+  int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+  PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+  faces->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride,
+                                          &indices, indexStride, faceCount, indexType, part);
+  bool sure = false;
+  if (vertexType == PHY_FLOAT && (indexType == PHY_INTEGER || indexType == PHY_SHORT)) {
+    // The last triangle, its neighbours, and those as far on as the last jump went.
+    const int last = triangle, on = last + jump;
+    const int candidates[] = {last, last + 1, last - 1, on, on + 1, on - 1, on + 2};
+    for (int c = 0; c < (jump ? 7 : 3); ++c) {
+      const int t = candidates[c];
+      if (t < 0 || t >= faceCount) continue;
+      btVector3 corners[3];
+      bool inMesh = true;
+      for (int k = 0; k < 3; ++k) {
+        const unsigned char* at = indices + static_cast<std::ptrdiff_t>(t) * indexStride;
+        const int index = indexType == PHY_INTEGER
+                              ? static_cast<int>(reinterpret_cast<const unsigned int*>(at)[k])
+                              : static_cast<int>(reinterpret_cast<const unsigned short*>(at)[k]);
+        inMesh = inMesh && index >= 0 && index < vertexCount;
+        if (!inMesh) break;
+        const auto* xyz = reinterpret_cast<const float*>(
+            vertices + static_cast<std::ptrdiff_t>(index) * vertexStride);
+        corners[k] = btVector3(xyz[0], xyz[1], xyz[2]);
+      }
+      if (inMesh && CrossesWellInside(corners, from, to)) {
+        triangle = t;
+        sure = true;
+        break;
+      }
+    }
+  }
+  faces->unLockReadOnlyVertexBase(part);
+  return sure && cb.needsCollision(const_cast<btBroadphaseProxy*>(&proxy));
+}
+
+void CheckSureHit([[maybe_unused]] PhysicsWorld::Impl& w, [[maybe_unused]] const RayCallback& cb,
+                  [[maybe_unused]] const btVector3& from, [[maybe_unused]] const btVector3& to) {
+#ifndef NDEBUG
+  RayCallback plain(w, cb.mask, cb.triggers, false, from, to);
+  plain.any = true;
+  w.world.rayTest(from, to, plain);
+  if (plain.hits.empty()) LogError("PhysicsWorld: a ray sure to hit a mesh missed it");
+#endif
+}
 
 // Debug builds cast a yes/no ray that tried a leaf first again as Bullet casts it.
 void CheckFirstTried([[maybe_unused]] PhysicsWorld::Impl& w, [[maybe_unused]] const RayCallback& cb,
@@ -140,14 +236,22 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   // one the last such ray found something on (the ground under a vehicle, step after step).
   RayFocusBroadphase& broadphase = impl_->broadphase;
   const btBroadphaseProxy* first = cb.any ? broadphase.found() : nullptr;
-  if (first) broadphase.TestFirst(first, &cb.m_closestHitFraction);
+  if (int triangle = broadphase.foundTriangle();
+      first &&
+      SurelyHitsMesh(cb, *first, broadphase.foundPart(), broadphase.foundJump(), triangle)) {
+    CheckSureHit(*impl_, cb, from, to);
+    broadphase.RememberFound(first, broadphase.foundPart(), triangle);
+    broadphase.CountAnsweredFromFound();
+    return true;
+  }
+  if (cb.any) broadphase.NextRayYesNo(first, &cb.m_closestHitFraction);
   impl_->world.rayTest(from, to, cb);
   if (first) CheckFirstTried(*impl_, cb, from, to);
   if (cb.hits.empty()) return false;
   if (hit)
     *hit = MakeHit(cb.hits[0], origin, dir, length);
   else
-    broadphase.RememberFound(cb.m_collisionObject->getBroadphaseHandle());
+    broadphase.RememberFound(cb.m_collisionObject->getBroadphaseHandle(), cb.part, cb.triangle);
   return true;
 }
 

@@ -25,7 +25,20 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
   // passing through for as long as the body moves along its normal. (A trigger pair of
   // two whole objects clears its own, whenever it runs again.)
   TriggerPairAlgorithm* own = TriggerAwareConvexPairs::Of(pair, mode == PairMode::Overlap);
-  if (own && own->Unchanged(o0->getWorldTransform(), o1->getWorldTransform())) return;
+  if (own) {
+    if (own->Unchanged(o0->getWorldTransform(), o1->getWorldTransform())) return;
+    // What Bullet's near callback does for a pair with its algorithm, less the asking again.
+    if (info.m_dispatchFunc == btDispatcherInfo::DISPATCH_DISCRETE) {
+      if (!dispatcher.needsCollision(o0, o1)) return;
+      const btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0,
+                                        o0->getWorldTransform(), -1, -1);
+      const btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1,
+                                        o1->getWorldTransform(), -1, -1);
+      btManifoldResult result(&w0, &w1);
+      own->Run(&w0, &w1, info, &result);
+      return;
+    }
+  }
   if (mode != PairMode::Contact && pair.m_algorithm && !own) {
     static btManifoldArray manifolds;
     manifolds.resize(0);

@@ -7,6 +7,8 @@
 // passes, so the same callbacks run in the same order.
 #include "engine/physics/RayFocus.h"
 
+#include <algorithm>
+
 #include "engine/physics/BulletWorld.h"
 
 namespace engine {
@@ -43,6 +45,9 @@ bool LeafPasses(const btDbvtNode& leaf, const btVector3& from, btBroadphaseRayCa
   return btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0.0f,
                     cb.m_lambda_max);
 }
+
+// Room around a gathered region for boxes that only just touch it.
+constexpr btScalar kRegionMargin = 0.1f;
 
 }  // namespace
 
@@ -86,6 +91,7 @@ btBroadphaseProxy* RayFocusBroadphase::createProxy(const btVector3& aabbMin,
 
 void RayFocusBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   focused_ = false;
+  if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) FixedTreeMayChange();
   if (proxy == found_) found_ = nullptr;
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
@@ -93,16 +99,21 @@ void RayFocusBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* di
 void RayFocusBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
                                  const btVector3& aabbMax, btDispatcher* dispatcher) {
   focused_ = false;
+  // A proxy of the fixed tree that moves goes over to the dynamic one.
+  if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) FixedTreeMayChange();
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
 void RayFocusBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   focused_ = false;
+  // The pass moves the proxies of the next stage's list over to the fixed tree.
+  if (m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) FixedTreeMayChange();
   btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
 void RayFocusBroadphase::resetPool(btDispatcher* dispatcher) {
   focused_ = false;
+  FixedTreeMayChange();
   found_ = nullptr;
   btDbvtBroadphase::resetPool(dispatcher);
 }
@@ -135,7 +146,8 @@ struct AllBut final : btBroadphaseRayCallback {
 
 }  // namespace
 
-void RayFocusBroadphase::TestFirst(const btBroadphaseProxy* first, const btScalar* closest) {
+void RayFocusBroadphase::NextRayYesNo(const btBroadphaseProxy* first, const btScalar* closest) {
+  yesNo_ = true;
   first_ = first;
   firstClosest_ = closest;
 }
@@ -143,31 +155,84 @@ void RayFocusBroadphase::TestFirst(const btBroadphaseProxy* first, const btScala
 void RayFocusBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                                  btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                                  const btVector3& aabbMax) {
+  const bool yesNo = yesNo_;
   const btBroadphaseProxy* first = first_;
+  yesNo_ = false;
   first_ = nullptr;
   // A leaf the walk hands over is one whose box passes this test (see above).
   if (!first || !LeafPasses(*static_cast<const btDbvtProxy*>(first)->leaf, rayFrom, rayCallback,
                             aabbMin, aabbMax)) {
-    RayTestLeaves(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+    RayTestLeaves(rayFrom, rayTo, rayCallback, aabbMin, aabbMax, yesNo);
     return;
   }
   ++firstTested_;
   rayCallback.process(first);
   if (*firstClosest_ == 0.0f) return;
   AllBut rest(rayCallback, first);
-  RayTestLeaves(rayFrom, rayTo, rest, aabbMin, aabbMax);
+  RayTestLeaves(rayFrom, rayTo, rest, aabbMin, aabbMax, yesNo);
 }
 
 void RayFocusBroadphase::RayTestLeaves(const btVector3& rayFrom, const btVector3& rayTo,
                                        btBroadphaseRayCallback& rayCallback,
-                                       const btVector3& aabbMin, const btVector3& aabbMax) {
-  if (!focused_ || !Covers(rayFrom, rayTo, aabbMin, aabbMax) ||
-      !SameAsTreeWalk(rayFrom, rayTo, rayCallback, aabbMin, aabbMax)) {
+                                       const btVector3& aabbMin, const btVector3& aabbMax,
+                                       bool yesNo) {
+  if (focused_ && Covers(rayFrom, rayTo, aabbMin, aabbMax) &&
+      SameAsTreeWalk(rayFrom, rayTo, rayCallback, aabbMin, aabbMax)) {
+    ++focusedRays_;
+    FocusedRayTest(rayFrom, rayCallback, aabbMin, aabbMax);
+  } else if (yesNo && SameLeavesAsTreeWalk(rayFrom, rayTo, rayCallback, aabbMin, aabbMax)) {
+    YesNoRayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
+  } else {
     btDbvtBroadphase::rayTest(rayFrom, rayTo, rayCallback, aabbMin, aabbMax);
-    return;
   }
-  ++focusedRays_;
-  FocusedRayTest(rayFrom, rayCallback, aabbMin, aabbMax);
+}
+
+namespace {
+
+// How far around a yes/no ray the fixed tree's leaves are gathered: a vehicle's ground
+// test moves less than this in many steps.
+constexpr btScalar kRegionReach = 4.0f;
+
+struct HandOver final : btDbvt::ICollide {
+  btBroadphaseRayCallback& cb;
+  explicit HandOver(btBroadphaseRayCallback& c) : cb(c) {}
+  void Process(const btDbvtNode* leaf) override {
+    cb.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  }
+};
+
+}  // namespace
+
+// The dynamic tree is walked as Bullet walks it; the fixed tree's leaves a ray's walk would
+// meet touch the ray's box, and while the fixed tree holds the same leaves (with the same
+// boxes) those near a region are the ones gathered for it: they are tested one by one with
+// the walk's own test, in another order than the walk's.
+void RayFocusBroadphase::YesNoRayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                                      btBroadphaseRayCallback& cb, const btVector3& aabbMin,
+                                      const btVector3& aabbMax) {
+  btVector3 lo = rayFrom, hi = rayFrom;
+  lo.setMin(rayTo);
+  hi.setMax(rayTo);
+  lo += aabbMin;
+  hi += aabbMax;
+  bool inside = regionVersion_ == fixedLeavesVersion_;
+  for (int i = 0; i < 3 && inside; ++i) inside = lo[i] >= regionLo_[i] && hi[i] <= regionHi_[i];
+  if (!inside) {
+    const btVector3 reach(kRegionReach, kRegionReach, kRegionReach);
+    regionLo_ = lo - reach;
+    regionHi_ = hi + reach;
+    region_.clear();
+    // The margin keeps a leaf whose box only just misses the region's.
+    const btVector3 m(kRegionMargin, kRegionMargin, kRegionMargin);
+    Gather(m_sets[1], btDbvtVolume::FromMM(regionLo_ - m, regionHi_ + m), stack_, region_);
+    regionVersion_ = fixedLeavesVersion_;
+  }
+  HandOver handOver(cb);
+  m_sets[0].rayTestInternal(m_sets[0].m_root, rayFrom, rayTo, cb.m_rayDirectionInverse, cb.m_signs,
+                            cb.m_lambda_max, aabbMin, aabbMax, walkStack_, handOver);
+  for (const btDbvtNode* leaf : region_)
+    if (LeafPasses(*leaf, rayFrom, cb, aabbMin, aabbMax))
+      cb.process(static_cast<const btBroadphaseProxy*>(leaf->data));
 }
 
 void RayFocusBroadphase::FocusedRayTest(const btVector3& rayFrom, btBroadphaseRayCallback& cb,
@@ -203,6 +268,38 @@ bool RayFocusBroadphase::SameAsTreeWalk([[maybe_unused]] const btVector3& rayFro
   if (walked.seen == focused.seen) return true;
   LogError("RayFocus: a focused ray met other leaves than the tree walk; focus dropped");
   focused_ = false;
+  return false;
+#endif
+}
+
+// Debug builds check that a yes/no ray meets the very leaves the tree walk meets.
+bool RayFocusBroadphase::SameLeavesAsTreeWalk([[maybe_unused]] const btVector3& rayFrom,
+                                              [[maybe_unused]] const btVector3& rayTo,
+                                              [[maybe_unused]] const btBroadphaseRayCallback& cb,
+                                              [[maybe_unused]] const btVector3& aabbMin,
+                                              [[maybe_unused]] const btVector3& aabbMax) {
+#ifdef NDEBUG
+  return true;
+#else
+  struct Recorder : btBroadphaseRayCallback {
+    std::vector<const btBroadphaseProxy*> seen;
+    bool process(const btBroadphaseProxy* proxy) override {
+      seen.push_back(proxy);
+      return true;
+    }
+  } walked, gathered;
+  for (Recorder* r : {&walked, &gathered}) {
+    r->m_rayDirectionInverse = cb.m_rayDirectionInverse;
+    for (int i = 0; i < 3; ++i) r->m_signs[i] = cb.m_signs[i];
+    r->m_lambda_max = cb.m_lambda_max;
+  }
+  btDbvtBroadphase::rayTest(rayFrom, rayTo, walked, aabbMin, aabbMax);
+  YesNoRayTest(rayFrom, rayTo, gathered, aabbMin, aabbMax);
+  std::sort(walked.seen.begin(), walked.seen.end());
+  std::sort(gathered.seen.begin(), gathered.seen.end());
+  if (walked.seen == gathered.seen) return true;
+  LogError("RayFocus: a yes/no ray met other leaves than the tree walk");
+  regionVersion_ = 0;
   return false;
 #endif
 }

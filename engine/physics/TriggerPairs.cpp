@@ -9,18 +9,6 @@ namespace engine::physics_detail {
 
 namespace {
 
-// Bit for bit: a value that compares equal but differs in sign (0 and -0) could still
-// steer the algorithm another way.
-bool SameBits(const btVector3& a, const btVector3& b) {
-  return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
-}
-
-bool SameBits(const btTransform& a, const btTransform& b) {
-  for (int i = 0; i < 3; ++i)
-    if (!SameBits(a.getBasis()[i], b.getBasis()[i])) return false;
-  return SameBits(a.getOrigin(), b.getOrigin());
-}
-
 // A child of a compound body is run by the compound's algorithm, which clears and
 // fills all its children's points together.
 bool WholeObject(const btCollisionObjectWrapper& w) {
@@ -147,12 +135,7 @@ TriggerPairAlgorithm::~TriggerPairAlgorithm() {
   m_dispatcher->freeCollisionAlgorithm(inner_);
 }
 
-bool TriggerPairAlgorithm::Unchanged(const btTransform& pose0, const btTransform& pose1) const {
-  return ran_ && SameBits(pose0, last0_) && SameBits(pose1, last1_) && PointCount() == points_;
-}
-
-int TriggerPairAlgorithm::PointCount() const {
-  if (manifold_) return manifold_->getNumContacts();
+int TriggerPairAlgorithm::PointsOfAll() const {
   btManifoldArray manifolds;
   inner_->getAllContactManifolds(manifolds);
   int n = 0;
@@ -174,6 +157,12 @@ void TriggerPairAlgorithm::processCollision(const btCollisionObjectWrapper* body
   // The shapes stay as they are for the pair's life (a changed collider leaves the
   // world and comes back as a new pair), so the poses decide what is found.
   if (Unchanged(body0->getWorldTransform(), body1->getWorldTransform())) return;
+  Run(body0, body1, info, result);
+}
+
+void TriggerPairAlgorithm::Run(const btCollisionObjectWrapper* body0,
+                               const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                               btManifoldResult* result) {
   // The first run is always the algorithm's own: it may make its manifold only then.
   const Verdict verdict = manifold_ ? Judge(*body0, *body1) : Verdict::Undecided;
   // Still well inside each other, with the one point that said so last time: that point

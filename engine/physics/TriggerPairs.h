@@ -18,6 +18,8 @@
 #include <BulletCollision/NarrowPhaseCollision/btConvexPenetrationDepthSolver.h>
 #include <btBulletCollisionCommon.h>
 
+#include <cstring>
+
 namespace engine::physics_detail {
 
 // Penetration "depth" for trigger pairs: the pair detector asks only once the cores
@@ -47,10 +49,24 @@ class TriggerPairAlgorithm final : public btCollisionAlgorithm {
 
   // Nothing it would find can have changed since it last ran (the near callback asks
   // before it sets up a run).
-  bool Unchanged(const btTransform& pose0, const btTransform& pose1) const;
+  bool Unchanged(const btTransform& pose0, const btTransform& pose1) const {
+    return ran_ && SameBits(pose0, last0_) && SameBits(pose1, last1_) && PointCount() == points_;
+  }
+  // processCollision for a pair the caller found not Unchanged.
+  void Run(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+           const btDispatcherInfo& info, btManifoldResult* result);
 
  private:
-  int PointCount() const;
+  // Bit for bit: a value that compares equal but differs in sign (0 and -0) could still
+  // steer the algorithm another way.
+  static bool SameBits(const btTransform& a, const btTransform& b) {
+    for (int i = 0; i < 3; ++i)
+      if (std::memcmp(a.getBasis()[i].m_floats, b.getBasis()[i].m_floats, 3 * sizeof(btScalar)))
+        return false;
+    return std::memcmp(a.getOrigin().m_floats, b.getOrigin().m_floats, 3 * sizeof(btScalar)) == 0;
+  }
+  int PointCount() const { return manifold_ ? manifold_->getNumContacts() : PointsOfAll(); }
+  int PointsOfAll() const;
   void ClearPoints();
 
   btCollisionAlgorithm* inner_;

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -234,6 +236,53 @@ TEST_F(RayFocusTest, YesNoRaysAnswerAsClosestRaysDo) {
   EXPECT_GT(hits, 200);
   EXPECT_GT(removed, 2);
   EXPECT_GT(World().FirstTriedRayCount() - before, 300u);
+  EXPECT_FALSE(LoggedError("PhysicsWorld"));
+}
+
+TEST_F(RayFocusTest, YesNoRaysOverAMeshAnswerAsClosestRaysDo) {
+  // A chute: a half pipe of triangles along a bend, turned and lifted, and a box in it.
+  auto mesh = std::make_shared<engine::Mesh>();
+  constexpr int kRings = 60, kAround = 9;
+  for (int i = 0; i < kRings; ++i) {
+    const float z = 0.7f * i, bend = 0.002f * z * z;
+    for (int k = 0; k < kAround; ++k) {
+      const float a = -1.4f + 2.8f * k / (kAround - 1);
+      mesh->vertices.push_back({bend + 1.5f * std::sin(a), 1.5f - 1.5f * std::cos(a), z});
+    }
+  }
+  for (int i = 0; i + 1 < kRings; ++i)
+    for (int k = 0; k + 1 < kAround; ++k) {
+      const auto at = [](int ring, int around) {
+        return static_cast<std::uint32_t>(ring * kAround + around);
+      };
+      for (std::uint32_t v :
+           {at(i, k), at(i + 1, k), at(i + 1, k + 1), at(i, k), at(i + 1, k + 1), at(i, k + 1)})
+        mesh->indices.push_back(v);
+    }
+  GameObject* chute = GameObject::Create("chute");
+  chute->transform()->SetPosition(Vec3(3, 2, -10));
+  chute->transform()->SetRotation(engine::Quat(Vec3(0.1f, 0.3f, 0.05f)));
+  chute->AddComponent<engine::MeshCollider>()->sharedMesh = mesh;
+  Box("crate", chute->transform()->TransformPoint(Vec3(0, 0.3f, 20)), Vec3(0.6f));
+  Steps(2);
+  Draws d;
+  const std::uint64_t before = World().FirstTriedRayCount();
+  int hits = 0;
+  // A ride down the chute looking down, now low over its floor, now high above it.
+  for (int i = 0; i < 600; ++i) {
+    const float along = 0.065f * i;
+    const float height = (i / 40) % 3 == 2 ? d.Next(0.5f, 3) : d.Next(0.02f, 0.4f);
+    const Vec3 local(0.002f * along * along + d.Next(-0.6f, 0.6f), height, along);
+    const Ray r{chute->transform()->TransformPoint(local), Vec3(0, -1, 0), d.Next(0.3f, 0.8f)};
+    const Answer closest = Cast(r, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(World().Raycast(r.from, r.direction, nullptr, r.length, Physics::DefaultRaycastLayers,
+                              QueryTriggerInteraction::Ignore),
+              closest.hit)
+        << "ray " << i;
+    hits += closest.hit;
+  }
+  EXPECT_GT(hits, 250);
+  EXPECT_GT(World().FirstTriedRayCount() - before, 200u);
   EXPECT_FALSE(LoggedError("PhysicsWorld"));
 }
 
