@@ -30,9 +30,12 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 120.0f;
 constexpr const char* kWindowedBuild = "flume-window";
-// What a race scene and its run keep on the heap (career 30: 7.7 MB), and the menu's (2.5 MB).
+// What a race scene and its run keep on the heap (career 30: 7.7 MB), and the menu's (2.5 MB),
+// of which the small blocks (engine/platform/SmallBlocks.h) take 4.3 MB and 1.5 MB.
 constexpr std::size_t kRaceHeapBytes = 8u * 1024 * 1024;
 constexpr std::size_t kMenuHeapBytes = 3u * 1024 * 1024;
+constexpr std::size_t kRaceBlockBytes = 4608u * 1024;
+constexpr std::size_t kMenuBlockBytes = 1536u * 1024;
 
 int RunHeadless(const Options& options, int scene) {
   engine::Engine& e = engine::Engine::Get();
@@ -119,7 +122,8 @@ int Main(int argc, char** argv, const DeviceRuns* devices) {
   // A scene is built in the run's first milliseconds: its heap pages are made on another
   // core meanwhile (engine/platform/Heap.h; only where main prepared the heap).
   const bool race = options.autoplay || options.scene || options.level;
-  engine::PrefaultHeap(race ? kRaceHeapBytes : kMenuHeapBytes);
+  engine::PrefaultHeap(race ? kRaceHeapBytes : kMenuHeapBytes,
+                       race ? kRaceBlockBytes : kMenuBlockBytes);
   // Whether this run opens a window (an autopilot's race does only with a display).
   const bool window = !options.headless && !options.frames;
   const ErrorBox box = window && devices ? devices->errorBox : nullptr;

@@ -298,24 +298,28 @@ std::shared_ptr<engine::Texture> StarPicture() {
     return xs;
   };
   std::vector<int> hits(kSize * kSize, 0);
+  constexpr int kSamples = kSize * kSub;  // in a sample row
   for (int y = 0; y < kSize; ++y)
     for (int sy = 0; sy < kSub; ++sy) {
       const std::vector<float> xs = crossings(y + (sy + 0.5f) / kSub);
-      // The samples go left to right, so the crossings at or left of one only grow.
-      std::size_t passed = 0;
-      for (int x = 0; x < kSize; ++x)
-        for (int sx = 0; sx < kSub; ++sx) {
-          const float px = x + (sx + 0.5f) / kSub;
-          while (passed < xs.size() && !(px < xs[passed])) ++passed;
-          hits[y * kSize + x] += static_cast<int>((xs.size() - passed) % 2);
-        }
+      // Sample k of the row sits at (k + 0.5) / kSub exactly, so the samples left of a
+      // crossing c are those below kSub * c - 0.5 (exact in double): between two
+      // crossings every sample has the same crossings to its right.
+      int from = 0;
+      for (std::size_t i = 0; i < xs.size(); ++i) {
+        const double bound = std::ceil(static_cast<double>(xs[i]) * kSub - 0.5);
+        const int left = static_cast<int>(std::clamp(bound, 0.0, double{kSamples}));
+        if ((xs.size() - i) % 2 == 1)
+          for (int k = from; k < left; ++k) ++hits[y * kSize + k / kSub];
+        from = std::max(from, left);
+      }
     }
   auto picture = std::make_shared<engine::Texture>(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x)
-      picture->SetPixel(
-          x, y,
-          {255, 255, 255, static_cast<std::uint8_t>(255 * hits[y * kSize + x] / (kSub * kSub))});
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    std::uint8_t* px = &picture->rgba[i * 4];
+    px[0] = px[1] = px[2] = 255;
+    px[3] = static_cast<std::uint8_t>(255 * hits[i] / (kSub * kSub));
+  }
   picture->MarkChanged();
   return picture;
 }
@@ -477,13 +481,25 @@ std::shared_ptr<engine::Texture> ControlDisc() {
   constexpr int kSize = 128;
   auto disc = std::make_shared<engine::Texture>(kSize, kSize);
   const float r = kSize * 0.5f;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
+  auto set = [&disc](int x, int y, std::uint8_t alpha) {
+    std::uint8_t* px = &disc->rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+    px[0] = px[1] = px[2] = 255;
+    px[3] = alpha;
+  };
+  // The distance from the centre is the same (hypot is exact to the sign and order of
+  // its sides) in all eight mirror images of a pixel: each is worked out once.
+  for (int y = 0; y < kSize / 2; ++y)
+    for (int x = 0; x <= y; ++x) {
       const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
       const float edge = std::clamp(r - d, 0.0f, 1.0f);  // one pixel of smoothing
       const float rim = std::clamp((d - (r - 7.0f)) * 0.5f + 0.5f, 0.0f, 1.0f);
       const float alpha = edge * (0.55f + 0.45f * rim);
-      disc->SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(alpha * 255.0f)});
+      const auto a = static_cast<std::uint8_t>(alpha * 255.0f);
+      for (int mx : {x, kSize - 1 - x})
+        for (int my : {y, kSize - 1 - y}) {
+          set(mx, my, a);
+          set(my, mx, a);
+        }
     }
   disc->MarkChanged();
   return disc;

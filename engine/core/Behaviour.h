@@ -77,6 +77,9 @@ class Behaviour : public Component {
   bool Lacks(std::uint8_t callback) const { return (lacks_ & callback) != 0; }
 
  protected:
+  // For a behaviour whose Update only changes what is drawn (a scrolling texture, say):
+  // the frame does not call its Update while nobody watches (Engine::Watched()).
+  void UpdateOnlyWhileWatched() { updateOnlyWatched_ = true; }
   // Registers a method by name for Invoke and SendMessage. Stores a member
   // pointer, so clones call their own copy.
   template <class T>
@@ -94,6 +97,7 @@ class Behaviour : public Component {
   bool parked_ = false;  // awake, not started, waiting to be active and enabled
   static constexpr std::uint8_t kLacksUpdate = 1, kLacksFixedUpdate = 2, kLacksLateUpdate = 4;
   std::uint8_t lacks_ = 0;
+  bool updateOnlyWatched_ = false;
   std::size_t slot_ = static_cast<std::size_t>(-1);
   std::uint64_t order_ = 0;  // attach order in its engine; never reused
   std::map<std::string, std::function<void(Behaviour*)>> methods_;

@@ -85,7 +85,8 @@ void Engine::RunFrame(float unscaledDt) {
   RunFixedSteps();
 
   RunStarts();
-  RunCallbacks(updaters_, Behaviour::kLacksUpdate, [](Behaviour& b) { b.Update(); });
+  RunCallbacks(
+      updaters_, Behaviour::kLacksUpdate, [](Behaviour& b) { b.Update(); }, !watched_);
   RunRoutines(WaitKind::NextFrame);
 
   RunCallbacks(lateUpdaters_, Behaviour::kLacksLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
@@ -144,11 +145,14 @@ void Engine::RunStarts() {
 }
 
 template <class Call>
-void Engine::RunCallbacks(CallbackList& list, std::uint8_t lacksBit, Call call) {
+void Engine::RunCallbacks(CallbackList& list, std::uint8_t lacksBit, Call call,
+                          bool skipWatchedOnly) {
   // Lists only grow in RunStarts, never during this walk.
   for (std::size_t i = 0, n = list.size(); i < n; ++i) {
     Behaviour* b = list[i].behaviour;
-    if (!b || !b->IsActiveAndEnabled()) continue;
+    // A listed behaviour is alive and attached: a destroyed one left the lists first.
+    if (!b || !b->enabled_ || !b->gameObject()->activeInHierarchy_) continue;
+    if (skipWatchedOnly && b->updateOnlyWatched_) continue;
     call(*b);
     // The memory of a behaviour destroyed in its callback lasts until the frame's end.
     if ((b->lacks_ & lacksBit) && list[i].behaviour == b) {

@@ -215,7 +215,8 @@ class Engine {
   using CallbackList = std::vector<CallbackEntry>;
   void RunStarts();
   template <class Call>
-  void RunCallbacks(CallbackList& list, std::uint8_t lacksBit, Call call);
+  void RunCallbacks(CallbackList& list, std::uint8_t lacksBit, Call call,
+                    bool skipWatchedOnly = false);
   void AddCallbacks(Behaviour& b);
   void ForgetBehaviour(Behaviour& b);
   void Unpark(Behaviour& b);

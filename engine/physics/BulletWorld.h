@@ -31,6 +31,7 @@
 namespace engine {
 
 class BoxCollider;
+class MeshCollider;
 class SphereCollider;
 
 namespace physics_detail {
@@ -114,6 +115,7 @@ struct ColliderRecord {
   // their values are compared without making a whole ColliderShape.
   const BoxCollider* box = nullptr;
   const SphereCollider* ball = nullptr;
+  const MeshCollider* mesh = nullptr;
   bool watched = false;  // its shape and kind come from watched values only
   ColliderShape desc;
   Vec3 scale{1.0f};
@@ -137,6 +139,8 @@ struct ColliderRecord {
   std::vector<PlacementLink> placement;
   Vec3 placementBodyScale{1.0f};
   std::uint64_t placementBodies = 0;
+  // The sync epoch in which the links were last found or made to match the Transforms.
+  std::uint64_t placementEpoch = 0;
   // The static collider's Transform as last taken in.
   Vec3 seenPos{0.0f};
   Quat seenRot{1.0f, 0.0f, 0.0f, 0.0f};
@@ -388,8 +392,8 @@ struct PhysicsWorld::Impl {
   void CheckMovedQuiet(ColliderRecord& r);
   void ReadLayer(ColliderRecord& r);
   bool StaticUnmoved(const ColliderRecord& r, bool valuesChanged) const;
-  bool AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const;
-  bool PlacementSame(const ColliderRecord& r) const;
+  bool AttachedUnchanged(ColliderRecord& r, bool valuesChanged) const;
+  bool PlacementSame(ColliderRecord& r) const;
   void TakePlacement(ColliderRecord& r) const;
   void RefreshCollider(ColliderRecord& r);
   void Detach(ColliderRecord& r);

@@ -115,11 +115,12 @@ bool PhysicsWorld::Impl::UpdateRepeats(const btCollisionObject& o, const btDbvtP
                                        const MovedBox& m) const {
   // Whole objects are compared byte for byte, the vectors' unused fourth lanes too: a
   // difference there only costs the real update. The interpolation pose counts only for
-  // a body that is neither static nor kinematic.
+  // a body that is neither static nor kinematic. A moved object's place differs first.
   const bool poseOnly =
       (m.flags & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) !=
       0;
-  return m.known && m.flags == o.getCollisionFlags() && m.shape == o.getCollisionShape() &&
+  return m.known && SameBytes(o.getWorldTransform().getOrigin(), m.pose.getOrigin()) &&
+         m.flags == o.getCollisionFlags() && m.shape == o.getCollisionShape() &&
          !InFixedTree(&proxy) && m.listing == world.Listings() &&
          m.continuous == world.getDispatchInfo().m_useContinuous &&
          Identical(m.threshold, gContactBreakingThreshold) &&

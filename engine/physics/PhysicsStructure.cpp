@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace engine {
@@ -16,6 +17,11 @@ bool SameValues(const ColliderRecord& r) {
   if (r.collider->isTrigger != r.trigger) return false;
   if (r.box) return r.box->center == r.desc.center && r.box->size == r.desc.size;
   if (r.ball) return r.ball->center == r.desc.center && r.ball->radius == r.desc.radius;
+  if (r.mesh) {
+    const Mesh* m = r.mesh->sharedMesh.get();
+    return m == r.desc.mesh && (m ? m->version : 0) == r.desc.meshVersion &&
+           r.mesh->convex == r.desc.convex;
+  }
   return r.collider->Shape() == r.desc;
 }
 
@@ -185,13 +191,16 @@ bool PhysicsWorld::Impl::StaticUnmoved(const ColliderRecord& r, bool valuesChang
 
 // A body's collider whose values and way up to the body are as they were: what the
 // full check below would find unchanged, without working out its pose and scale.
-bool PhysicsWorld::Impl::AttachedUnchanged(const ColliderRecord& r, bool valuesChanged) const {
+bool PhysicsWorld::Impl::AttachedUnchanged(ColliderRecord& r, bool valuesChanged) const {
   return r.body && PlacementSame(r) && ValuesAsBuilt(r, valuesChanged) &&
          HullFor(r.desc, r.body) == r.hull;
 }
 
-bool PhysicsWorld::Impl::PlacementSame(const ColliderRecord& r) const {
+bool PhysicsWorld::Impl::PlacementSame(ColliderRecord& r) const {
   if (r.placementBodies != bodiesGeneration || !r.body) return false;
+  // Nothing on the way up moved since the links were last found to match (no stamp is
+  // below the epoch 0 of links never matched).
+  if (r.transform->ChangeStamp() < r.placementEpoch) return true;
   const Transform* t = r.transform;
   for (const PlacementLink& l : r.placement) {
     if (t != l.transform || !SameBits(t->localPosition(), l.position) ||
@@ -199,7 +208,9 @@ bool PhysicsWorld::Impl::PlacementSame(const ColliderRecord& r) const {
       return false;
     t = t->parent();
   }
-  return t == r.body->transform && SameBits(t->lossyScale(), r.placementBodyScale);
+  if (t != r.body->transform || !SameBits(t->lossyScale(), r.placementBodyScale)) return false;
+  r.placementEpoch = syncEpoch;
+  return true;
 }
 
 // Called only where `local` (and `scale`) have just been found or made to match the
@@ -214,6 +225,7 @@ void PhysicsWorld::Impl::TakePlacement(ColliderRecord& r) const {
   if (!t) return;
   r.placementBodyScale = t->lossyScale();
   r.placementBodies = bodiesGeneration;
+  r.placementEpoch = syncEpoch;
 }
 
 void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
@@ -273,6 +285,7 @@ void PhysicsWorld::Impl::Attach(ColliderRecord& r, BodyRecord* owner) {
   r.built = true;
   r.box = ComponentAs<BoxCollider>(r.collider);
   r.ball = ComponentAs<SphereCollider>(r.collider);
+  r.mesh = ComponentAs<MeshCollider>(r.collider);
   r.watched = r.box || r.ball || ComponentAs<CapsuleCollider>(r.collider);
   r.placementBodies = 0;
   if (owner && !r.trigger) {

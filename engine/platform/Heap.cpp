@@ -1,5 +1,7 @@
 #include "engine/platform/Heap.h"
 
+#include "engine/platform/SmallBlocks.h"
+
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -38,7 +40,7 @@ void PrepareHeapForShortRun() {
   prepared = true;
 }
 
-void PrefaultHeap(std::size_t bytes) {
+void PrefaultHeap(std::size_t bytes, std::size_t smallBlockBytes) {
   if (!prepared) return;
   // The heap's free end runs from `top` to the break: the next blocks come from there.
   const std::uintptr_t brk = Address(sbrk(0));
@@ -46,9 +48,14 @@ void PrefaultHeap(std::size_t bytes) {
   const std::uintptr_t begin = top & ~(kPage - 1);
   const std::uintptr_t end = std::min(brk, top + bytes) & ~(kPage - 1);
   if (brk == static_cast<std::uintptr_t>(-1) || end <= begin) return;
+  // The small blocks' stretch fills from its start; the first of it is in use already.
+  const std::uintptr_t blocks = Address(small_blocks::Start());
+  const std::uintptr_t blocksEnd = blocks ? (blocks + smallBlockBytes) & ~(kPage - 1) : 0;
   // Only the system's calls: the thread reads and writes nothing of the program. A
   // system without the call (before Linux 5.14) refuses it and the pages fault as before.
-  std::thread([begin, end] {
+  std::thread([begin, end, blocks, blocksEnd] {
+    if (blocksEnd > blocks)
+      madvise(reinterpret_cast<void*>(blocks), blocksEnd - blocks, MADV_POPULATE_WRITE);
     madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
   }).detach();
 }

@@ -16,8 +16,10 @@ void PrepareHeapForShortRun();
 // some 2,000 of them (about 8 MB of heap): on a virtual machine each costs microseconds.
 // This hands the first `bytes` of the heap's free end to a thread of its own that makes
 // the system back them now, on another core, ahead of the allocations that will use
-// them. Only the system's bookkeeping changes: the pages read as zero as before. Does
-// nothing unless PrepareHeapForShortRun took effect, or where the system cannot do it.
-void PrefaultHeap(std::size_t bytes);
+// them; likewise the first `smallBlockBytes` of the small blocks' stretch, where the
+// program keeps them (engine/platform/SmallBlocks.h). Only the system's bookkeeping
+// changes: the pages read as zero as before. Does nothing unless PrepareHeapForShortRun
+// took effect, or where the system cannot do it.
+void PrefaultHeap(std::size_t bytes, std::size_t smallBlockBytes = 0);
 
 }  // namespace engine

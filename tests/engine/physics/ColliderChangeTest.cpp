@@ -87,6 +87,7 @@ const std::vector<Change>& Changes() {
       {"box switched", [](Rig& r) { r.box->isTrigger = !r.box->isTrigger; }, false},
       {"ball switched", [](Rig& r) { r.ball->isTrigger = !r.ball->isTrigger; }, false},
       {"wall moved", [](Rig& r) { r.wall->transform()->Translate(Vec3(0, 1, 0)); }},
+      {"wall scaled", [](Rig& r) { r.wall->transform()->SetLocalScale(Vec3(1, 2, 1)); }},
       {"wall resized", [](Rig& r) { r.wall->size = Vec3(1, 3, 1); }},
       {"buoy grown", [](Rig& r) { r.buoy->radius = 1.5f; }},
       {"wall switched", [](Rig& r) { r.wall->isTrigger = !r.wall->isTrigger; }, false},

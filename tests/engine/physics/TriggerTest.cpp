@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physicstest {
@@ -55,6 +56,28 @@ TEST_F(TriggerTest, EnterStayAndExitCountsOverKnownSteps) {
   EXPECT_EQ(ballLog->exits, 1);
   EXPECT_EQ(ballLog->log.front(), "enter zone");
   EXPECT_EQ(ballLog->collisions, 0) << "a trigger is no collision";
+}
+
+// A ball through a ball-shaped zone of radius 1 overlaps along the same thirty positions
+// as through the cube (centres less than 1.5 apart): the same reports at the same steps.
+TEST_F(TriggerTest, ABallThroughABallZoneIsReportedOverKnownSteps) {
+  GameObject* zone = Ball("zone", Vec3(0.0f), 1.0f);
+  zone->GetComponent<engine::SphereCollider>()->isTrigger = true;
+  auto* log = zone->AddComponent<Recorder>();
+  GameObject* ball = Ball("ball", Vec3(0, 0, -3.05f));
+  Body(ball, 1.0f, false)->SetVelocity(Vec3(0, 0, 5));
+  int enterStep = -1, exitStep = -1;
+  for (int step = 1; step <= 60; ++step) {
+    const int enters = log->enters, exits = log->exits;
+    Steps(1);
+    if (log->enters != enters) enterStep = step;
+    if (log->exits != exits) exitStep = step;
+  }
+  EXPECT_EQ(log->enters, 1);
+  EXPECT_EQ(log->exits, 1);
+  EXPECT_EQ(log->enters + log->stays, 30) << "one report per step inside";
+  EXPECT_EQ(enterStep, 17);
+  EXPECT_EQ(exitStep - enterStep, 30);
 }
 
 // Things standing still in and beside trigger zones, a ball or a box each, their near
