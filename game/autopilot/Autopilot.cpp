@@ -111,7 +111,14 @@ void Autopilot::TapBriefingStart() {
 }
 
 void Autopilot::TrackPitch(PlayerMove& p) {
-  const float raw = PitchOf(p.transform()->forward());
+  // Between physics steps the vehicle has not turned: its pitch is worked out once a turn.
+  const engine::Quat turn = p.transform()->rotation();
+  if (!turnKnown_ || !engine::SameBits(turn, turn_)) {
+    turn_ = turn;
+    turnPitch_ = PitchOf(turn * Vec3(0, 0, 1));
+    turnKnown_ = true;
+  }
+  const float raw = turnPitch_;
   if (!havePitch_) {
     pitch_ = raw;
     havePitch_ = true;

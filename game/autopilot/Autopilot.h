@@ -84,6 +84,9 @@ class Autopilot {
   bool briefingTapped_ = false;
   bool wasInAir_ = false;
   bool havePitch_ = false;
+  bool turnKnown_ = false;
+  engine::Quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
+  float turnPitch_ = 0.0f;  // PitchOf the forward of turn_
   float rawPitch_ = 0.0f;
   float pitch_ = 0.0f;  // unwrapped
   float takeoffPitch_ = 0.0f;
