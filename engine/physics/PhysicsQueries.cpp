@@ -66,7 +66,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     ColliderRecord* collider;
     btVector3 normal;
   };
-  std::vector<Hit> hits;
+  std::vector<Hit> hits;  // every hit, for `all`
+  // The hit kept, for the other rays (no heap for the ray that hits).
+  bool kept = false;
+  Hit best{};
 
   RayCallback(const PhysicsWorld::Impl& world, int m, bool t, bool a, btVector3 f, btVector3 e)
       : w(world), mask(m), triggers(t), all(a), from(f), to(e) {}
@@ -91,7 +94,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (any) {
       part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
       triangle = child;
-      hits.assign(1, {r.m_hitFraction, c, n});
+      kept = true;
+      best = {r.m_hitFraction, c, n};
       m_collisionObject = r.m_collisionObject;
       m_closestHitFraction = 0.0f;
       return m_closestHitFraction;
@@ -99,7 +103,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    hits.assign(1, {r.m_hitFraction, c, n});
+    kept = true;
+    best = {r.m_hitFraction, c, n};
     return m_closestHitFraction;
   }
 };
@@ -193,7 +198,7 @@ void CheckSureHit([[maybe_unused]] PhysicsWorld::Impl& w, [[maybe_unused]] const
   RayCallback plain(w, cb.mask, cb.triggers, false, from, to);
   plain.any = true;
   w.world.rayTest(from, to, plain);
-  if (plain.hits.empty()) LogError("PhysicsWorld: a ray sure to hit a mesh missed it");
+  if (!plain.kept) LogError("PhysicsWorld: a ray sure to hit a mesh missed it");
 #endif
 }
 
@@ -204,7 +209,7 @@ void CheckFirstTried([[maybe_unused]] PhysicsWorld::Impl& w, [[maybe_unused]] co
   RayCallback plain(w, cb.mask, cb.triggers, false, from, to);
   plain.any = true;
   w.world.rayTest(from, to, plain);
-  if (plain.hits.empty() != cb.hits.empty())
+  if (plain.kept != cb.kept)
     LogError("PhysicsWorld: a yes/no ray that tried a leaf first answered otherwise");
 #endif
 }
@@ -247,9 +252,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   if (cb.any) broadphase.NextRayYesNo(first, &cb.m_closestHitFraction);
   impl_->world.rayTest(from, to, cb);
   if (first) CheckFirstTried(*impl_, cb, from, to);
-  if (cb.hits.empty()) return false;
+  if (!cb.kept) return false;
   if (hit)
-    *hit = MakeHit(cb.hits[0], origin, dir, length);
+    *hit = MakeHit(cb.best, origin, dir, length);
   else
     broadphase.RememberFound(cb.m_collisionObject->getBroadphaseHandle(), cb.part, cb.triangle);
   return true;

@@ -144,16 +144,16 @@ void UIController::Update() {
   }
   TrackRestartHold();
   GameManager* gm = GameManager::instance;
-  Write(gameplayStuntsText, std::to_string(gm ? gm->RaceScore() : PlayerMove::score));
+  WriteNumber(gameplayStuntsText, gm ? gm->RaceScore() : PlayerMove::score, stuntsShown_);
   if (!gm) return;
-  Write(gameplayCoinsText, std::to_string(gm->gameplayCoinsCollected));
+  WriteNumber(gameplayCoinsText, gm->gameplayCoinsCollected, coinsShown_);
   ShowCountdown(*gm);
   switch (gm->levelModes) {
     case LevelType::Simple:
     case LevelType::Multiplayer:
     case LevelType::BonusLevel:
       Write(gameplayTimerText, ClockText::Hud(gm->gameplayTimer));
-      Write(gameplayStuntsText, std::to_string(gm->RaceScore()));
+      WriteNumber(gameplayStuntsText, gm->RaceScore(), stuntsShown_);
       break;
     case LevelType::Challange:
       Write(gameplayTimerText, ClockText::Hud(gm->Reverse_Time));
@@ -163,6 +163,19 @@ void UIController::Update() {
             std::to_string(FinshedStunt) + "/" + std::to_string(RequiredStunts));
       break;
   }
+}
+
+// The number's text is made again only when the number changed; the label is written
+// when it does not show that text (someone else may have written it).
+void UIController::WriteNumber(const engine::Ref<engine::Text>& label, int value,
+                               ShownNumber& shown) {
+  if (!label) return;
+  if (!shown.valid || shown.value != value) {
+    shown.text = std::to_string(value);
+    shown.value = value;
+    shown.valid = true;
+  }
+  if (label->text != shown.text) label->text = shown.text;
 }
 
 void UIController::ShowCountdown(const GameManager& gm) {

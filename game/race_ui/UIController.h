@@ -189,6 +189,14 @@ class UIController final : public engine::Behaviour, public RaceEvents {
   // How much wider a 3D star is than its slot in the card.
   static constexpr float kStarOverSlot = 1.25f;
   engine::Ref<starFxController> starsShown_;
+  // A number a HUD label shows, and its text as last made.
+  struct ShownNumber {
+    bool valid = false;
+    int value = 0;
+    std::string text;
+  };
+  static void WriteNumber(const engine::Ref<engine::Text>& label, int value, ShownNumber& shown);
+  ShownNumber stuntsShown_, coinsShown_;
   void ShowRestartFill();
   float restartHeldFor_ = 0.0f;
   bool restartKeyHeld_ = false;
