@@ -80,9 +80,15 @@ void InputSystem::OnInput() {
     return std::any_of(names.begin(), names.end(),
                        [&](const std::string* n) { return *n == name; });
   };
-  for (auto& [name, b] : buttons_) {
-    b.frame = Step(b.frame, b.down || named(heldBy, name), b.tapped || named(tappedBy, name));
-    b.tapped = false;
+  // Buttons at rest, with no key bound to one down, step to rest as well.
+  if (!keysAtRest_ || !buttonsAtRest_) {
+    bool atRest = keysAtRest_;
+    for (auto& [name, b] : buttons_) {
+      b.frame = Step(b.frame, b.down || named(heldBy, name), b.tapped || named(tappedBy, name));
+      b.tapped = false;
+      atRest = atRest && !b.down && !b.frame.held && !b.frame.pressed && !b.frame.released;
+    }
+    buttonsAtRest_ = atRest;
   }
   // A copy with other names puts the values elsewhere.
   const bool virtualKept = CopyAxes(virtualAxes_, frameVirtualAxes_);
@@ -210,6 +216,7 @@ void InputSystem::InjectButton(const std::string& name, bool down) {
   Source& s = ButtonNamed(name);
   if (down && !s.down) s.tapped = true;
   s.down = down;
+  buttonsAtRest_ = false;
 }
 
 void InputSystem::Bind(KeyCode key, const std::string& button) {

@@ -115,6 +115,8 @@ class InputSystem final : public System {
   std::array<Source, kKeyCodeCount> keys_{};
   // Every key up, untapped and its snapshot all false.
   bool keysAtRest_ = true;
+  // Every button's snapshot is at rest and none is held or tapped since.
+  bool buttonsAtRest_ = true;
   NameMap<Source> buttons_;
   std::multimap<KeyCode, std::string> keyBindings_;
   NameMap<KeyboardAxis> keyboardAxes_;

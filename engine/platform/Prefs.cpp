@@ -64,6 +64,7 @@ Prefs::Store& Prefs::Loaded() {
   Store& store = Raw();
   if (store.loaded) return store;
   store.loaded = true;
+  store.lastValid = false;
   store.values.clear();
   const std::string path = FilePath();
   const std::string backup = path + ".bak";
@@ -140,26 +141,41 @@ Prefs::Batch::~Batch() {
   if (--store.batches == 0 && store.pending) Persist();
 }
 
+const Prefs::Value* Prefs::Find(const std::string& key) {
+  Store& store = Loaded();
+  if (store.lastValid && store.lastKey == key) return store.lastFound;
+  auto it = store.values.find(key);
+  store.lastKey.assign(key);
+  store.lastFound = it == store.values.end() ? nullptr : &it->second;
+  store.lastValid = true;
+  return store.lastFound;
+}
+
+// The store about to change: what the last read found may no longer hold.
+Prefs::Store& Prefs::Changing() {
+  Store& store = Loaded();
+  store.lastValid = false;
+  return store;
+}
+
 int Prefs::GetInt(const std::string& key, int defaultValue) {
-  auto& v = Loaded().values;
-  auto it = v.find(key);
-  if (it == v.end()) return defaultValue;
-  if (auto* i = std::get_if<int>(&it->second)) return *i;
-  if (auto* f = std::get_if<float>(&it->second)) return static_cast<int>(*f);
+  const Value* found = Find(key);
+  if (!found) return defaultValue;
+  if (auto* i = std::get_if<int>(found)) return *i;
+  if (auto* f = std::get_if<float>(found)) return static_cast<int>(*f);
   return defaultValue;
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  Loaded().values[key] = value;
+  Changing().values[key] = value;
   Persist();
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-  auto& v = Loaded().values;
-  auto it = v.find(key);
-  if (it == v.end()) return defaultValue;
-  if (auto* f = std::get_if<float>(&it->second)) return *f;
-  if (auto* i = std::get_if<int>(&it->second)) return static_cast<float>(*i);
+  const Value* found = Find(key);
+  if (!found) return defaultValue;
+  if (auto* f = std::get_if<float>(found)) return *f;
+  if (auto* i = std::get_if<int>(found)) return static_cast<float>(*i);
   return defaultValue;
 }
 
@@ -168,31 +184,30 @@ void Prefs::SetFloat(const std::string& key, float value) {
     LogError("Prefs.SetFloat: \"" + key + "\" must be a finite number");
     return;
   }
-  Loaded().values[key] = value;
+  Changing().values[key] = value;
   Persist();
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-  auto& v = Loaded().values;
-  auto it = v.find(key);
-  if (it == v.end()) return defaultValue;
-  if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+  const Value* found = Find(key);
+  if (!found) return defaultValue;
+  if (auto* s = std::get_if<std::string>(found)) return *s;
   return defaultValue;
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
-  Loaded().values[key] = value;
+  Changing().values[key] = value;
   Persist();
 }
 
-bool Prefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
+bool Prefs::HasKey(const std::string& key) { return Find(key) != nullptr; }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (Loaded().values.erase(key) > 0) Persist();
+  if (Changing().values.erase(key) > 0) Persist();
 }
 
 void Prefs::DeleteAll() {
-  Loaded().values.clear();
+  Changing().values.clear();
   Persist();
 }
 
@@ -200,6 +215,7 @@ void Prefs::Save() { Persist(true); }
 
 void Prefs::Reload() {
   Raw().loaded = false;
+  Raw().lastValid = false;
   Raw().values.clear();
   Raw().onDisk.clear();
   Raw().problem = {};

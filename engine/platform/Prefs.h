@@ -57,6 +57,11 @@ class Prefs {
   struct Store {
     bool loaded = false;
     std::map<std::string, Value> values;
+    // The last key read and what it found (null: none), until the next change: game code
+    // reads one key every step, and a map of long keys takes a string compare per level.
+    bool lastValid = false;
+    std::string lastKey;
+    const Value* lastFound = nullptr;
     std::string onDisk;  // what the file holds, as far as the store knows
     int batches = 0;
     bool pending = false;
@@ -64,6 +69,8 @@ class Prefs {
   };
   static Store& Raw();
   static Store& Loaded();
+  static const Value* Find(const std::string& key);
+  static Store& Changing();
   static void Persist(bool evenIfUnchanged = false);
   static std::string FileText(const Store& store);
 };

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/platform/Files.h"
@@ -50,6 +51,38 @@ TEST_F(PrefsTest, ValuesPersistAcrossReloadsAndEveryChangeIsWritten) {
   Prefs::Reload();
   EXPECT_FALSE(Prefs::HasKey("M_time"));
   EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 4);
+}
+
+TEST_F(PrefsTest, AKeyReadOverAndOverSeesEveryChangeToIt) {
+  // Each step changes the store (or not) and then reads the same key: the read answers
+  // what the store holds now.
+  const std::string key = "YAxisInvertMultiplierForTheTest";
+  struct Step {
+    std::function<void()> change;
+    int wantInt;
+    const char* wantString;
+    bool has;
+  };
+  const std::vector<Step> steps = {
+      {[] {}, 7, "none", false},
+      {[&] { Prefs::SetInt(key, -1); }, -1, "none", true},
+      {[] {}, -1, "none", true},
+      {[&] { Prefs::SetFloat(key, 2.5f); }, 2, "none", true},
+      {[&] { Prefs::SetString(key, "text"); }, 7, "text", true},
+      {[] { Prefs::SetInt("AnotherKey", 3); }, 7, "text", true},
+      {[&] { Prefs::DeleteKey(key); }, 7, "none", false},
+      {[&] { Prefs::SetInt(key, 5); }, 5, "none", true},
+      {[] { Prefs::Reload(); }, 5, "none", true},
+      {[] { Prefs::DeleteAll(); }, 7, "none", false},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].change();
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(Prefs::GetInt(key, 7), steps[i].wantInt) << "step " << i;
+      EXPECT_EQ(Prefs::GetString(key, "none"), steps[i].wantString) << "step " << i;
+      EXPECT_EQ(Prefs::HasKey(key), steps[i].has) << "step " << i;
+    }
+  }
 }
 
 TEST_F(PrefsTest, FileIsAFlatJsonObject) {
