@@ -242,6 +242,26 @@ void RayFocusBroadphase::FocusedRayTest(const btVector3& rayFrom, btBroadphaseRa
       cb.process(static_cast<btBroadphaseProxy*>(leaf->data));
 }
 
+#ifndef NDEBUG
+namespace {
+
+// Notes the leaves a ray meets, cast as `like` is (its direction, signs and length).
+struct LeafRecorder : btBroadphaseRayCallback {
+  explicit LeafRecorder(const btBroadphaseRayCallback& like) {
+    m_rayDirectionInverse = like.m_rayDirectionInverse;
+    for (int i = 0; i < 3; ++i) m_signs[i] = like.m_signs[i];
+    m_lambda_max = like.m_lambda_max;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    seen.push_back(proxy);
+    return true;
+  }
+  std::vector<const btBroadphaseProxy*> seen;
+};
+
+}  // namespace
+#endif
+
 // Debug builds check every focused ray against the tree walk itself.
 bool RayFocusBroadphase::SameAsTreeWalk([[maybe_unused]] const btVector3& rayFrom,
                                         [[maybe_unused]] const btVector3& rayTo,
@@ -251,18 +271,7 @@ bool RayFocusBroadphase::SameAsTreeWalk([[maybe_unused]] const btVector3& rayFro
 #ifdef NDEBUG
   return true;
 #else
-  struct Recorder : btBroadphaseRayCallback {
-    std::vector<const btBroadphaseProxy*> seen;
-    bool process(const btBroadphaseProxy* proxy) override {
-      seen.push_back(proxy);
-      return true;
-    }
-  } walked, focused;
-  for (Recorder* r : {&walked, &focused}) {
-    r->m_rayDirectionInverse = cb.m_rayDirectionInverse;
-    for (int i = 0; i < 3; ++i) r->m_signs[i] = cb.m_signs[i];
-    r->m_lambda_max = cb.m_lambda_max;
-  }
+  LeafRecorder walked(cb), focused(cb);
   btDbvtBroadphase::rayTest(rayFrom, rayTo, walked, aabbMin, aabbMax);
   FocusedRayTest(rayFrom, focused, aabbMin, aabbMax);
   if (walked.seen == focused.seen) return true;
@@ -281,18 +290,7 @@ bool RayFocusBroadphase::SameLeavesAsTreeWalk([[maybe_unused]] const btVector3& 
 #ifdef NDEBUG
   return true;
 #else
-  struct Recorder : btBroadphaseRayCallback {
-    std::vector<const btBroadphaseProxy*> seen;
-    bool process(const btBroadphaseProxy* proxy) override {
-      seen.push_back(proxy);
-      return true;
-    }
-  } walked, gathered;
-  for (Recorder* r : {&walked, &gathered}) {
-    r->m_rayDirectionInverse = cb.m_rayDirectionInverse;
-    for (int i = 0; i < 3; ++i) r->m_signs[i] = cb.m_signs[i];
-    r->m_lambda_max = cb.m_lambda_max;
-  }
+  LeafRecorder walked(cb), gathered(cb);
   btDbvtBroadphase::rayTest(rayFrom, rayTo, walked, aabbMin, aabbMax);
   YesNoRayTest(rayFrom, rayTo, gathered, aabbMin, aabbMax);
   std::sort(walked.seen.begin(), walked.seen.end());
